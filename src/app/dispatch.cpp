@@ -1,0 +1,41 @@
+// The screen and mode tables. registerHandlers is where every subsystem puts its
+// entries; a screen or mode that has none yet simply does nothing.
+#include "app/dispatch.h"
+
+namespace app {
+
+namespace {
+
+Handlers gScreens[kScreenCount + 1]; // index = screen id, 0 unused
+Handlers gModes[kModeCount];         // index = mode, 0 unused (menu screens)
+Handlers gNone;                      // returned for out-of-range numbers; never filled
+CrossHooks gHooks;
+
+} // namespace
+
+Handlers& screenHandlers(int screen)
+{
+    if (screen < 1 || screen > kScreenCount) {
+        gNone = Handlers{};
+        return gNone;
+    }
+    return gScreens[screen];
+}
+
+Handlers& modeHandlers(int mode)
+{
+    if (mode < 1 || mode >= kModeCount) {
+        gNone = Handlers{};
+        return gNone;
+    }
+    return gModes[mode];
+}
+
+CrossHooks& crossHooks() { return gHooks; }
+
+void registerHandlers()
+{
+    // Each subsystem adds its screens and modes here as it is built.
+}
+
+} // namespace app

@@ -1,0 +1,267 @@
+// The headless runner: reads a script of input commands, one per line, turns them
+// into host events in window coordinates, runs ticks on the virtual clock, dumps the
+// back buffer and checks expectations.
+#include "app/frame_loop.h"
+
+#include "app/program.h"
+#include "platform/headless_host.h"
+#include "platform/key_names.h"
+#include "raster/bmp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+struct Runner {
+    Program& p;
+    platform::HeadlessHost& host;
+    std::string file;
+    int lineNo = 0;
+    int held = 0; // mouse buttons held, kMk bits
+};
+
+int mouseFlags(const Runner& r)
+{
+    int mods = r.host.modifierKeys();
+    return r.held | ((mods & 1) ? platform::kMkShift : 0) | ((mods & 2) ? platform::kMkControl : 0);
+}
+
+// The window coordinate that the current scaling turns into back-buffer coordinate
+// `target` on one axis; where none maps exactly (a shrunken window), the nearest.
+int toWindowAxis(const Runner& r, int target, bool horizontal)
+{
+    int guess;
+    if (r.p.shell.fullscreenApplied) {
+        platform::Viewport v = r.host.viewport();
+        guess = horizontal ? v.x + target * v.width / 1024 : v.y + target * v.height / 768;
+    } else {
+        platform::Size c = r.host.clientSize();
+        guess = horizontal ? target * c.width / 1024 : target * c.height / 768;
+    }
+    int best = guess, bestError = 1 << 30;
+    for (int w = guess - 3; w <= guess + 3; ++w) {
+        int x = horizontal ? w : 0, y = horizontal ? 0 : w;
+        scalePoint(r.p, x, y);
+        int error = std::abs((horizontal ? x : y) - target);
+        if (error < bestError) {
+            bestError = error;
+            best = w;
+        }
+    }
+    return best;
+}
+
+void send(Runner& r, platform::Event e)
+{
+    r.host.push(e);
+    platform::Event next;
+    while (r.host.waitEvent(next, 0))
+        handleEvent(r.p, next);
+}
+
+void mouse(Runner& r, platform::EventKind kind, int x, int y, int button, int clicks)
+{
+    platform::Event e;
+    e.kind = kind;
+    e.x = toWindowAxis(r, x, true);
+    e.y = toWindowAxis(r, y, false);
+    e.button = button;
+    e.clicks = clicks;
+    int bit = button == 2 ? platform::kMkRButton : platform::kMkLButton;
+    if (kind == platform::EventKind::MouseDown)
+        r.held |= bit;
+    if (kind == platform::EventKind::MouseUp)
+        r.held &= ~bit;
+    e.mouseFlags = mouseFlags(r);
+    send(r, e);
+}
+
+void key(Runner& r, platform::EventKind kind, int vk)
+{
+    int mods = r.host.modifierKeys();
+    int bit = vk == 16 ? 1 : vk == 17 ? 2 : 0;
+    if (bit)
+        r.host.setModifierKeys(kind == platform::EventKind::KeyDown ? (mods | bit) : (mods & ~bit));
+    if (vk == 18)
+        r.host.setAltDown(kind == platform::EventKind::KeyDown);
+    platform::Event e;
+    e.kind = kind;
+    e.vk = vk;
+    send(r, e);
+}
+
+bool runTicks(Runner& r, long n)
+{
+    for (long i = 0; i < n; ++i) {
+        r.host.advance(kTickMs);
+        if (!runTimerTick(r.p))
+            return false;
+    }
+    return true;
+}
+
+bool parseInt(const std::string& s, long& v)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    v = std::strtol(s.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+int fail(const Runner& r, const std::string& what)
+{
+    std::fprintf(stderr, "%s:%d: %s\n", r.file.c_str(), r.lineNo, what.c_str());
+    return 2;
+}
+
+// Runs one line; 0 go on, 1 a failed expect, 2 a bad line, 3 the program ended.
+int runLine(Runner& r, const std::string& line)
+{
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    if (cmd.empty() || cmd[0] == '#')
+        return 0;
+    std::vector<std::string> args;
+    for (std::string a; in >> a;)
+        args.push_back(a);
+    auto number = [&](std::size_t i, long& v) { return i < args.size() && parseInt(args[i], v); };
+    auto button = [&](std::size_t i, int& b) {
+        b = 1;
+        if (i >= args.size())
+            return true;
+        if (args[i] == "left")
+            return true;
+        b = 2;
+        return args[i] == "right";
+    };
+    using platform::EventKind;
+    long x = 0, y = 0, n = 0;
+    int b = 1;
+
+    if (cmd == "wait") {
+        if (!number(0, n) || n < 0)
+            return fail(r, "wait needs a number of ticks");
+        return runTicks(r, n) ? 0 : 3;
+    }
+    if (cmd == "move" || cmd == "press" || cmd == "release" || cmd == "click" || cmd == "dblclick") {
+        if (!number(0, x) || !number(1, y) || !button(2, b))
+            return fail(r, cmd + " needs X Y [left|right]");
+        if (cmd == "move") {
+            mouse(r, EventKind::MouseMove, int(x), int(y), 0, 0);
+        } else if (cmd == "press") {
+            mouse(r, EventKind::MouseDown, int(x), int(y), b, 1);
+        } else if (cmd == "release") {
+            mouse(r, EventKind::MouseUp, int(x), int(y), b, 1);
+        } else if (cmd == "click") {
+            mouse(r, EventKind::MouseDown, int(x), int(y), b, 1);
+            if (!runTicks(r, 1))
+                return 3;
+            mouse(r, EventKind::MouseUp, int(x), int(y), b, 1);
+        } else { // the order a double-click arrives in: down, up, double-click, up
+            mouse(r, EventKind::MouseDown, int(x), int(y), 1, 1);
+            mouse(r, EventKind::MouseUp, int(x), int(y), 1, 1);
+            mouse(r, EventKind::MouseDown, int(x), int(y), 1, 2);
+            mouse(r, EventKind::MouseUp, int(x), int(y), 1, 2);
+        }
+        return r.p.shell.running ? 0 : 3;
+    }
+    if (cmd == "wheel") {
+        if (!number(0, n) || (n != 1 && n != -1))
+            return fail(r, "wheel needs 1 or -1");
+        platform::Event e;
+        e.kind = EventKind::Wheel;
+        e.wheel = int(n);
+        send(r, e);
+        return 0;
+    }
+    if (cmd == "keydown" || cmd == "keyup" || cmd == "key") {
+        int vk = args.empty() ? 0 : platform::virtualKeyByName(args[0]);
+        if (vk <= 0 || vk > 255)
+            return fail(r, cmd + " needs a key name or code");
+        if (cmd != "keyup")
+            key(r, EventKind::KeyDown, vk);
+        if (cmd != "keydown")
+            key(r, EventKind::KeyUp, vk);
+        return 0;
+    }
+    if (cmd == "text") {
+        std::size_t at = line.find("text") + 4;
+        if (at < line.size() && line[at] == ' ')
+            ++at;
+        platform::Event e;
+        e.kind = EventKind::Text;
+        e.text = line.substr(at);
+        send(r, e);
+        return 0;
+    }
+    if (cmd == "dump") {
+        if (args.size() != 1)
+            return fail(r, "dump needs a file name");
+        paint(r.p);
+        raster::BmpError err = raster::writeBmpFile(args[0], r.p.surfaces.back, raster::kScreenWidth,
+                                                    raster::kScreenHeight);
+        if (err != raster::BmpError::None)
+            return fail(r, "cannot write " + args[0] + ": " + raster::bmpErrorText(err));
+        traceText(r.p.trace, "write", args[0]);
+        return 0;
+    }
+    if (cmd == "expect") {
+        if (args.size() != 2 || !number(1, n))
+            return fail(r, "expect needs mode, screen or message and a number");
+        long found = 0;
+        if (args[0] == "mode")
+            found = r.p.shell.mode;
+        else if (args[0] == "screen")
+            found = r.p.shell.screenId;
+        else if (args[0] == "message")
+            found = r.p.shell.lastMessage;
+        else
+            return fail(r, "expect knows mode, screen and message");
+        if (found != n) {
+            std::fprintf(stderr, "%s:%d: expected %s %ld, found %ld\n", r.file.c_str(), r.lineNo, args[0].c_str(),
+                         n, found);
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "quit") {
+        setRepaint(r.p, kEndProgram);
+        runTicks(r, 1);
+        return 3;
+    }
+    return fail(r, "unknown command " + cmd);
+}
+
+} // namespace
+
+int runScript(Program& p, platform::HeadlessHost& host, const std::string& scriptPath)
+{
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::fprintf(stderr, "qx: cannot read the script %s\n", scriptPath.c_str());
+        return 2;
+    }
+    Runner r{p, host, scriptPath};
+    std::string line;
+    while (std::getline(in, line)) {
+        ++r.lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        int status = runLine(r, line);
+        if (status == 3)
+            return 0;
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
+
+} // namespace app

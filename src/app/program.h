@@ -1,0 +1,33 @@
+// The program-wide record: every subsystem's state in one aggregate, owned by main
+// and passed by reference, so that a test can build a fresh one.
+#pragma once
+
+#include "app/audio.h"
+#include "app/settings.h"
+#include "app/shell.h"
+#include "app/string_table.h"
+#include "app/trace.h"
+#include "raster/surfaces.h"
+#include "raster/text.h"
+#include "ui/widget_state.h"
+
+#include <cstdint>
+#include <random>
+
+namespace platform {
+class Host;
+}
+
+struct Program {
+    app::Shell shell;          // frame loop state, whole run
+    app::Settings settings;    // settings and progress, whole run
+    app::Folders folders;      // set once at start-up
+    app::StringTable strings;  // loaded once at start-up
+    app::Trace trace;          // headless runs only
+    app::MusicBlock music;     // shared with the music worker
+    raster::Surfaces surfaces; // created at start-up, never resized
+    raster::Fonts fonts;       // created at start-up
+    ui::WidgetState ui;        // reset by every layout load
+    platform::Host* host = nullptr; // the window owner, set by main
+    std::mt19937 random;            // seeded at start-up (--seed fixes it)
+};

@@ -1,0 +1,184 @@
+// Start-up in its fixed order, and the orderly end that writes the settings.
+#include "app/startup.h"
+
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "platform/paths.h"
+#include "ui/widget_layer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+constexpr int kTitleText = 1;
+constexpr int kDefaultSurnameText = 2;
+constexpr int kDefaultGivenNameText = 3;
+constexpr int kFirstScreen = 6;
+
+std::filesystem::path findDataFolder(const Options& o, const std::filesystem::path& program)
+{
+    std::error_code ec;
+    if (!o.dataDir.empty())
+        return o.dataDir;
+    for (auto candidate : {program / "dat", program / ".." / "share" / "qx" / "dat"})
+        if (std::filesystem::is_directory(candidate, ec))
+            return candidate.lexically_normal();
+    return program / "dat";
+}
+
+// The user folder beside the program when it can be written there, else under the
+// XDG data home; --user overrides both.
+std::filesystem::path findUserFolder(const Options& o, const std::filesystem::path& program)
+{
+    if (!o.userDir.empty())
+        return o.userDir;
+    std::filesystem::path beside = program / "user";
+    if (platform::folderWritable(beside))
+        return beside;
+    return platform::dataHome() / "qx" / "user";
+}
+
+bool makeUserFolders(Folders& f)
+{
+    bool ok = true;
+    for (const auto* folder : {&f.user, &f.pictures, &f.userData, &f.saveData})
+        ok = platform::folderWritable(*folder) && ok;
+    return ok;
+}
+
+bool parseNumber(const char* s, long long& out)
+{
+    char* end = nullptr;
+    out = std::strtoll(s, &end, 10);
+    return end != s && *end == '\0';
+}
+
+} // namespace
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = "missing value after " + a;
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen-fails") {
+            o.fullscreenFails = true;
+        } else if (a == "--script" || a == "--data" || a == "--user" || a == "--trace") {
+            if (!value(v))
+                return false;
+            (a == "--script" ? o.script : a == "--data" ? o.dataDir : a == "--user" ? o.userDir : o.traceFile) = v;
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
+                error = "--seed needs a number from 0 to 4294967295";
+                return false;
+            }
+            o.seed = std::uint32_t(n);
+        } else if (a == "--desktop") {
+            int w = 0, h = 0;
+            if (!value(v) || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 16384 ||
+                h > 16384) {
+                error = "--desktop needs WIDTHxHEIGHT";
+                return false;
+            }
+            o.desktopWidth = w;
+            o.desktopHeight = h;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.headless && o.script.empty()) {
+        error = "--headless needs --script FILE";
+        return false;
+    }
+    return true;
+}
+
+bool startUp(Program& p, const Options& o, std::string& error)
+{
+    // Folders come first: the string table and the settings file live in them.
+    Folders& f = p.folders;
+    f.program = platform::executableFolder();
+    f.data = findDataFolder(o, f.program);
+    f.user = findUserFolder(o, f.program);
+    f.pictures = f.user / "bmp";
+    f.userData = f.user / "data";
+    f.saveData = f.user / "savedata";
+    if (!loadStringTable(p.strings, f.data / "strings.txt")) {
+        error = "the data folder " + f.data.string() + " has no strings.txt";
+        return false;
+    }
+    if (!o.traceFile.empty() && !openTrace(p.trace, o.traceFile)) {
+        error = "cannot write the trace file " + o.traceFile;
+        return false;
+    }
+
+    raster::createSurfaces(p.surfaces);
+    if (!raster::createFonts(p.fonts))
+        std::fprintf(stderr, "qx: the Japanese interface fonts are missing; texts will not show\n");
+
+    p.shell = Shell{};
+    setDefaultSettings(p.settings, text(p.strings, kDefaultSurnameText), text(p.strings, kDefaultGivenNameText));
+    registerHandlers();
+
+    bool foldersOk = makeUserFolders(f);
+    readSettings(p.settings, f.settingsFile());
+    p.music.enabled.store(p.settings.musicOn);
+    setRepaint(p, kResizeWindow | kApplyFullscreen);
+
+    std::uint32_t seed = o.seed ? *o.seed
+                                : std::uint32_t(std::chrono::duration_cast<std::chrono::seconds>(
+                                                    std::chrono::system_clock::now().time_since_epoch())
+                                                    .count());
+    p.random.seed(seed);
+
+    p.shell.running = true;
+    p.shell.mode = kModeMenu;
+    traceEvent(p.trace, "mode", 0);
+    p.shell.tracedMode = 0;
+    startScreen(p, kFirstScreen, 0);
+    if (!foldersOk)
+        postMessage(p, 50); // a user folder could not be created
+    showPendingMessage(p);
+    return true;
+}
+
+void openWindow(Program& p)
+{
+    p.host->setTitle(text(p.strings, kTitleText));
+    setRepaint(p, kResizeWindow);
+    applyRepaintFlags(p);
+    ui::showHideTextField(p);
+}
+
+bool shutDown(Program& p)
+{
+    p.shell.running = false;
+    bool saved = writeSettings(p.settings, p.folders.settingsFile());
+    if (saved)
+        traceText(p.trace, "write", p.folders.settingsFile().string());
+    else
+        std::fprintf(stderr, "qx: could not write %s; this run's settings are not saved\n",
+                     p.folders.settingsFile().c_str());
+    p.music.track.store(-1);
+    raster::destroyFonts(p.fonts);
+    closeTrace(p.trace);
+    return saved;
+}
+
+} // namespace app

@@ -1,0 +1,110 @@
+// The wall between the game and the operating system: one window that presents the
+// 1024 x 768 back buffer, input events, the clock, mouse capture, clipboard, text
+// input, the beep and the audio device. Two implementations: SDL2 and headless.
+#pragma once
+
+#include "raster/surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class EventKind : std::uint8_t {
+    None,
+    MouseDown,   // button 1 left, 2 right; clicks >= 2 is a double-click
+    MouseUp,
+    MouseMove,
+    Wheel,       // wheel > 0 away from the user
+    KeyDown,     // vk is the virtual-key code of the game's key tables
+    KeyUp,
+    Text,        // typed UTF-8 characters
+    Editing,     // input-method pre-edit text with its cursor
+    FocusGained,
+    FocusLost,
+    Minimised,
+    Restored,
+    Exposed,     // the window needs repainting
+    Quit,        // close box, SIGINT, SIGTERM
+};
+
+// Mouse flag bits as the game's handlers read them.
+constexpr int kMkLButton = 0x1;
+constexpr int kMkRButton = 0x2;
+constexpr int kMkShift = 0x4;
+constexpr int kMkControl = 0x8;
+
+struct Event {
+    EventKind kind = EventKind::None;
+    int x = 0, y = 0;  // window client coordinates
+    int button = 0;    // 1 left, 2 right
+    int clicks = 1;
+    int wheel = 0;
+    int vk = 0;
+    int mouseFlags = 0; // kMk* bits at the time of the event
+    int cursor = 0;     // Editing: caret position in code points
+    std::string text;   // Text and Editing
+};
+
+struct Size {
+    int width = 0, height = 0;
+};
+
+// Where the 1024 x 768 picture lands inside the window.
+struct Viewport {
+    int x = 0, y = 0, width = 1024, height = 768;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual bool open(const std::string& title, Size client) = 0;
+    virtual void close() = 0;
+    virtual void setTitle(const std::string& title) = 0;
+
+    // Waits at most timeoutMs for an event; false when none arrived.
+    virtual bool waitEvent(Event& e, int timeoutMs) = 0;
+    virtual std::uint64_t milliseconds() = 0;
+
+    virtual Size desktopSize() = 0;
+    // Windowed: sets the client size and centres the window on the desktop.
+    virtual void placeWindow(Size client) = 0;
+    // Full screen on the desktop mode with the picture letterboxed; false on failure,
+    // with the window left as it was.
+    virtual bool setFullscreen(bool on) = 0;
+    virtual Viewport viewport() = 0;
+    // Stretches the back buffer (nearest neighbour) to the window and shows it.
+    virtual void present(const raster::Surface& back) = 0;
+
+    virtual void captureMouse(bool on) = 0;
+    virtual bool altDown() = 0;
+    virtual int modifierKeys() = 0; // bit 0 Shift, bit 1 Ctrl, as held now
+
+    virtual std::string clipboardText() = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
+    // Text input with the input method; the rectangle is where pre-edit text shows,
+    // in back-buffer coordinates.
+    virtual void startTextInput(raster::Rect where) = 0;
+    virtual void stopTextInput() = 0;
+    virtual void beep() = 0;
+
+    // Audio. Music and effects are files of the data folder; every call is safe
+    // without an audio device (it then does nothing and reports false).
+    virtual bool openAudio() = 0;
+    virtual void closeAudio() = 0;
+    virtual bool playMusic(const std::string& path) = 0; // looped from the start
+    virtual bool musicPlaying() = 0;
+    virtual void stopMusic() = 0;
+    virtual bool playSound(const std::string& path) = 0; // one channel, replaces the last
+    virtual void stopSound() = 0;
+};
+
+std::unique_ptr<Host> makeSdlHost();
+
+// Installs SIGINT and SIGTERM handlers that turn the signal into a Quit event.
+void installQuitSignals();
+bool quitSignalled();
+
+} // namespace platform

@@ -1,0 +1,26 @@
+// The generators of the data folder, one per kind of content, run in table order.
+#pragma once
+
+#include <filesystem>
+
+namespace datagen {
+
+struct Context {
+    std::filesystem::path source; // data/ of the repository
+    std::filesystem::path out;    // the dat/ folder being written
+};
+
+struct Generator {
+    const char* name;
+    bool (*run)(Context& c);
+};
+
+bool writeStringTable(Context& c);
+bool writeTestPictures(Context& c);
+
+inline const Generator kGenerators[] = {
+    {"string table", writeStringTable},
+    {"test pictures", writeTestPictures},
+};
+
+} // namespace datagen

@@ -1,0 +1,30 @@
+// The data generator: writes the dat/ folder the game reads from the text sources
+// in data/ and from the drawing code of each kind of content.
+//   qx-data SOURCE_DIR OUTPUT_DIR
+#include "datagen/generators.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: qx-data SOURCE_DIR OUTPUT_DIR\n");
+        return 2;
+    }
+    datagen::Context c{argv[1], argv[2]};
+    std::error_code ec;
+    std::filesystem::create_directories(c.out, ec);
+    if (ec) {
+        std::fprintf(stderr, "qx-data: cannot create %s\n", c.out.c_str());
+        return 1;
+    }
+    bool ok = true;
+    for (const datagen::Generator& g : datagen::kGenerators) {
+        if (!g.run(c)) {
+            std::fprintf(stderr, "qx-data: %s failed\n", g.name);
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}
