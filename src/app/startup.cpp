@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "platform/paths.h"
+#include "raster/picture.h"
 #include "ui/widget_layer.h"
 
 #include <chrono>
@@ -19,6 +20,7 @@ constexpr int kTitleText = 1;
 constexpr int kDefaultSurnameText = 2;
 constexpr int kDefaultGivenNameText = 3;
 constexpr int kFirstScreen = 6;
+constexpr int kIconSize = 48;
 
 std::filesystem::path findDataFolder(const Options& o, const std::filesystem::path& program)
 {
@@ -161,6 +163,9 @@ bool startUp(Program& p, const Options& o, std::string& error)
 void openWindow(Program& p)
 {
     p.host->setTitle(text(p.strings, kTitleText));
+    raster::Surface icon = raster::makeSurface(kIconSize, kIconSize);
+    if (raster::loadPicture(p.folders.data / "icon.dat", icon, kIconSize, kIconSize) == raster::BmpError::None)
+        p.host->setIcon(icon);
     setRepaint(p, kResizeWindow);
     applyRepaintFlags(p);
     ui::showHideTextField(p);

@@ -38,13 +38,7 @@ Viewport HeadlessHost::viewport()
     Size s = clientSize();
     if (!fullscreen_)
         return {0, 0, s.width, s.height};
-    // Letterboxed 4:3 picture in the middle of the desktop.
-    int w = s.width, h = s.width * 3 / 4;
-    if (h > s.height) {
-        h = s.height;
-        w = s.height * 4 / 3;
-    }
-    return {(s.width - w) / 2, (s.height - h) / 2, w, h};
+    return letterbox(s.width, s.height);
 }
 
 bool HeadlessHost::playMusic(const std::string& path)

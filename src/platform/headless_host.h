@@ -14,6 +14,7 @@ public:
     bool open(const std::string& title, Size client) override;
     void close() override {}
     void setTitle(const std::string& title) override { title_ = title; }
+    void setIcon(const raster::Surface& icon) override {}
 
     bool waitEvent(Event& e, int timeoutMs) override;
     std::uint64_t milliseconds() override { return clock_; }

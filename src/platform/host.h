@@ -56,6 +56,17 @@ struct Viewport {
     int x = 0, y = 0, width = 1024, height = 768;
 };
 
+// The largest 4:3 rectangle that fits in an area of the given size, centred in it.
+inline Viewport letterbox(int width, int height)
+{
+    int w = width, h = width * 3 / 4;
+    if (h > height) {
+        h = height;
+        w = height * 4 / 3;
+    }
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -63,6 +74,8 @@ public:
     virtual bool open(const std::string& title, Size client) = 0;
     virtual void close() = 0;
     virtual void setTitle(const std::string& title) = 0;
+    // The window's icon, from a small Word32 picture.
+    virtual void setIcon(const raster::Surface& icon) = 0;
 
     // Waits at most timeoutMs for an event; false when none arrived.
     virtual bool waitEvent(Event& e, int timeoutMs) = 0;

@@ -17,10 +17,12 @@ struct Generator {
 
 bool writeStringTable(Context& c);
 bool writeTestPictures(Context& c);
+bool writeIcon(Context& c);
 
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
     {"test pictures", writeTestPictures},
+    {"window icon", writeIcon},
 };
 
 } // namespace datagen
