@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -18,5 +19,7 @@ struct Fields {
 };
 
 Fields parseFields(std::string_view line, char separator, int maxFields);
+// The same rule for lines of any length.
+std::vector<long> parseFieldList(std::string_view line, char separator);
 
 } // namespace app

@@ -3,6 +3,8 @@
 // indexes anything, and no input can make it read outside the bytes it was given.
 #include "raster/bmp.h"
 
+#include "app/atomic_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -431,24 +433,9 @@ BmpError writeBmpFile(const std::filesystem::path& path, const Surface& src, int
     std::vector<std::uint8_t> bytes = encodeBmp24(src, width, height);
     if (bytes.empty())
         return BmpError::BadHeader;
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return BmpError::Write;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        return BmpError::Write;
-    }
-    return BmpError::None;
+    return app::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+               ? BmpError::None
+               : BmpError::Write;
 }
 
 } // namespace raster

@@ -3,6 +3,8 @@
 // shadows. Coordinates from composition files are checked and clipped here.
 #include "raster/picture.h"
 
+#include "app/field_parser.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -14,8 +16,6 @@ namespace raster {
 namespace {
 
 constexpr int kMaxSheetNumber = 99;
-// Field magnitudes are held here, so sums of a few fields never overflow 64 bits.
-constexpr long long kFieldLimit = 1000000000LL;
 constexpr int kGroupSize = 8;
 
 // One part of a composition line.
@@ -84,28 +84,6 @@ std::filesystem::path numberedFile(const std::filesystem::path& dir, const char*
     char name[32];
     std::snprintf(name, sizeof name, "%s%02d.dat", prefix, number);
     return dir / name;
-}
-
-// Comma-separated numbers by the rule of every numeric data line: digits accumulate, a
-// '-' anywhere makes the field negative, other characters are ignored, empty is 0.
-std::vector<long long> parseNumbers(const std::string& line)
-{
-    std::vector<long long> out;
-    long long value = 0;
-    bool negative = false;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        char c = i < line.size() ? line[i] : ',';
-        if (c == ',') {
-            out.push_back(negative ? -value : value);
-            value = 0;
-            negative = false;
-        } else if (c >= '0' && c <= '9') {
-            value = std::min(kFieldLimit, value * 10 + (c - '0'));
-        } else if (c == '-') {
-            negative = true;
-        }
-    }
-    return out;
 }
 
 // A key-family pixel (red 0, blue 255) is transparent at green 255 and a shadow that
@@ -226,10 +204,11 @@ bool loadCompositionFile(const std::filesystem::path& dataDir, int number, std::
 void composeLine(Surfaces& s, SheetState& state, const std::filesystem::path& dataDir,
                  const std::string& line)
 {
-    std::vector<long long> numbers = parseNumbers(line);
+    // Fields are held below 10^9, so sums of a few of them never overflow 64 bits.
+    std::vector<long> numbers = app::parseFieldList(line, ',');
     numbers.resize((numbers.size() + kGroupSize - 1) / kGroupSize * kGroupSize, 0);
     for (std::size_t g = 0; g < numbers.size(); g += kGroupSize) {
-        const long long* n = numbers.data() + g;
+        const long* n = numbers.data() + g;
         Part p{n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
         if (p.width <= 0 || p.height <= 0 || p.sheet < 0 || p.sheet > kMaxSheetNumber)
             continue;
