@@ -17,18 +17,20 @@ bool onRelease(Program& p, int x, int y, int button);
 bool onWheel(Program& p, int direction);
 void onKey(Program& p, int vk, int modifiers);
 void onKeyUp(Program& p, int vk);
+// Text entry (not built yet; these accept and ignore their input).
 void onTextInput(Program& p, const std::string& text);             // typed characters
 void onTextEditing(Program& p, const std::string& text, int cursor); // input-method pre-edit
 void showHideTextField(Program& p); // repaint flag 0x8
 
-void advanceTimers(Program& p);   // hint delay and hover countdowns
+void advanceTimers(Program& p);   // hint delay and value-control auto-repeat
 void cancelHintDelay(Program& p);
 void continueMenuAction(Program& p); // pending submenu open or close-all
 void paintOverlays(Program& p);   // focus marks, menus, hints, message boxes
 
-// The error box of message requests: text 400 + k with its placeholders, one OK.
+// The error box of message requests: text 400 + k with its first placeholder, one OK
+// (message_box.h has the form with both placeholders).
 void showErrorBox(Program& p, int firstValue, int k, int answerCode);
-// Hides every button when the first is shown, otherwise shows them again.
+// Hides every button of the layout, or shows them again when they are hidden.
 void toggleAllButtons(Program& p);
 
 } // namespace ui

@@ -1,0 +1,92 @@
+// Help pages from "th01.dat": a page starts at a line "!NN" and runs to the next
+// "!" line or the first empty line; shown centred on a panel until a key or release.
+#include "app/program.h"
+#include "ui/message_box.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kHelpFile = "th01.dat";
+constexpr int kHelpFont = 2;
+constexpr int kLineHeight = 24;
+constexpr int kPanelInside = 192, kPanelOutside = 96;
+
+} // namespace
+
+bool readHelpPage(const std::string& fileText, int page, std::vector<std::string>& lines)
+{
+    char header[16];
+    std::snprintf(header, sizeof header, "!%02d", page);
+    lines.clear();
+    std::istringstream in(fileText);
+    std::string line;
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!found) {
+            found = line == header;
+            continue;
+        }
+        if (line.empty() || line[0] == '!')
+            break;
+        if (int(lines.size()) < kHelpLineLimit)
+            lines.push_back(line == "-" ? std::string() : line);
+    }
+    return found;
+}
+
+void showHelpPage(Program& p, int page)
+{
+    app::setRepaint(p, app::kRepaint);
+    std::ifstream in(p.folders.data / kHelpFile, std::ios::binary);
+    if (!in)
+        return;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines;
+    if (!readHelpPage(text.str(), page, lines))
+        return;
+    p.ui.helpLines = std::move(lines);
+    p.ui.hover = p.ui.pressed = 0;
+    p.ui.repeatCountdown = 0;
+    p.shell.messageBoxState = 2;
+}
+
+void closeHelp(Program& p)
+{
+    p.shell.messageBoxState = 0;
+    app::setRepaint(p, app::kRepaint);
+}
+
+void drawHelp(Program& p)
+{
+    raster::Surfaces& s = p.surfaces;
+    const std::vector<std::string>& lines = p.ui.helpLines;
+    int n = int(lines.size());
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, raster::textWidth(p.fonts, kHelpFont, line));
+    // The panel is kept on the grid: a full page of long lines fills the screen.
+    int width = std::min(kGridColumns, (widest + 75) / 12);
+    int height = std::min(kGridRows, (8 * n + 25) / 4);
+    raster::drawPanel(s, p.ui.theme.panel, s.back, (kGridColumns - width) / 2, (kGridRows - height) / 2,
+                      width, height, kPanelInside, kPanelOutside, true);
+    int top = (768 - kLineHeight * n) / 2;
+    int left = std::max(0, (1024 - widest) / 2);
+    for (int k = 0; k < n; ++k) {
+        if (k == 0)
+            raster::drawText(p.fonts, s.back, lines[0], 512, top, 2, kHelpFont, p.ui.theme.emphasis);
+        else
+            raster::drawText(p.fonts, s.back, lines[std::size_t(k)], left, top + kLineHeight * k, 1,
+                             kHelpFont, p.ui.theme.text);
+    }
+}
+
+} // namespace ui

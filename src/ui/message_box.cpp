@@ -1,0 +1,283 @@
+// The message box: formatting its text, the answer buttons (records 1021..1023),
+// mouse and key answers, and drawing it over the screen.
+#include "ui/message_box.h"
+
+#include "app/program.h"
+#include "ui/button_look.h"
+#include "ui/layout.h"
+#include "ui/widget_layer.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int kNoticeTexts = 300;
+constexpr int kErrorTexts = 400;
+constexpr int kReportFaultText = 37;
+constexpr int kOkText = 1002, kCancelText = 1005, kYesText = 1008, kNoText = 1009;
+
+constexpr int kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
+constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
+constexpr int kVkN = 78, kVkY = 89;
+
+// The answer buttons: row 34, 8 x 4 cells.
+constexpr int kAnswerRow = 34, kAnswerWidth = 8, kAnswerHeight = 4;
+
+// The panel: column 22, row 24, 40 x 16 cells; lines centred on row 30 - n + 2k.
+constexpr int kPanelRow = 24, kPanelWidth = 40, kPanelHeight = 16; // at column 22 when 40 wide
+constexpr int kPanelInside = 192, kPanelOutside = 96;
+constexpr int kTextFont = 3;
+constexpr int kLineStep = 24;
+constexpr int kFittingLines = 5;   // more would run into the answer buttons
+constexpr int kLowestLineY = 384;  // row 32, just above the answers
+
+struct Answer {
+    int caption;
+    int column;
+    int shortcut;
+};
+
+int answerCount(const WidgetState& ui) { return ui.boxType == 3 ? 3 : ui.boxType == 2 ? 2 : 1; }
+
+int answerButton(int i) { return kFirstAnswerButton + 1 - i; }
+
+// The answer (1..3) under a point, or 0.
+int hitAnswer(const WidgetState& ui, int x, int y)
+{
+    for (int i = 1; i <= answerCount(ui); ++i) {
+        const Button& b = ui.buttons[answerButton(i)];
+        int gx = x - 8;
+        if (b.column * 12 <= gx && gx < (b.column + b.width) * 12 && b.row * 12 <= y &&
+            y < (b.row + b.height) * 12)
+            return i;
+    }
+    return 0;
+}
+
+void openBox(Program& p, int textNumber, const std::string& text, int type, const Answer* answers, int count,
+             const int* codes, int selection)
+{
+    WidgetState& ui = p.ui;
+    ui.messageText = text;
+    ui.boxType = std::int16_t(type);
+    for (int i = 1; i <= 3; ++i) {
+        Button& b = ui.buttons[answerButton(i)];
+        b = Button{};
+        if (i > count) {
+            ui.answerCodes[i - 1] = 0;
+            continue;
+        }
+        b.kind = 3; // a text button on the plain face at (0, 0), so that the answer's caption shows
+        b.column = b.homeColumn = std::int16_t(answers[i - 1].column);
+        b.row = b.homeRow = kAnswerRow;
+        b.width = kAnswerWidth;
+        b.height = kAnswerHeight;
+        b.shortcutKey = std::int16_t(answers[i - 1].shortcut);
+        b.caption = b.displayText = app::text(p.strings, answers[i - 1].caption);
+        ui.answerCodes[i - 1] = std::int16_t(codes[i - 1]);
+    }
+    ui.selection = std::int16_t(std::clamp(selection, 1, count));
+    ui.keyboardShown = false;
+    ui.hover = ui.pressed = 0;
+    ui.repeatCountdown = 0;
+    p.shell.messageBoxState = 1;
+    p.shell.lastMessage = textNumber;
+    app::traceEvent(p.trace, "message", textNumber);
+    app::setRepaint(p, app::kRepaint);
+}
+
+void chooseAnswer(Program& p, int i)
+{
+    WidgetState& ui = p.ui;
+    int code = ui.answerCodes[i - 1];
+    if (code != 0)
+        app::postCommand(p, 1, code);
+    p.shell.messageBoxState = 0;
+    ui.boxType = 0;
+    ui.hover = ui.pressed = 0;
+    ui.keyboardShown = false;
+    ui.keyboardMode = false;
+    app::setRepaint(p, app::kRepaint);
+}
+
+} // namespace
+
+std::string formatMessage(const std::string& text, int a, int b)
+{
+    std::string out = text;
+    std::size_t from = 0;
+    for (int v : {a, b}) {
+        std::size_t at = out.find('@', from);
+        if (at == std::string::npos)
+            break;
+        std::string n = std::to_string(v);
+        out.replace(at, 1, n);
+        from = at + n.size();
+    }
+    return out;
+}
+
+std::vector<std::string> splitMessageLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == ';')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+void showNotice(Program& p, int k, int answerCode)
+{
+    static constexpr Answer kAnswers[] = {{kOkText, 38, kVkReturn}};
+    int codes[3] = {answerCode, 0, 0};
+    openBox(p, kNoticeTexts + k, app::text(p.strings, kNoticeTexts + k), 1, kAnswers, 1, codes, 1);
+}
+
+void showQuestion(Program& p, int a, int b, int k, int yesCode, int noCode, int selection)
+{
+    static constexpr Answer kAnswers[] = {{kYesText, 33, kVkY}, {kNoText, 44, kVkN}};
+    int codes[3] = {yesCode, noCode, 0};
+    openBox(p, kNoticeTexts + k, formatMessage(app::text(p.strings, kNoticeTexts + k), a, b), 2, kAnswers, 2,
+            codes, selection);
+}
+
+void showThreeWay(Program& p, int k, int yesCode, int noCode, int selection)
+{
+    static constexpr Answer kAnswers[] = {
+        {kYesText, 28, kVkY}, {kNoText, 38, kVkN}, {kCancelText, 48, kVkEscape}};
+    int codes[3] = {yesCode, noCode, 0};
+    openBox(p, kNoticeTexts + k, app::text(p.strings, kNoticeTexts + k), 3, kAnswers, 3, codes, selection);
+}
+
+void showErrorBox(Program& p, int a, int b, int k, int answerCode)
+{
+    static constexpr Answer kAnswers[] = {{kOkText, 38, kVkReturn}};
+    std::string text = formatMessage(app::text(p.strings, kErrorTexts + k), a, b);
+    if (!text.empty() && text[0] == '!')
+        text = text.substr(1) + app::text(p.strings, kReportFaultText);
+    int codes[3] = {answerCode, 0, 0};
+    openBox(p, kErrorTexts + k, text, 4, kAnswers, 1, codes, 1);
+}
+
+void showErrorBox(Program& p, int firstValue, int k, int answerCode)
+{
+    showErrorBox(p, firstValue, 0, k, answerCode);
+}
+
+void pressMessageBox(Program& p, int x, int y)
+{
+    WidgetState& ui = p.ui;
+    int i = hitAnswer(ui, x, y);
+    if (i != 0)
+        ui.keyboardShown = false;
+    ui.hover = ui.pressed = std::int16_t(i != 0 ? answerButton(i) : 0);
+    app::setRepaint(p, app::kRepaint);
+}
+
+void moveMessageBox(Program& p, int x, int y)
+{
+    WidgetState& ui = p.ui;
+    int i = hitAnswer(ui, x, y);
+    if (i != 0)
+        ui.keyboardShown = false;
+    int hover = ui.pressed != 0 ? 0 : (i != 0 ? answerButton(i) : 0);
+    if (hover != ui.hover) {
+        ui.hover = std::int16_t(hover);
+        app::setRepaint(p, app::kRepaint);
+    }
+}
+
+void releaseMessageBox(Program& p, int x, int y)
+{
+    WidgetState& ui = p.ui;
+    int i = hitAnswer(ui, x, y);
+    if (i != 0)
+        ui.keyboardShown = false;
+    if (ui.pressed != 0 && i != 0 && ui.pressed == answerButton(i)) {
+        chooseAnswer(p, i);
+        return;
+    }
+    ui.pressed = 0;
+    app::setRepaint(p, app::kRepaint);
+}
+
+void keyMessageBox(Program& p, int vk)
+{
+    WidgetState& ui = p.ui;
+    int count = answerCount(ui);
+    if (vk == kVkUp)
+        vk = kVkLeft;
+    if (vk == kVkDown)
+        vk = kVkRight;
+    if (!ui.keyboardShown && (vk == kVkTab || vk == kVkLeft || vk == kVkRight || vk == kVkSpace)) {
+        ui.keyboardShown = true;
+        app::setRepaint(p, app::kRepaint);
+        return;
+    }
+    switch (vk) {
+    case kVkReturn:
+    case kVkSpace: chooseAnswer(p, std::clamp<int>(ui.selection, 1, count)); break;
+    case kVkEscape: chooseAnswer(p, count); break;
+    case kVkLeft:
+        ui.selection = std::int16_t(ui.selection <= 1 ? count : ui.selection - 1);
+        app::setRepaint(p, app::kRepaint);
+        break;
+    case kVkRight:
+        ui.selection = std::int16_t(ui.selection >= count ? 1 : ui.selection + 1);
+        app::setRepaint(p, app::kRepaint);
+        break;
+    case kVkY:
+        if (count >= 2)
+            chooseAnswer(p, 1);
+        break;
+    case kVkN:
+        if (count >= 2)
+            chooseAnswer(p, 2);
+        break;
+    default: break;
+    }
+}
+
+void drawMessageBox(Program& p)
+{
+    WidgetState& ui = p.ui;
+    raster::Surfaces& s = p.surfaces;
+    std::vector<std::string> lines = splitMessageLines(ui.messageText);
+    int n = int(lines.size());
+    // Up to five lines sit in the panel as laid out; longer texts (fault reports)
+    // grow the panel upwards and end just above the answers.
+    int step = kLineStep, firstY = 12 * (30 - n);
+    int panelRow = kPanelRow;
+    if (n > kFittingLines) {
+        step = std::min(kLineStep, (kLowestLineY - 24) / (n - 1));
+        firstY = kLowestLineY - step * (n - 1);
+        panelRow = std::max(0, (firstY - 24) / 12);
+    }
+    // A line wider than the panel widens it on both sides.
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, raster::textWidth(p.fonts, kTextFont, line));
+    int panelWidth = std::clamp((widest + 24 + 11) / 12, kPanelWidth, kGridColumns);
+    int panelColumn = (kGridColumns - panelWidth) / 2;
+    raster::Colour panel = ui.boxType == 4 ? raster::rgb(255, 64, 64) : ui.theme.panel;
+    raster::drawPanel(s, panel, s.back, panelColumn, panelRow, panelWidth,
+                      kPanelRow + kPanelHeight - panelRow, kPanelInside, kPanelOutside, true);
+    for (int k = 0; k < n; ++k)
+        raster::drawOutlinedText(p.fonts, s.back, lines[std::size_t(k)], 512, firstY + step * k, 5, kTextFont,
+                                 ui.theme.text, raster::rgb(0, 0, 0));
+    int count = answerCount(ui);
+    int highlighted = 0;
+    if (ui.hover >= answerButton(count) && ui.hover <= kFirstAnswerButton)
+        highlighted = ui.hover;
+    else if (ui.keyboardShown)
+        highlighted = answerButton(std::clamp<int>(ui.selection, 1, count));
+    for (int i = 1; i <= count; ++i)
+        drawButton(p, answerButton(i), answerButton(i) == highlighted);
+}
+
+} // namespace ui

@@ -1,0 +1,24 @@
+// Submenus: levels of ordinary layout buttons opened by a parent button's action,
+// placed relative to the parent when it asks for it, closed one level at a time
+// or all at once.
+#pragma once
+
+struct Program;
+
+namespace ui {
+
+// Opens the submenu of button b (which becomes the last chosen, deciding to open),
+// or with b = 0 acts on the last chosen button as its action decided: opens its
+// submenu or goes back to the button's own level.
+void openSubmenu(Program& p, int b);
+void closeAllSubmenus(Program& p);
+// Escape: closes the deepest open level; false when none is open.
+bool closeSubmenuLevel(Program& p);
+
+// Decides, for the action of button b, whether its submenu opens or closes.
+void decideSubmenuToggle(Program& p, int b);
+
+// Whether a button is on the deepest open level (its actions keep the menus open).
+bool onCurrentLevel(const Program& p, int b);
+
+} // namespace ui
