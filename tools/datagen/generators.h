@@ -17,11 +17,13 @@ struct Generator {
 
 bool writeStringTable(Context& c);
 bool writeTestPictures(Context& c);
+bool writePartsPictures(Context& c); // bp01.dat and bp02.dat, the base pictures of the parts picture
 bool writeIcon(Context& c);
 
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
     {"test pictures", writeTestPictures},
+    {"parts pictures", writePartsPictures},
     {"window icon", writeIcon},
 };
 

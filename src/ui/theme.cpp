@@ -1,0 +1,291 @@
+// The theme: the seven interface colours from the twelve theme values, and the parts
+// picture built by recolouring the two base pictures, cached in the user folder
+// together with the values and base pictures it was built from.
+#include "ui/theme.h"
+
+#include "app/atomic_file.h"
+#include "app/program.h"
+#include "raster/bmp.h"
+#include "ui/parts_regions.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+constexpr int kValueCount = 12;
+constexpr int kChoiceCounts[kValueCount] = {12, 8, 8, 6, 8, 6, 8, 8, 8, 6, 6, 6};
+constexpr std::int16_t kDefaultValues[kValueCount] = {0, 0, 0, 5, 0, 3, 0, 0, 0, 3, 0, 1};
+
+// Colour lists: three base-36 digits per colour, entries four (colours) or seven
+// (pairs) characters apart.
+constexpr const char kPanelColours[] = "00G,4C4,A65,996,696,5A9,789,978";
+constexpr const char kTextColours[] = "GKW,KSK,QML,SPK,PSP,MSQ,OQR,QJO";
+constexpr const char kSelectedTextColours[] = "08G,0G8,G88,CC6,696,5A9,68A,A67";
+constexpr const char kEmphasisColours[] = "WGG,TQN,TRO,WS8,RTI,JSP";
+constexpr const char kButtonPairs[] = "00GFFV,383GRG,A76PML,B95QOK,797MOM,4CAJRO,69ALOP,B59QKO";
+constexpr const char kFramePairs[] = "2IHQTT,8NDTVT,FA9USS,GD8UTS,9E9SUS,3KERVU,AEGTTU,G8DUST";
+constexpr const char kWallpaperPairs[] = "14D48J,2428D8,322D99,432DB8,333ACA,2437FC,2339BD,423F79";
+
+constexpr const char* kCacheName = "parts.bmp";
+constexpr const char* kCacheKeyName = "parts.key";
+
+// A colour pair: the shade at level a is (a * B + (256 - a) * A) / 256 per channel.
+struct Pair {
+    raster::Colour a = 0; // level 0 end
+    raster::Colour b = 0; // level 255 end
+};
+
+// A copy of the base picture bp02 being worked on (544 x 756 colours, row 0 first).
+struct Sheet {
+    int width = 0, height = 0;
+    std::vector<raster::Colour> pixels;
+};
+
+int digitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    return 0;
+}
+
+int channelValue(char c)
+{
+    int v = 8 * digitValue(c);
+    return v > 255 ? 255 : v;
+}
+
+raster::Colour decodeColour(const char* code)
+{
+    return raster::rgb(channelValue(code[0]), channelValue(code[1]), channelValue(code[2]));
+}
+
+raster::Colour listColour(const char* list, int entry) { return decodeColour(list + 4 * entry); }
+
+Pair listPair(const char* list, int entry)
+{
+    return {decodeColour(list + 7 * entry), decodeColour(list + 7 * entry + 3)};
+}
+
+raster::Colour shade(const Pair& p, int level)
+{
+    auto mix = [level](int a, int b) { return (level * b + (256 - level) * a) / 256; };
+    return raster::rgb(mix(raster::red(p.a), raster::red(p.b)), mix(raster::green(p.a), raster::green(p.b)),
+        mix(raster::blue(p.a), raster::blue(p.b)));
+}
+
+// The value of index i, or its default when it lies outside its list.
+int checkedValue(const std::int16_t values[kValueCount], int i)
+{
+    int v = values[i];
+    return v >= 0 && v < kChoiceCounts[i] ? v : kDefaultValues[i];
+}
+
+std::string describeFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return "missing";
+    auto time = std::filesystem::last_write_time(file, ec);
+    if (ec)
+        return "missing";
+    return std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
+}
+
+// What the cached picture must have been built from: the values and both base pictures.
+std::string cacheKey(const Program& p)
+{
+    std::ostringstream key;
+    key << "parts 1\nvalues";
+    for (int i = 0; i < kValueCount; ++i)
+        key << (i ? ',' : ' ') << checkedValue(p.settings.theme, i);
+    key << "\nbp01 " << describeFile(p.folders.data / "bp01.dat") << "\nbp02 "
+        << describeFile(p.folders.data / "bp02.dat") << '\n';
+    return key.str();
+}
+
+bool readWholeFile(const std::filesystem::path& file, std::string& out)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+void copyImage(raster::Surface& to, int dx, int dy, const raster::Image& from, int width, int height)
+{
+    for (int y = 0; y < height && y < from.height; ++y)
+        for (int x = 0; x < width && x < from.width; ++x)
+            raster::writePixel(to, dx + x, dy + y, from.pixels[std::size_t(y) * std::size_t(from.width) + x]);
+}
+
+bool loadCachedParts(Program& p)
+{
+    std::string stored;
+    if (!readWholeFile(p.folders.user / kCacheKeyName, stored) || stored != cacheKey(p))
+        return false;
+    raster::Image picture;
+    if (raster::readBmpFile(p.folders.user / kCacheName, picture) != raster::BmpError::None)
+        return false;
+    if (picture.width != parts::kPartsWidth || picture.height != parts::kPartsHeight)
+        return false;
+    copyImage(p.surfaces.parts, 0, 0, picture, parts::kPartsWidth, parts::kPartsHeight);
+    return true;
+}
+
+// The key goes last, so a picture that failed to be written is never taken for a valid one.
+void saveCachedParts(Program& p)
+{
+    std::error_code ec;
+    std::filesystem::remove(p.folders.user / kCacheKeyName, ec);
+    raster::BmpError e = raster::writeBmpFile(
+        p.folders.user / kCacheName, p.surfaces.parts, parts::kPartsWidth, parts::kPartsHeight);
+    if (e != raster::BmpError::None) {
+        app::traceText(p.trace, "parts-cache-failed", raster::bmpErrorText(e));
+        return;
+    }
+    if (!app::writeFileAtomically(p.folders.user / kCacheKeyName, cacheKey(p)))
+        app::traceText(p.trace, "parts-cache-failed", "key");
+    else
+        app::traceText(p.trace, "write", (p.folders.user / kCacheName).string());
+}
+
+// The keyed pixels of bp01's top block take the button background and frame colours.
+void recolourBase1(raster::Surface& s, const Pair& button, const Pair& frame)
+{
+    raster::Colour gradient[parts::kGradientPeriod];
+    for (int r = 0; r < parts::kGradientPeriod; ++r)
+        gradient[r] = shade(button, parts::gradientLevel(r));
+    for (int y = 0; y < parts::kKeyBlock1.height; ++y) {
+        for (int x = 0; x < parts::kKeyBlock1.width; ++x) {
+            if (!parts::isKeyed1(x, y))
+                continue;
+            int g = raster::green(raster::readPixel(s, x, y));
+            if (g == 0)
+                continue;
+            raster::Colour c = g < parts::kFrameKeyFirst ? gradient[y % parts::kGradientPeriod]
+                                                         : shade(frame, parts::frameLevel(g));
+            raster::writePixel(s, x, y, c);
+        }
+    }
+}
+
+// The key pixels of bp02's rectangle take colour pair 1, 2 or 3 at their red level.
+void recolourBase2(Sheet& sheet, const Pair pairs[3])
+{
+    const parts::Region& r = parts::kKeyRect2;
+    for (int y = r.y; y < r.y + r.height && y < sheet.height; ++y) {
+        for (int x = r.x; x < r.x + r.width && x < sheet.width; ++x) {
+            raster::Colour& c = sheet.pixels[std::size_t(y) * std::size_t(sheet.width) + x];
+            if (parts::isKeyPixel2(raster::red(c), raster::green(c), raster::blue(c)))
+                c = shade(pairs[raster::green(c) - 1], raster::red(c));
+        }
+    }
+}
+
+void copyRegion(raster::Surface& s, const parts::Region& from, int toX, int toY)
+{
+    raster::blockCopy(s, toX, toY, from.width, from.height, s, from.x, from.y);
+}
+
+// The whole build: bp01 recoloured, bp02 with the chosen wallpaper recoloured beside it,
+// then the panel frame and the button frames of the chosen colours put in their slots.
+// False (and nothing more than a cleared surface) when a base picture cannot be read.
+bool buildParts(Program& p)
+{
+    raster::Surface& s = p.surfaces.parts;
+    raster::fillRect(s, 0, 0, parts::kPartsWidth, parts::kPartsHeight, 0);
+    raster::Image base1, base2;
+    raster::BmpError e1 = raster::readBmpFile(p.folders.data / "bp01.dat", base1);
+    raster::BmpError e2 = raster::readBmpFile(p.folders.data / "bp02.dat", base2);
+    if (e1 != raster::BmpError::None || e2 != raster::BmpError::None) {
+        app::traceText(p.trace, "parts-build-failed",
+            std::string(raster::bmpErrorText(e1 != raster::BmpError::None ? e1 : e2)));
+        return false;
+    }
+    const std::int16_t* v = p.settings.theme;
+    const Pair pairs[3] = {listPair(kButtonPairs, checkedValue(v, 6)),
+        listPair(kFramePairs, checkedValue(v, 7)), listPair(kWallpaperPairs, checkedValue(v, 1))};
+
+    copyImage(s, 0, 0, base1, parts::kBase1Width, parts::kBase1Height);
+    recolourBase1(s, pairs[0], pairs[1]);
+
+    Sheet sheet{parts::kBase2Width, parts::kBase2Height,
+        std::vector<raster::Colour>(std::size_t(parts::kBase2Width) * parts::kBase2Height, 0)};
+    for (int y = 0; y < sheet.height && y < base2.height; ++y)
+        for (int x = 0; x < sheet.width && x < base2.width; ++x)
+            sheet.pixels[std::size_t(y) * sheet.width + x] = base2.pixels[std::size_t(y) * base2.width + x];
+    int wall = checkedValue(v, 0);
+    if (wall != 0) {
+        parts::Region from = parts::wallpaper(wall);
+        parts::Region to = parts::kBackgroundTile;
+        for (int y = 0; y < from.height; ++y)
+            for (int x = 0; x < from.width; ++x)
+                sheet.pixels[std::size_t(to.y + y) * sheet.width + (to.x - parts::kBase2Offset + x)] =
+                    sheet.pixels[std::size_t(from.y + y) * sheet.width + (from.x + x)];
+    }
+    recolourBase2(sheet, pairs);
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0; x < parts::kBase2Copied; ++x)
+            raster::writePixel(s, parts::kBase2Offset + x, y, sheet.pixels[std::size_t(y) * sheet.width + x]);
+
+    copyRegion(s, parts::panelFrameVariant(checkedValue(v, 3)), parts::kPanelFrame.x, parts::kPanelFrame.y);
+    int selected = checkedValue(v, 9);
+    parts::Region n = parts::frameState(0, false), sel = parts::frameState(1, false);
+    parts::Region pressed = parts::frameState(2, false), disabled = parts::frameState(3, false);
+    copyRegion(s, parts::kFrameNormal, n.x, n.y);
+    copyRegion(s, parts::selectedFrame(selected, false), sel.x, sel.y);
+    copyRegion(s, parts::selectedFrame(selected, true), sel.x + parts::kFramePieceWidth, sel.y);
+    copyRegion(s, parts::kFramePressed, pressed.x, pressed.y);
+    copyRegion(s, parts::kFrameDisabled, disabled.x, disabled.y);
+    return true;
+}
+
+} // namespace
+
+ThemeColours computeThemeColours(const std::int16_t values[12])
+{
+    ThemeColours t;
+    t.panel = listColour(kPanelColours, checkedValue(values, 2));
+    t.text = listColour(kTextColours, checkedValue(values, 4));
+    t.selectedText = listColour(kSelectedTextColours, checkedValue(values, 4));
+    t.emphasis = listColour(kEmphasisColours, checkedValue(values, 5));
+    t.caption = listColour(kTextColours, checkedValue(values, 8));
+    t.shortcut = listColour(kEmphasisColours, checkedValue(values, 10));
+    t.hint = listColour(kEmphasisColours, checkedValue(values, 11));
+    return t;
+}
+
+void applyTheme(Program& p, int mode)
+{
+    // A value outside its list is never used nor kept: it returns to its default.
+    for (int i = 0; i < kValueCount; ++i)
+        p.settings.theme[i] = std::int16_t(checkedValue(p.settings.theme, i));
+    p.ui.theme = computeThemeColours(p.settings.theme);
+    if (mode == 1 || mode < 0 || mode > 3)
+        return;
+    raster::Surface& s = p.surfaces.parts;
+    if (s.width != parts::kPartsWidth || s.height != parts::kPartsHeight)
+        s = raster::makeSurface(parts::kPartsWidth, parts::kPartsHeight);
+    if (mode == 0 && loadCachedParts(p))
+        return;
+    if (!buildParts(p))
+        return;
+    if (mode == 0 || mode == 3)
+        saveCachedParts(p);
+}
+
+} // namespace ui
