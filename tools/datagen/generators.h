@@ -19,12 +19,16 @@ bool writeStringTable(Context& c);
 bool writeTestPictures(Context& c);
 bool writePartsPictures(Context& c); // bp01.dat and bp02.dat, the base pictures of the parts picture
 bool writeIcon(Context& c);
+bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
+// qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
+int renderGarmentCommand(int argc, char** argv);
 
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
     {"test pictures", writeTestPictures},
     {"parts pictures", writePartsPictures},
     {"window icon", writeIcon},
+    {"garment templates", writeGarmentTemplates},
 };
 
 } // namespace datagen

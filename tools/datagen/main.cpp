@@ -1,13 +1,17 @@
 // The data generator: writes the dat/ folder the game reads from the text sources
 // in data/ and from the drawing code of each kind of content.
 //   qx-data SOURCE_DIR OUTPUT_DIR
+//   qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]
 #include "datagen/generators.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string_view(argv[1]) == "render-garment")
+        return datagen::renderGarmentCommand(argc - 2, argv + 2);
     if (argc != 3) {
         std::fprintf(stderr, "usage: qx-data SOURCE_DIR OUTPUT_DIR\n");
         return 2;

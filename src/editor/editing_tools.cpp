@@ -1,0 +1,530 @@
+// Erasing, trimming and copying drawn elements. A trim walks the element's piece (on
+// through the connected elements of its group, and around closed figures) from the
+// clicked pixel to the nearest crossing on each side, then replaces what it touched
+// by the pieces that remain outside the removed stretch.
+#include "editor/editing_tools.h"
+
+#include "app/shell.h"
+#include "editor/path.h"
+#include "editor/render.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace editor {
+
+namespace {
+
+using raster::Point;
+
+// Consecutive elements first..last of one group, each starting where the one before
+// ends; closed when the last ends where the first starts (or a lone closed ellipse).
+struct Chain {
+    int first = 0, last = 0;
+    bool closed = false;
+};
+
+// The pixels of a chain in walking order: shared joints appear once.
+struct ChainWalk {
+    std::vector<std::vector<Point>> pieces; // per chain element, its piece
+    std::vector<std::vector<int>> owner;    // per element and piece pixel, its index in points
+    std::vector<Point> points;
+    std::vector<int> element; // chain element of each point
+};
+
+struct WalkEnd {
+    bool crossing = false; // a covered stretch was met
+    int index = -1;        // the crossing: the far end of that stretch
+    int distance = 0;      // steps from the start of the walk to it
+    bool leftBox = false;  // a pixel walked over before stopping lies outside the limit
+};
+
+bool isClosedEllipse(const std::vector<Point>& piece)
+{
+    if (piece.size() < 4)
+        return false;
+    Point a = piece.front(), b = piece.back();
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
+}
+
+Chain chainOf(const ElementList& l, int i, const std::vector<Point>& piece)
+{
+    Chain c{i, i, false};
+    const Element& e = elementAt(l, i);
+    int group = e.w[kWordGroup];
+    if (e.w[kWordKind] == kEllipse) {
+        c.closed = isClosedEllipse(piece);
+        return c;
+    }
+    if (group == 0)
+        return c;
+    auto linked = [&](int a, int b) { // b follows a in the chain
+        const Element& ea = elementAt(l, a);
+        const Element& eb = elementAt(l, b);
+        return ea.w[kWordGroup] == group && eb.w[kWordGroup] == group && ea.w[kWordKind] != kEllipse &&
+               eb.w[kWordKind] != kEllipse && samePoint(pieceEndOf(ea), pieceStartOf(eb));
+    };
+    int n = elementCount(l);
+    while (c.first > 1 && linked(c.first - 1, c.first))
+        --c.first;
+    while (c.last < n && linked(c.last, c.last + 1))
+        ++c.last;
+    c.closed =
+        c.last > c.first && samePoint(pieceEndOf(elementAt(l, c.last)), pieceStartOf(elementAt(l, c.first)));
+    return c;
+}
+
+void buildWalk(Workspace& w, const ElementList& l, const Chain& c, ChainWalk& cw)
+{
+    int count = c.last - c.first + 1;
+    cw.pieces.assign(std::size_t(count), {});
+    cw.owner.assign(std::size_t(count), {});
+    cw.points.clear();
+    cw.element.clear();
+    for (int j = 0; j < count; ++j) {
+        std::vector<Point>& piece = cw.pieces[std::size_t(j)];
+        tracePiece(elementAt(l, c.first + j), w.path, piece);
+        std::vector<int>& owner = cw.owner[std::size_t(j)];
+        owner.assign(piece.size(), 0);
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            if (i == 0 && j > 0 && !cw.points.empty() && samePoint(piece[0], cw.points.back())) {
+                owner[0] = int(cw.points.size()) - 1; // the joint belongs to the element before
+                continue;
+            }
+            owner[i] = int(cw.points.size());
+            cw.points.push_back(piece[i]);
+            cw.element.push_back(j);
+        }
+    }
+    if (c.closed && count > 1 && cw.points.size() > 1 && samePoint(cw.points.back(), cw.points.front())) {
+        cw.points.pop_back();
+        cw.element.pop_back();
+        cw.owner.back().back() = 0;
+    }
+}
+
+WalkEnd walkFrom(const Workspace& w, int face, const ChainWalk& cw, bool closed, int u, int dir,
+                 const Box* limit)
+{
+    WalkEnd r;
+    int n = int(cw.points.size());
+    int idx = u;
+    bool onCrossing = false;
+    for (int d = 0;; ++d) {
+        Point p = cw.points[std::size_t(idx)];
+        bool covered = regionAt(w.planes, face, p.x, p.y) < 0;
+        if (!covered && onCrossing)
+            break; // back on uncovered pixels past the crossing
+        if (limit && !contains(*limit, p))
+            r.leftBox = true;
+        if (covered) {
+            onCrossing = true;
+            r.crossing = true;
+            r.index = idx;
+            r.distance = d;
+        }
+        int next = idx + dir;
+        if (closed) {
+            if (d + 1 >= n)
+                break; // all the way round
+            next = (next + n) % n;
+        } else if (next < 0 || next >= n) {
+            break;
+        }
+        idx = next;
+    }
+    return r;
+}
+
+// Group members of face's list whose pixels leave the plane during a trim's search.
+void groupMembers(const ElementList& l, int i, std::vector<int>& out)
+{
+    out.clear();
+    const Element& e = elementAt(l, i);
+    int group = e.w[kWordGroup];
+    if (group == 0 || e.w[kWordKind] == kEllipse) {
+        out.push_back(i);
+        return;
+    }
+    int n = elementCount(l);
+    for (int k = 1; k <= n; ++k)
+        if (elementAt(l, k).w[kWordGroup] == group && elementAt(l, k).w[kWordKind] != kEllipse)
+            out.push_back(k);
+}
+
+// The elements whose drag box meets a box, last first, with their pieces: the
+// elements erase overlap can find there.
+struct Candidates {
+    std::vector<int> index;
+    std::vector<std::vector<Point>> pieces;
+};
+
+Box overlapOf(const Box& a, const Box& b)
+{
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+void gatherCandidates(Workspace& w, int face, const Box& box, Candidates& c)
+{
+    c.index.clear();
+    const ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    for (int i = elementCount(l); i >= 1; --i) {
+        const Element& e = elementAt(l, i);
+        Box o = overlapOf(boxOf(startOf(e), endOf(e)), box);
+        if (o.x0 <= o.x1 && o.y0 <= o.y1)
+            c.index.push_back(i);
+    }
+    c.pieces.resize(c.index.size());
+    for (std::size_t k = 0; k < c.index.size(); ++k)
+        tracePiece(elementAt(l, c.index[k]), w.path, c.pieces[k]);
+}
+
+// The last candidate whose drag box holds the pixel and whose piece passes through it.
+int candidateAt(const Candidates& c, Point pixel)
+{
+    for (std::size_t k = 0; k < c.index.size(); ++k)
+        for (const Point& q : c.pieces[k])
+            if (samePoint(q, pixel))
+                return c.index[k];
+    return 0;
+}
+
+struct Replacement {
+    int index = 0;               // list index of the element replaced
+    std::vector<Element> pieces; // what takes its place, in order
+};
+
+} // namespace
+
+Box boxOf(Point a, Point b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+bool findDrawnPixel(const Workspace& w, int face, Point p, Point& found)
+{
+    int best = INT_MAX;
+    for (int dy = -kPickReach; dy <= kPickReach; ++dy) {
+        for (int dx = -kPickReach; dx <= kPickReach; ++dx) {
+            if (regionAt(w.planes, face, p.x + dx, p.y + dy) >= 0)
+                continue;
+            int score = std::min(std::abs(dx), std::abs(dy)) + 10 * std::max(std::abs(dx), std::abs(dy));
+            if (score < best) {
+                best = score;
+                found = {p.x + dx, p.y + dy};
+            }
+        }
+    }
+    return best != INT_MAX;
+}
+
+int findElementAt(Workspace& w, int face, Point pixel)
+{
+    const ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    thread_local std::vector<Point> piece;
+    for (int i = elementCount(l); i >= 1; --i) {
+        const Element& e = elementAt(l, i);
+        if (!contains(boxOf(startOf(e), endOf(e)), pixel))
+            continue;
+        tracePiece(e, w.path, piece);
+        for (const Point& q : piece)
+            if (samePoint(q, pixel))
+                return i;
+    }
+    return 0;
+}
+
+void deleteDrawingElement(Workspace& w, int face, int i)
+{
+    ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    if (i < 1 || i > elementCount(l))
+        return;
+    unrenderDrawingElement(w, face & 1, elementAt(l, i), picturesReady(w.pictures));
+    removeElement(l, i);
+    w.state.elementAdded = true;
+}
+
+EditResult trimElement(Workspace& w, int face, int i, Point pixel, const Box* limit)
+{
+    EditResult result;
+    face &= 1;
+    ElementList& l = w.drawing.lists[std::size_t(face)];
+    if (i < 1 || i > elementCount(l))
+        return result;
+    thread_local std::vector<Point> piece;
+    tracePiece(elementAt(l, i), w.path, piece);
+    Chain chain = chainOf(l, i, piece);
+    thread_local ChainWalk cw;
+    buildWalk(w, l, chain, cw);
+    int n = int(cw.points.size());
+    int u = -1;
+    for (int s = 0; s < n && u < 0; ++s)
+        if (cw.element[std::size_t(s)] == i - chain.first && samePoint(cw.points[std::size_t(s)], pixel))
+            u = s;
+    for (int s = 0; s < n && u < 0; ++s)
+        if (samePoint(cw.points[std::size_t(s)], pixel))
+            u = s;
+    if (u < 0)
+        return result;
+
+    // Search with the group's own pixels taken out, so that only other lines count as crossings.
+    std::vector<int> members;
+    groupMembers(l, i, members);
+    for (int m : members)
+        unrenderDrawingElement(w, face, elementAt(l, m), false);
+    WalkEnd back = walkFrom(w, face, cw, chain.closed, u, -1, limit);
+    WalkEnd fwd = walkFrom(w, face, cw, chain.closed, u, 1, limit);
+    std::vector<char> removed(std::size_t(n), 0);
+    if (chain.closed) {
+        if (!back.crossing || !fwd.crossing || back.distance + fwd.distance >= n) {
+            std::fill(removed.begin(), removed.end(), 1); // no second crossing: the whole figure goes
+        } else {
+            for (int k = -(back.distance - 1); k <= fwd.distance - 1; ++k)
+                removed[std::size_t(((u + k) % n + n) % n)] = 1;
+        }
+    } else {
+        int lo = back.crossing ? back.index + 1 : 0;
+        int hi = fwd.crossing ? fwd.index - 1 : n - 1;
+        for (int s = lo; s <= hi; ++s)
+            removed[std::size_t(s)] = 1;
+    }
+    // Only a stretch with pixels no other line covers is worth removing.
+    bool worthwhile = false;
+    for (int s = 0; s < n && !worthwhile; ++s) {
+        Point p = cw.points[std::size_t(s)];
+        worthwhile = removed[std::size_t(s)] && regionAt(w.planes, face, p.x, p.y) >= 0;
+    }
+    for (int m : members)
+        renderDrawingElement(w, face, elementAt(l, m), false);
+    if (!worthwhile || (limit && (back.leftBox || fwd.leftBox)))
+        return result;
+
+    // What remains of each element of the chain.
+    std::vector<Replacement> changes;
+    int growth = 0;
+    for (int j = 0; j <= chain.last - chain.first; ++j) {
+        const std::vector<Point>& pc = cw.pieces[std::size_t(j)];
+        const std::vector<int>& owner = cw.owner[std::size_t(j)];
+        int len = int(pc.size());
+        struct Span {
+            int from, to;
+        };
+        std::vector<Span> kept;
+        for (int k = 0; k < len; ++k) {
+            if (removed[std::size_t(owner[std::size_t(k)])])
+                continue;
+            if (!kept.empty() && kept.back().to == k - 1)
+                kept.back().to = k;
+            else
+                kept.push_back({k, k});
+        }
+        if (kept.size() == 1 && kept[0].from == 0 && kept[0].to == len - 1)
+            continue; // untouched
+        const Element& e = elementAt(l, chain.first + j);
+        int kind = e.w[kWordKind];
+        bool loop = kind == kEllipse && chain.closed;
+        if (loop && kept.size() >= 2 && kept.front().from == 0 && kept.back().to == len - 1) {
+            kept.front().from = kept.back().from; // the remaining arc runs across the path's start
+            kept.pop_back();
+        }
+        Replacement r;
+        r.index = chain.first + j;
+        for (const Span& s : kept) {
+            int pixels = s.to >= s.from ? s.to - s.from + 1 : len - s.from + s.to + 1;
+            if (pixels < kShortestPiece)
+                continue;
+            Element part = e;
+            if (kind == kEllipse)
+                part.w[kWordKind] = kEllipsePiece;
+            Point a = pc[std::size_t(s.from)], b = pc[std::size_t(s.to)];
+            part.w[kWordPieceStartX] = std::int16_t(a.x);
+            part.w[kWordPieceStartY] = std::int16_t(a.y);
+            part.w[kWordPieceEndX] = std::int16_t(b.x);
+            part.w[kWordPieceEndY] = std::int16_t(b.y);
+            r.pieces.push_back(part);
+        }
+        growth += int(r.pieces.size()) - 1;
+        changes.push_back(std::move(r));
+    }
+    if (changes.empty())
+        return result;
+    if (growth > 0 && elementCount(l) + growth > kListCapacity) {
+        result.full = true; // the element stays as it was
+        return result;
+    }
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        deleteDrawingElement(w, face, it->index);
+        int at = it->index;
+        for (const Element& part : it->pieces)
+            if (insertDrawingElement(w, face, at, part) == AppendResult::Appended)
+                ++at;
+    }
+    w.state.elementAdded = true;
+    result.changed = true;
+    return result;
+}
+
+EditResult eraseClick(Workspace& w, Point p)
+{
+    int face = w.state.face & 1;
+    Point pixel;
+    if (!findDrawnPixel(w, face, p, pixel))
+        return {};
+    int i = findElementAt(w, face, pixel);
+    if (i == 0)
+        return {};
+    return trimElement(w, face, i, pixel, nullptr);
+}
+
+EditResult eraseOverlap(Workspace& w, const Box& box)
+{
+    EditResult result;
+    int face = w.state.face & 1;
+    Candidates near;
+    gatherCandidates(w, face, box, near);
+    for (int y = std::max(0, box.y0); y <= std::min(kFaceSize - 1, box.y1); ++y) {
+        for (int x = std::max(0, box.x0); x <= std::min(kFaceSize - 1, box.x1); ++x) {
+            if (regionAt(w.planes, face, x, y) >= 0)
+                continue;
+            int i = candidateAt(near, {x, y});
+            if (i == 0)
+                continue;
+            EditResult r = trimElement(w, face, i, {x, y}, &box);
+            result.changed |= r.changed;
+            result.full |= r.full;
+            if (r.changed)
+                gatherCandidates(w, face, box, near);
+        }
+    }
+    return result;
+}
+
+void selectElements(Workspace& w, int face, const Box& box, std::vector<int>& out)
+{
+    out.clear();
+    const ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    thread_local std::vector<Point> piece;
+    for (int i = 1; i <= elementCount(l); ++i) {
+        const Element& e = elementAt(l, i);
+        if (!contains(box, pieceStartOf(e)) || !contains(box, pieceEndOf(e)))
+            continue;
+        int kind = e.w[kWordKind];
+        bool inside = true;
+        if (kind != kLine && kind != kArc1 && kind != kArc2) {
+            tracePiece(e, w.path, piece);
+            int n = int(piece.size());
+            for (int k = 1; k <= 7 && inside && n > 0; ++k)
+                inside = contains(box, piece[std::size_t(n * k / 8)]);
+        }
+        if (inside)
+            out.push_back(i);
+    }
+}
+
+EditResult eraseInside(Workspace& w, const Box& box)
+{
+    int face = w.state.face & 1;
+    std::vector<int> chosen;
+    selectElements(w, face, box, chosen);
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+        deleteDrawingElement(w, face, *it);
+    EditResult r;
+    r.changed = !chosen.empty();
+    return r;
+}
+
+EditResult copyElements(Workspace& w, const std::vector<int>& indices, bool otherFace, int& groupCounter)
+{
+    EditResult result;
+    int face = w.state.face & 1, target = otherFace ? 1 - face : face;
+    const ElementList& l = w.drawing.lists[std::size_t(face)];
+    std::unordered_map<int, int> groups;
+    thread_local std::vector<Point> piece;
+    std::vector<Element> sources;
+    for (int i : indices)
+        if (i >= 1 && i <= elementCount(l))
+            sources.push_back(elementAt(l, i));
+    for (Element c : sources) {
+        for (int word : {kWordStartX, kWordEndX, kWordPieceStartX, kWordPieceEndX})
+            c.w[word] = std::int16_t(mirrorColumn(c.w[word]));
+        tracePiece(c, w.path, piece);
+        bool fresh = false;
+        for (const Point& p : piece)
+            fresh |= regionAt(w.planes, target, p.x, p.y) >= 0;
+        if (!fresh)
+            continue;
+        int group = c.w[kWordGroup];
+        auto it = groups.find(group);
+        bool newGroup = group != 0 && it == groups.end();
+        if (group != 0) // a source group's number is taken with its first copy that is kept
+            c.w[kWordGroup] = std::int16_t(newGroup ? std::min(groupCounter + 1, 32767) : it->second);
+        AppendResult a = appendElement(w, target, c);
+        if (a == AppendResult::Full) {
+            result.full = true;
+            break;
+        }
+        if (a != AppendResult::Appended)
+            continue;
+        if (newGroup) {
+            groupCounter = c.w[kWordGroup];
+            groups.emplace(group, groupCounter);
+        }
+        result.changed = true;
+    }
+    return result;
+}
+
+EditResult copyClick(Workspace& w, Point p, bool otherFace, int& groupCounter)
+{
+    int face = w.state.face & 1;
+    Point pixel;
+    if (!findDrawnPixel(w, face, p, pixel))
+        return {};
+    int i = findElementAt(w, face, pixel);
+    if (i == 0)
+        return {};
+    const ElementList& l = w.drawing.lists[std::size_t(face)];
+    thread_local std::vector<Point> piece;
+    tracePiece(elementAt(l, i), w.path, piece);
+    Chain c = chainOf(l, i, piece);
+    std::vector<int> indices;
+    for (int k = c.first; k <= c.last; ++k)
+        indices.push_back(k);
+    return copyElements(w, indices, otherFace, groupCounter);
+}
+
+EditResult copyInside(Workspace& w, const Box& box, bool otherFace, int& groupCounter)
+{
+    std::vector<int> chosen;
+    selectElements(w, w.state.face & 1, box, chosen);
+    return copyElements(w, chosen, otherFace, groupCounter);
+}
+
+void renumberGroups(GarmentDrawing& d, int& counter)
+{
+    int next = 0;
+    for (int list = 0; list < 2; ++list) {
+        ElementList& l = d.lists[std::size_t(list)];
+        std::unordered_map<int, int> numbers;
+        for (int i = 1; i <= elementCount(l); ++i) {
+            std::int16_t& g = elementAt(l, i).w[kWordGroup];
+            if (g == 0)
+                continue;
+            auto it = numbers.find(g);
+            if (it == numbers.end())
+                it = numbers.emplace(g, ++next).first;
+            g = std::int16_t(it->second);
+        }
+    }
+    counter = next;
+}
+
+void reportFull(Program& p, const EditResult& r)
+{
+    if (r.full)
+        app::postMessage(p, 4);
+}
+
+} // namespace editor

@@ -1,0 +1,290 @@
+// Rendering elements into the planes, appending, re-rendering from the lists, and
+// composing the picture the editor shows (drawn pixels black, fills in their
+// materials, half-size views from 2 x 2 blocks, star markers on the seams).
+#include "editor/render.h"
+
+#include "app/shell.h"
+#include "editor/path.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace editor {
+
+namespace {
+
+// Star of the seam marker over the 7 x 7 square, indexed by |dx| + 4 |dy|.
+constexpr bool kStar[16] = {false, true, true,  true,  true, false, true,  false,
+                            true,  true, false, false, true, false, false, false};
+
+bool isSlot(int v) { return v >= 1 && v <= kMaterialSlotCount; }
+
+raster::Colour composedColour(const material::MaterialTable& m, int v, int x, int y, raster::Colour base)
+{
+    if (v < 0)
+        return kLineColour;
+    if (isSlot(v))
+        return materialColourAt(m, v, x, y, base);
+    return base;
+}
+
+// Half-size pixel (hx, hy) of face from its 2 x 2 block, read in the order
+// (2x, 2y), (2x + 1, 2y), (2x, 2y + 1), (2x + 1, 2y + 1): values are taken while
+// they are unfilled or filled inside area; a drawn pixel reached makes it black, a
+// material reached last colours it, anything else leaves the stage pixel.
+raster::Colour halfColour(const Workspace& w, int face, int hx, int hy, raster::Colour base)
+{
+    const std::int16_t* plane = regionPlane(w.planes, face);
+    int x = 2 * hx, y = 2 * hy;
+    const std::int16_t block[4] = {plane[planeIndex(x, y)], plane[planeIndex(x + 1, y)],
+                                   plane[planeIndex(x, y + 1)], plane[planeIndex(x + 1, y + 1)]};
+    int v = block[0];
+    for (int i = 1; i < 4 && v >= 0 && v <= kMaterialSlotCount; ++i)
+        v = block[i];
+    if (v < 0)
+        return kLineColour;
+    if (isSlot(v))
+        return materialColourAt(w.materials, v, hx, hy, base);
+    return base;
+}
+
+std::int16_t covered(std::int16_t v)
+{
+    return v >= 0 ? std::int16_t(-1) : std::int16_t(std::max(-32768, v - 1));
+}
+
+} // namespace
+
+raster::Colour materialColourAt(const material::MaterialTable& m, int slot, int x, int y, raster::Colour base)
+{
+    if (!isSlot(slot))
+        return base;
+    const material::MaterialRecord& r = m[std::size_t(slot)];
+    raster::Colour c = r.colour1 & 0xffffff;
+    int a = std::clamp(int(r.opacity1), 0, 100);
+    if (a >= 100)
+        return c;
+    auto mixChannel = [a](int b, int v) { return (b * (100 - a) + v * a) / 100; };
+    return raster::rgb(mixChannel(raster::red(base), raster::red(c)),
+                       mixChannel(raster::green(base), raster::green(c)),
+                       mixChannel(raster::blue(base), raster::blue(c)));
+}
+
+int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
+{
+    tracePath(e.w[kWordKind], startOf(e), endOf(e), w.path);
+    PieceSpan span;
+    if (!findPiece(e, w.path, span))
+        return 0;
+    std::int16_t* plane = regionPlane(w.planes, face);
+    int n = int(w.path.size()), len = pieceLength(span, n), pixels = 0;
+    for (int k = 0; k < len; ++k) {
+        raster::Point p = w.path[std::size_t(pieceIndex(span, k, n))];
+        if (!insideFace(p))
+            continue;
+        std::int16_t& v = plane[planeIndex(p.x, p.y)];
+        v = covered(v);
+        ++pixels;
+        if (draw)
+            updateComposedPixel(w, face, p.x, p.y);
+    }
+    if (pixels > 0) {
+        raster::Point a = pieceStartOf(e), b = pieceEndOf(e);
+        addEndpointAt(w.planes, face, a.x, a.y, -1);
+        addEndpointAt(w.planes, face, b.x, b.y, -1);
+    }
+    return pixels;
+}
+
+void unrenderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
+{
+    tracePath(e.w[kWordKind], startOf(e), endOf(e), w.path);
+    PieceSpan span;
+    if (!findPiece(e, w.path, span))
+        return;
+    std::int16_t* plane = regionPlane(w.planes, face);
+    int n = int(w.path.size()), len = pieceLength(span, n), pixels = 0;
+    for (int k = 0; k < len; ++k) {
+        raster::Point p = w.path[std::size_t(pieceIndex(span, k, n))];
+        if (!insideFace(p))
+            continue;
+        ++pixels;
+        std::int16_t& v = plane[planeIndex(p.x, p.y)];
+        if (v >= 0)
+            continue;
+        v = v == -1 ? w.planes.shape[planeIndex(p.x, p.y)] : std::int16_t(v + 1);
+        if (draw)
+            updateComposedPixel(w, face, p.x, p.y);
+    }
+    if (pixels > 0) {
+        raster::Point a = pieceStartOf(e), b = pieceEndOf(e);
+        addEndpointAt(w.planes, face, a.x, a.y, 1);
+        addEndpointAt(w.planes, face, b.x, b.y, 1);
+    }
+}
+
+material::FillResult renderFillElement(Workspace& w, int face, const Element& e, bool draw)
+{
+    int slot = e.w[kWordKind];
+    if (slot < 0 || slot > kMaterialSlotCount)
+        return material::FillResult::Nothing;
+    material::FillResult r = material::fillRegion(regionPlane(w.planes, face), e.w[kWordStartX],
+                                                  e.w[kWordStartY], std::int16_t(slot), false, w.fill);
+    if (r == material::FillResult::Painted && draw)
+        for (std::uint32_t i : w.fill.painted)
+            updateComposedPixel(w, face, int(i / kFaceSize), int(i % kFaceSize));
+    return r;
+}
+
+namespace {
+
+AppendResult renderForList(Workspace& w, int list, const Element& e)
+{
+    bool draw = picturesReady(w.pictures);
+    int face = list & 1;
+    if (list < 2)
+        return renderDrawingElement(w, face, e, draw) > 0 ? AppendResult::Appended : AppendResult::Empty;
+    material::FillResult r = renderFillElement(w, face, e, draw);
+    if (r == material::FillResult::Overflow)
+        return AppendResult::Overflow;
+    return r == material::FillResult::Painted ? AppendResult::Appended : AppendResult::Empty;
+}
+
+} // namespace
+
+AppendResult appendElement(Workspace& w, int list, const Element& e)
+{
+    if (list < 0 || list >= kListCount)
+        return AppendResult::Empty;
+    ElementList& l = w.drawing.lists[std::size_t(list)];
+    if (elementCount(l) >= kListCapacity)
+        return AppendResult::Full;
+    AppendResult r = renderForList(w, list, e);
+    if (r != AppendResult::Appended)
+        return r;
+    pushElement(l, e);
+    w.state.elementAdded = true;
+    return r;
+}
+
+AppendResult insertDrawingElement(Workspace& w, int face, int i, const Element& e)
+{
+    ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    if (elementCount(l) >= kListCapacity)
+        return AppendResult::Full;
+    if (i < 1 || i > elementCount(l) + 1)
+        return AppendResult::Empty;
+    AppendResult r = renderForList(w, face & 1, e);
+    if (r != AppendResult::Appended)
+        return r;
+    insertElement(l, i, e);
+    w.state.elementAdded = true;
+    return r;
+}
+
+void reportAppend(Program& p, AppendResult r)
+{
+    if (r == AppendResult::Full)
+        app::postMessage(p, 4);
+    else if (r == AppendResult::Overflow)
+        app::postMessage(p, 6);
+}
+
+void renderPlanes(Workspace& w, int stage)
+{
+    for (int f = 0; f < 2; ++f)
+        std::memcpy(regionPlane(w.planes, f), w.planes.shape.data(), sizeof(std::int16_t) * kFacePixels);
+    std::fill(w.planes.endpoint.begin(), w.planes.endpoint.end(), std::int16_t(0));
+    for (int list = 0; list < (stage == 1 ? 4 : 2); ++list) {
+        const ElementList& l = w.drawing.lists[std::size_t(list)];
+        int n = elementCount(l);
+        for (int i = 1; i <= n; ++i) {
+            if (list < 2)
+                renderDrawingElement(w, list, elementAt(l, i), false);
+            else
+                renderFillElement(w, list & 1, elementAt(l, i), false);
+        }
+    }
+}
+
+void renderGarment(Workspace& w)
+{
+    renderPlanes(w, w.state.stage);
+    if (!picturesReady(w.pictures))
+        return;
+    composeFaces(w, stagePicture(w.pictures, w.state.stage), w.pictures.composed, 3);
+    if (w.state.stage == 0)
+        drawSeamMarkers(w, w.state.face);
+}
+
+void composeFaces(Workspace& w, const raster::Surface& stage, raster::Surface& out, int faceMask)
+{
+    for (int f = 0; f < 2; ++f) {
+        if (!((faceMask >> f) & 1))
+            continue;
+        const std::int16_t* plane = regionPlane(w.planes, f);
+        for (int y = 0; y < kFaceSize; ++y) {
+            for (int x = 0; x < kFaceSize; ++x) {
+                int col = faceColumn(f, x);
+                setPictureAt(
+                    out, col, y,
+                    composedColour(w.materials, plane[planeIndex(x, y)], x, y, pictureAt(stage, col, y)));
+            }
+        }
+        for (int hy = 0; hy < kHalfSize; ++hy) {
+            for (int hx = 0; hx < kHalfSize; ++hx) {
+                int col = kHalfViewX + hx, row = f * kHalfSize + hy;
+                setPictureAt(out, col, row, halfColour(w, f, hx, hy, pictureAt(stage, col, row)));
+            }
+        }
+    }
+}
+
+void updateComposedPixel(Workspace& w, int face, int x, int y)
+{
+    if (!insideFace(x, y) || !picturesReady(w.pictures))
+        return;
+    const raster::Surface& stage = stagePicture(w.pictures, w.state.stage);
+    int col = faceColumn(face, x);
+    setPictureAt(w.pictures.composed, col, y,
+                 composedColour(w.materials, regionAt(w.planes, face, x, y), x, y, pictureAt(stage, col, y)));
+    int hcol = halfColumn(x), hrow = halfRow(face, y);
+    setPictureAt(w.pictures.composed, hcol, hrow,
+                 halfColour(w, face, x / 2, y / 2, pictureAt(stage, hcol, hrow)));
+}
+
+void drawSeamMarkers(Workspace& w, int face)
+{
+    if (!picturesReady(w.pictures))
+        return;
+    int other = 1 - (face & 1);
+    for (int x = 0; x < kFaceSize; ++x) {
+        for (int y = 0; y < kFaceSize; ++y) {
+            if (w.planes.shape[planeIndex(x, y)] != kRegionOutline ||
+                endpointAt(w.planes, other, mirrorColumn(x), y) == 0)
+                continue;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (kStar[std::abs(dx) + 4 * std::abs(dy)] && insideFace(x + dx, y + dy) &&
+                        w.planes.shape[planeIndex(x + dx, y + dy)] == kRegionOutside)
+                        setPictureAt(w.pictures.composed, faceColumn(face & 1, x + dx), y + dy,
+                                     kSeamMarkerColour);
+        }
+    }
+}
+
+void refreshSeamMarkers(Workspace& w, int face)
+{
+    if (!picturesReady(w.pictures))
+        return;
+    for (int x = 0; x < kFaceSize; ++x)
+        for (int y = 0; y < kFaceSize; ++y)
+            if (w.planes.shape[planeIndex(x, y)] == kRegionOutside) {
+                int col = faceColumn(face & 1, x);
+                setPictureAt(w.pictures.composed, col, y, pictureAt(w.pictures.drawingStage, col, y));
+            }
+    drawSeamMarkers(w, face);
+}
+
+} // namespace editor
