@@ -22,6 +22,8 @@ bool writeIcon(Context& c);
 bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
+bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
+bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
@@ -29,6 +31,8 @@ inline const Generator kGenerators[] = {
     {"parts pictures", writePartsPictures},
     {"window icon", writeIcon},
     {"garment templates", writeGarmentTemplates},
+    {"layouts", writeLayouts},
+    {"help pages", writeHelpFile},
 };
 
 } // namespace datagen
