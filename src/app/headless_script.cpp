@@ -168,6 +168,8 @@ int runLine(Runner& r, const std::string& line)
         } else { // the order a double-click arrives in: down, up, double-click, up
             mouse(r, EventKind::MouseDown, int(x), int(y), 1, 1);
             mouse(r, EventKind::MouseUp, int(x), int(y), 1, 1);
+            if (!runTicks(r, 1)) // the first click is carried out before the second comes
+                return 3;
             mouse(r, EventKind::MouseDown, int(x), int(y), 1, 2);
             mouse(r, EventKind::MouseUp, int(x), int(y), 1, 2);
         }

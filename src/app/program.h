@@ -7,6 +7,8 @@
 #include "app/shell.h"
 #include "app/string_table.h"
 #include "app/trace.h"
+#include "editor/garment.h"
+#include "material/material.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/widget_state.h"
@@ -28,6 +30,9 @@ struct Program {
     raster::Surfaces surfaces; // created at start-up, never resized
     raster::Fonts fonts;       // created at start-up
     ui::WidgetState ui;        // reset by every layout load
+    editor::GarmentStore garments;     // the twelve stored garments, whole run
+    editor::Workspace garmentWork;     // working copy of the editor, previews and the try-on
+    material::MaterialStore materials; // the default material table, whole run
     platform::Host* host = nullptr; // the window owner, set by main
     std::mt19937 random;            // seeded at start-up (--seed fixes it)
 };

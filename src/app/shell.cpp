@@ -4,6 +4,7 @@
 #include "app/shell.h"
 
 #include "app/dispatch.h"
+#include "app/music.h"
 #include "app/program.h"
 #include "ui/widget_layer.h"
 
@@ -174,8 +175,7 @@ void keyDown(Program& p, int vk)
         return;
     }
     if (vk == kVkF2) {
-        p.settings.musicOn = !p.settings.musicOn;
-        p.music.enabled.store(p.settings.musicOn);
+        setMusicOn(p, !p.settings.musicOn);
         return;
     }
     if (vk == kVkF3) {
@@ -347,7 +347,7 @@ void runCommandLoop(Program& p)
                 traceEvent(p.trace, "dropped", s.pendingCode, s.pendingArg);
                 s.pendingCode = 0;
                 s.pendingArg = 0;
-                return;
+                break;
             }
             int code = s.pendingCode, arg = s.pendingArg;
             s.pendingCode = 0;
@@ -357,8 +357,9 @@ void runCommandLoop(Program& p)
         }
         ui::continueMenuAction(p);
         if (s.pendingCode == 0)
-            return;
+            break;
     }
+    showPendingMessage(p); // a request made by the last command shows in this tick
 }
 
 void paint(Program& p)

@@ -2,9 +2,11 @@
 #include "app/startup.h"
 
 #include "app/dispatch.h"
+#include "app/music.h"
 #include "app/program.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
+#include "ui/theme.h"
 #include "ui/widget_layer.h"
 
 #include <chrono>
@@ -21,6 +23,7 @@ constexpr int kDefaultSurnameText = 2;
 constexpr int kDefaultGivenNameText = 3;
 constexpr int kFirstScreen = 6;
 constexpr int kIconSize = 48;
+constexpr int kFirstTrack = 1; // the music until a screen asks for another
 
 std::filesystem::path findDataFolder(const Options& o, const std::filesystem::path& program)
 {
@@ -140,7 +143,8 @@ bool startUp(Program& p, const Options& o, std::string& error)
 
     bool foldersOk = makeUserFolders(f);
     readSettings(p.settings, f.settingsFile());
-    p.music.enabled.store(p.settings.musicOn);
+    setMusicOn(p, p.settings.musicOn);
+    requestTrack(p, kFirstTrack);
     setRepaint(p, kResizeWindow | kApplyFullscreen);
 
     std::uint32_t seed = o.seed ? *o.seed
@@ -148,6 +152,11 @@ bool startUp(Program& p, const Options& o, std::string& error)
                                                     std::chrono::system_clock::now().time_since_epoch())
                                                     .count());
     p.random.seed(seed);
+
+    // Every garment starts empty with the default material table; then the theme
+    // gives the colours and the parts picture (from its cache when it matches).
+    editor::deleteAllGarments(p.garments, p.materials.defaults);
+    ui::applyTheme(p, 0);
 
     p.shell.running = true;
     p.shell.mode = kModeMenu;
@@ -169,6 +178,7 @@ void openWindow(Program& p)
     setRepaint(p, kResizeWindow);
     applyRepaintFlags(p);
     ui::showHideTextField(p);
+    startMusicWorker(p); // the audio device is open by now
 }
 
 bool shutDown(Program& p)
@@ -180,7 +190,7 @@ bool shutDown(Program& p)
     else
         std::fprintf(stderr, "qx: could not write %s; this run's settings are not saved\n",
                      p.folders.settingsFile().c_str());
-    p.music.track.store(-1);
+    stopMusicWorker(p);
     raster::destroyFonts(p.fonts);
     closeTrace(p.trace);
     return saved;

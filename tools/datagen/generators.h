@@ -19,6 +19,8 @@ bool writeStringTable(Context& c);
 bool writeTestPictures(Context& c);
 bool writePartsPictures(Context& c); // bp01.dat and bp02.dat, the base pictures of the parts picture
 bool writeIcon(Context& c);
+bool writeMusic(Context& c);        // mm01.dat to mm10.dat, the looping music tracks
+bool writeSoundEffects(Context& c); // ww01.dat and on, the sound effects
 bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
@@ -30,6 +32,8 @@ inline const Generator kGenerators[] = {
     {"test pictures", writeTestPictures},
     {"parts pictures", writePartsPictures},
     {"window icon", writeIcon},
+    {"music", writeMusic},
+    {"sound effects", writeSoundEffects},
     {"garment templates", writeGarmentTemplates},
     {"layouts", writeLayouts},
     {"help pages", writeHelpFile},
