@@ -2,6 +2,9 @@
 // entries; a screen or mode that has none yet simply does nothing.
 #include "app/dispatch.h"
 
+#include "ui/menu_screens.h"
+#include "ui/theme_screen.h"
+
 namespace app {
 
 namespace {
@@ -36,6 +39,8 @@ CrossHooks& crossHooks() { return gHooks; }
 void registerHandlers()
 {
     // Each subsystem adds its screens and modes here as it is built.
+    ui::registerMenuScreens(); // screens 6, 7, 8, 15, 16, 19, 20
+    ui::registerThemeScreen(); // screen 17
 }
 
 } // namespace app

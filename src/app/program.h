@@ -11,6 +11,9 @@
 #include "material/material.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
+#include "ui/menu_screens.h"
+#include "ui/text_field.h"
+#include "ui/theme_screen.h"
 #include "ui/widget_state.h"
 
 #include <cstdint>
@@ -30,6 +33,9 @@ struct Program {
     raster::Surfaces surfaces; // created at start-up, never resized
     raster::Fonts fonts;       // created at start-up
     ui::WidgetState ui;        // reset by every layout load
+    ui::TextEntry textEntry;   // the text-entry field while one is shown
+    ui::MenuState menu;        // menu screens: current character, after-story action, saved options
+    ui::ThemeScreen themeScreen; // screen 17 while it is open
     editor::GarmentStore garments;     // the twelve stored garments, whole run
     editor::Workspace garmentWork;     // working copy of the editor, previews and the try-on
     material::MaterialStore materials; // the default material table, whole run

@@ -6,6 +6,7 @@
 #include "app/dispatch.h"
 #include "app/music.h"
 #include "app/program.h"
+#include "ui/menu_screens.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -437,6 +438,7 @@ void startScreen(Program& p, int n, int arg)
     traceEvent(p.trace, "screen", n);
     if (auto start = screenHandlers(n).start)
         start(p, arg);
+    ui::requestScreenTrack(p, n); // screens without a track of their own keep the current one
     p.shell.screenReturnKind = 0;
     setRepaint(p, kRepaint);
 }

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
+#include "ui/menu_screens.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
 
@@ -140,6 +141,7 @@ bool startUp(Program& p, const Options& o, std::string& error)
     p.shell = Shell{};
     setDefaultSettings(p.settings, text(p.strings, kDefaultSurnameText), text(p.strings, kDefaultGivenNameText));
     registerHandlers();
+    ui::resetMenuState(p);
 
     bool foldersOk = makeUserFolders(f);
     readSettings(p.settings, f.settingsFile());

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "ui/layout.h"
+#include "ui/text_field.h"
 #include "ui/value_controls.h"
 
 namespace ui {
@@ -188,6 +189,7 @@ void drawButtons(Program& p)
     for (int n = 1; n <= ui.buttonCount; ++n)
         if (isAvailable(ui, n))
             drawButton(p, n, false);
+    drawTextEntry(p); // the active field instead of the highlight
     if (p.shell.textEntryActive || p.shell.messageBoxState != 0)
         return;
     int h = ui.keyboardMode ? ui.focus : ui.hover;

@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "ui/navigation.h"
 #include "ui/submenu.h"
+#include "ui/text_field.h"
 #include "ui/value_controls.h"
 
 namespace ui {
@@ -41,8 +42,9 @@ void primaryAction(Program& p, int b)
     decideSubmenuToggle(p, b);
     ui.lastChosen = std::int16_t(b);
     ui.pendingMenuAction = kMenuCloseAll;
-    // A text field starts its entry here once text entry exists; until then it is inert.
-    if (button.kind != 12)
+    if (button.kind == 12)
+        startTextEntry(p, b);
+    else
         app::postCommand(p, 1, b);
     repaint(p);
 }
@@ -107,6 +109,9 @@ bool onLeftPress(Program& p, int x, int y)
     }
     if (p.shell.messageBoxState == 2)
         return true;
+    // An active field takes presses on itself; one elsewhere accepts it and goes on.
+    if (activeTextField(p) != 0 && textFieldPress(p, x, y))
+        return true;
     int column = 0, row = 0;
     if (!cellAt(x, y, column, row)) {
         ui.hover = ui.pressed = 0;
@@ -145,6 +150,8 @@ bool onRelease(Program& p, int x, int y, int button)
         closeHelp(p);
         return true;
     }
+    if (textFieldRelease(p))
+        return true;
     int column = 0, row = 0;
     bool inside = cellAt(x, y, column, row);
     if (!inside || ui.layoutNumber == 0) {
@@ -185,6 +192,8 @@ bool onRightPress(Program& p, int x, int y)
     cancelHintDelay(p);
     if (p.shell.messageBoxState != 0)
         return true;
+    if (activeTextField(p) != 0)
+        return textFieldRightPress(p, x, y);
     int column = 0, row = 0;
     if (!cellAt(x, y, column, row) || ui.layoutNumber == 0 || (ui.keyboardMode && ui.pressed != 0))
         return false;
@@ -212,6 +221,8 @@ bool onDoubleClick(Program& p, int x, int y)
     cancelHintDelay(p);
     if (p.shell.messageBoxState != 0)
         return true;
+    if (activeTextField(p) != 0 && textFieldDoubleClick(p, x, y))
+        return true;
     int column = 0, row = 0;
     if (!cellAt(x, y, column, row) || ui.layoutNumber == 0)
         return false;
@@ -232,6 +243,8 @@ bool onMove(Program& p, int x, int y)
         return true;
     }
     if (p.shell.messageBoxState == 2)
+        return true;
+    if (textFieldDrag(p, x, y))
         return true;
     int column = 0, row = 0;
     if (!cellAt(x, y, column, row) || ui.layoutNumber == 0 || (ui.keyboardMode && ui.pressed != 0))
@@ -264,6 +277,8 @@ bool onMove(Program& p, int x, int y)
 bool onWheel(Program& p, int direction)
 {
     WidgetState& ui = p.ui;
+    if (activeTextField(p) != 0)
+        return true;
     if (ui.layoutNumber == 0)
         return false;
     refreshGrid(p);
@@ -291,6 +306,10 @@ void onKey(Program& p, int vk, int modifiers)
     }
     if (ui.layoutNumber == 0)
         return;
+    if (activeTextField(p) != 0) {
+        textFieldKey(p, vk, modifiers);
+        return;
+    }
     refreshGrid(p);
     setFocus(p, 0);
     bool handled = false;
@@ -339,7 +358,7 @@ void onKey(Program& p, int vk, int modifiers)
 void onKeyUp(Program& p, int vk)
 {
     WidgetState& ui = p.ui;
-    if (ui.layoutNumber == 0 || ui.focus == 0 || ui.pressed == 0)
+    if (ui.layoutNumber == 0 || ui.focus == 0 || ui.pressed == 0 || activeTextField(p) != 0)
         return;
     if (p.shell.messageBoxState != 0)
         return;

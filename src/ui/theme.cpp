@@ -8,6 +8,7 @@
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -267,6 +268,72 @@ ThemeColours computeThemeColours(const std::int16_t values[12])
     t.shortcut = listColour(kEmphasisColours, checkedValue(values, 10));
     t.hint = listColour(kEmphasisColours, checkedValue(values, 11));
     return t;
+}
+
+int themeChoiceCount(int item) { return item >= 0 && item < kValueCount ? kChoiceCounts[item] : 0; }
+
+std::string formatThemeCode(const std::int16_t values[12])
+{
+    std::string code(1, char('A' + checkedValue(values, 0)));
+    for (int i = 1; i < kValueCount; ++i)
+        code += char('0' + checkedValue(values, i));
+    return code;
+}
+
+bool parseThemeCode(std::string_view code, std::int16_t values[12])
+{
+    if (code.size() != std::size_t(kValueCount))
+        return false;
+    std::int16_t read[kValueCount];
+    for (int i = 0; i < kValueCount; ++i) {
+        int v = i == 0 ? code[0] - 'A' : code[i] - '0';
+        if (v < 0 || v >= kChoiceCounts[i])
+            return false;
+        read[i] = std::int16_t(v);
+    }
+    std::copy(read, read + kValueCount, values);
+    return true;
+}
+
+ThemePresets parseThemePresets(std::string_view list)
+{
+    constexpr std::size_t kStride = kValueCount + 1;
+    ThemePresets out;
+    for (int n = 0; n < kThemePresets; ++n) {
+        std::size_t at = kStride * std::size_t(n);
+        if (at + kStride > list.size() || list[at + kValueCount] != ',')
+            continue;
+        out.valid[n] = parseThemeCode(list.substr(at, kValueCount), out.values[n]);
+    }
+    return out;
+}
+
+int findThemePreset(const ThemePresets& presets, const std::int16_t values[12])
+{
+    for (int n = 0; n < kThemePresets; ++n)
+        if (presets.valid[n] && std::equal(values, values + kValueCount, presets.values[n]))
+            return n;
+    return -1;
+}
+
+ChoiceColours choiceColours(int item, int value)
+{
+    if (value < 0 || value >= themeChoiceCount(item))
+        return {};
+    auto single = [](raster::Colour c) { return ChoiceColours{true, c, c}; };
+    auto pair = [](Pair q) { return ChoiceColours{true, q.a, q.b}; };
+    switch (item) {
+    case 1: return pair(listPair(kWallpaperPairs, value));
+    case 2: return single(listColour(kPanelColours, value));
+    case 4:
+    case 8: return single(listColour(kTextColours, value));
+    case 5:
+    case 10:
+    case 11: return single(listColour(kEmphasisColours, value));
+    case 6: return pair(listPair(kButtonPairs, value));
+    case 7: return pair(listPair(kFramePairs, value));
+    default: return {}; // the wallpaper, panel frame and selected frame are pictures
+    }
 }
 
 void applyTheme(Program& p, int mode)

@@ -1,6 +1,6 @@
 // The widget layer's overlay step of Paint (buttons, focus mark, hint, message box,
 // help text), the show/hide toggle of the whole layout, and the text-entry entry
-// points, which do nothing until text entry is built.
+// points.
 #include "ui/widget_layer.h"
 
 #include "app/program.h"
@@ -8,6 +8,7 @@
 #include "ui/hints.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 
 namespace ui {
 
@@ -32,10 +33,10 @@ void toggleAllButtons(Program& p)
     rebuildHitGrid(p, true);
 }
 
-// Text entry is not built yet: typed text, pre-edit text and the field's show/hide
-// request are accepted and ignored.
-void onTextInput(Program& p, const std::string& text) {}
-void onTextEditing(Program& p, const std::string& text, int cursor) {}
-void showHideTextField(Program& p) {}
+// Typed and composed text go to the active text field; repaint flag 0x8 starts or
+// stops the host's text input with it.
+void onTextInput(Program& p, const std::string& text) { textFieldText(p, text); }
+void onTextEditing(Program& p, const std::string& text, int cursor) { textFieldComposition(p, text, cursor); }
+void showHideTextField(Program& p) { showOrHideTextInput(p); }
 
 } // namespace ui

@@ -24,6 +24,7 @@ bool writeSoundEffects(Context& c); // ww01.dat and on, the sound effects
 bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
+bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 
@@ -35,6 +36,7 @@ inline const Generator kGenerators[] = {
     {"music", writeMusic},
     {"sound effects", writeSoundEffects},
     {"garment templates", writeGarmentTemplates},
+    {"menu backgrounds", writeMenuBackgrounds},
     {"layouts", writeLayouts},
     {"help pages", writeHelpFile},
 };

@@ -1,0 +1,111 @@
+// Screen 7, the character choice: the five characters with icon, name and affection,
+// each with a scenario button and a dressing-room button enabled by the masks of the
+// current game sub-mode (story or private).
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "raster/surfaces.h"
+#include "raster/text.h"
+#include "ui/layout.h"
+#include "ui/menu_entries.h"
+#include "ui/menu_screens.h"
+#include "ui/parts_regions.h"
+
+#include <cstdio>
+
+namespace ui {
+
+namespace {
+
+constexpr int kScreen = 7;
+constexpr int kLayout = 16;
+constexpr int kStorySubMode = 0;
+
+constexpr int kStoryTitle = 1467;   // "続きから"
+constexpr int kPrivateTitle = 1047; // "プライベートモード"
+constexpr int kTitleX = 512, kTitleY = 180, kTitleFont = 1;
+constexpr int kAffectionText = 4;   // "好感度"
+constexpr int kPercentText = 6;     // "％"
+constexpr int kFirstName = 1101;    // character k's name is 1101 + k
+constexpr int kNameFont = 3;
+constexpr int kIconX = 324, kIconY = 244, kRowStep = 60;
+constexpr int kNameX = 392, kNameY = 264;
+constexpr int kFirstScenarioHint = 713; // private sub-mode: hint 713 + k and 718 + k
+constexpr int kFirstDressingHint = 718;
+
+constexpr int kLoadStory = 11;     // story sub-mode only
+constexpr int kFreeDressing = 12;  // private sub-mode only
+constexpr int kBack = 13;
+constexpr int kStartStory = 13;    // command: start the story engine with the argument
+
+void drawCharacter(Program& p, int k)
+{
+    raster::Surfaces& s = p.surfaces;
+    parts::Region icon = parts::characterIcon(k);
+    int top = kIconY + kRowStep * k;
+    raster::blockCopy(s.screen, kIconX, top, icon.width, icon.height, s.parts, icon.x, icon.y);
+    int y = kNameY + kRowStep * k;
+    raster::drawText(p.fonts, s.screen, app::text(p.strings, kFirstName + k), kNameX, y, 7, kNameFont,
+                     p.ui.theme.text);
+    char line[96];
+    std::snprintf(line, sizeof line, "%s%d%s", app::text(p.strings, kAffectionText).c_str(),
+                  int(p.settings.affection[k]), app::text(p.strings, kPercentText).c_str());
+    raster::drawText(p.fonts, s.screen, line, kNameX, y, 1, kNameFont, p.ui.theme.text);
+}
+
+void start(Program& p, int)
+{
+    loadMenuLayout(p, kLayout);
+    drawMenuPanel(p, kScreen);
+    bool story = p.shell.gameSubMode == kStorySubMode;
+    raster::drawText(p.fonts, p.surfaces.screen, app::text(p.strings, story ? kStoryTitle : kPrivateTitle),
+                     kTitleX, kTitleY, 5, kTitleFont, p.ui.theme.text);
+    const app::Settings& st = p.settings;
+    int maskA = story ? st.storyMask1 : st.privateMask1;
+    int maskB = story ? st.storyMask2 : st.privateMask2;
+    showButton(p, story ? kFreeDressing : kLoadStory, false);
+    for (int k = 0; k < parts::kCharacterCount; ++k) {
+        drawCharacter(p, k);
+        enableButton(p, 2 * k + 1, (maskA >> k) & 1);
+        enableButton(p, 2 * k + 2, (maskB >> k) & 1);
+        if (!story) {
+            p.ui.buttons[2 * k + 1].hintNumber = std::int16_t(kFirstScenarioHint + k);
+            p.ui.buttons[2 * k + 2].hintNumber = std::int16_t(kFirstDressingHint + k);
+        }
+    }
+    rebuildHitGrid(p, true);
+}
+
+void dressCharacter(Program& p, int k)
+{
+    menuState(p).currentCharacter = std::int16_t(k);
+    app::startScreen(p, 1, 1);
+}
+
+void command(Program& p, int button)
+{
+    if (button >= 1 && button <= 2 * parts::kCharacterCount) {
+        int k = (button - 1) / 2;
+        if (button % 2 == 1)
+            app::postCommand(p, kStartStory, p.shell.gameSubMode == kStorySubMode ? k + 1 : k + 11);
+        else
+            dressCharacter(p, k);
+        return;
+    }
+    switch (button) {
+    case kLoadStory: app::postCommand(p, kStartStory, -1); break;
+    case kFreeDressing: dressCharacter(p, 0); break;
+    case kBack: app::goToScreen(p, 6); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void registerCharacterChoice()
+{
+    app::Handlers& h = app::screenHandlers(kScreen);
+    h.start = start;
+    h.command = command;
+}
+
+} // namespace ui

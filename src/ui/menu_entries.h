@@ -1,0 +1,31 @@
+// The registration of each menu screen's entries, one function per screen file, and
+// the helpers the menu screens share (loading a screen's layout with its fallback
+// background).
+#pragma once
+
+struct Program;
+
+namespace ui {
+
+void registerMainMenu();        // screen 6
+void registerCharacterChoice(); // screen 7
+void registerInterlude();       // screen 8
+void registerOptionsMenu();     // screen 15
+void registerNameChange();      // screen 16
+void registerContentReset();    // screen 19
+void registerOtherSettings();   // screen 20
+
+// Loads layout n over the tiled wallpaper, so that a screen whose background picture
+// is missing still shows a finished background.
+void loadMenuLayout(Program& p, int n);
+// The screen's panel (menuPanel) in the theme's colour on the screen surface, with its
+// shadow and frame; the background around it stays as bright as it is.
+void drawMenuPanel(Program& p, int screen);
+// Draws text number textNumber on the screen surface in the interface font and the
+// panel text colour, placed by the alignment code at (x, y).
+void drawMenuText(Program& p, int textNumber, int x, int y, int align);
+// Draws a screen's title, string textNumber, centred on x 512 at height y of the
+// screen surface in the title font and the emphasis colour.
+void drawMenuTitle(Program& p, int textNumber, int y);
+
+} // namespace ui

@@ -1,0 +1,139 @@
+// Screen 16, the name change: the protagonist's surname and given name in two text
+// fields, a reset to the default names, and the accept rule that fills an empty part
+// from the other one.
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "raster/surfaces.h"
+#include "ui/layout.h"
+#include "ui/menu_entries.h"
+#include "ui/menu_screens.h"
+#include "ui/message_box.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kScreen = 16;
+constexpr int kLayout = 27;
+constexpr int kTitle = 1701, kTitleY = 276; // "主人公の名前"
+constexpr int kSurnameLabel = 1702, kGivenNameLabel = 1703; // "姓", "名", left of their fields
+constexpr int kSurnameField = 1, kGivenField = 2;
+constexpr int kDefaults = 3, kAccept = 4, kCancel = 5;
+constexpr int kDefaultsAnswer = 9;   // Yes to the question of button 3
+constexpr int kDefaultsQuestion = 25; // 325 "名前を初期化します。"
+constexpr int kNoNameRequest = 47;    // 447
+constexpr int kDefaultSurname = 2, kDefaultGivenName = 3;
+constexpr int kOptionsScreen = 15;
+// Each part keeps at most half a name line, so that the full name always fits whole.
+constexpr std::size_t kPartBytes = app::kMaxNameBytes / 2;
+
+// Blanks at either end of a part: ASCII space and TAB and the ideographic space.
+std::string_view trimBlanks(std::string_view s)
+{
+    auto blankAtFront = [&]() {
+        if (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            return std::size_t(1);
+        return s.substr(0, 3) == "\xE3\x80\x80" ? std::size_t(3) : std::size_t(0);
+    };
+    auto blankAtBack = [&]() {
+        if (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            return std::size_t(1);
+        return s.size() >= 3 && s.substr(s.size() - 3) == "\xE3\x80\x80" ? std::size_t(3) : std::size_t(0);
+    };
+    for (std::size_t n; (n = blankAtFront()) != 0;)
+        s.remove_prefix(n);
+    for (std::size_t n; (n = blankAtBack()) != 0;)
+        s.remove_suffix(n);
+    return s;
+}
+
+// A part as it is stored: one clean line, cut at a code-point boundary.
+std::string cleanPart(std::string_view text)
+{
+    std::string s = app::cleanName(trimBlanks(text));
+    if (s.size() > kPartBytes) {
+        std::size_t end = kPartBytes;
+        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+            --end;
+        s.resize(end);
+    }
+    return std::string(trimBlanks(s));
+}
+
+std::string fieldText(const Program& p, int field) { return cleanPart(extraText(p, field)); }
+
+void refresh(Program& p)
+{
+    enableButton(p, kAccept, !fieldText(p, kSurnameField).empty() || !fieldText(p, kGivenField).empty());
+    rebuildHitGrid(p, false);
+}
+
+void start(Program& p, int)
+{
+    loadMenuLayout(p, kLayout);
+    drawMenuPanel(p, kScreen);
+    drawMenuTitle(p, kTitle, kTitleY);
+    for (int b : {kSurnameField, kGivenField}) {
+        const Button& field = p.ui.buttons[b];
+        drawMenuText(p, b == kSurnameField ? kSurnameLabel : kGivenNameLabel, raster::cellX(field.column) - 8,
+                     raster::cellY(field.row) + 6 * field.height, 6);
+    }
+    const app::Settings& s = p.settings;
+    setExtraText(p, kSurnameField, s.surname);
+    setExtraText(p, kGivenField, s.givenName != s.surname ? s.givenName : std::string());
+    refresh(p);
+}
+
+void accept(Program& p)
+{
+    Names names;
+    if (!acceptNames(extraText(p, kSurnameField), extraText(p, kGivenField), names)) {
+        app::postMessage(p, kNoNameRequest);
+        return;
+    }
+    app::Settings& s = p.settings;
+    s.surname = names.surname;
+    s.givenName = names.givenName;
+    s.fullName = names.fullName;
+    app::goToScreen(p, kOptionsScreen);
+}
+
+void command(Program& p, int button)
+{
+    switch (button) {
+    case kSurnameField:
+    case kGivenField: refresh(p); break;
+    case kDefaults: showQuestion(p, 0, 0, kDefaultsQuestion, kDefaultsAnswer, 0, 1); break;
+    case kAccept: accept(p); break;
+    case kCancel: app::goToScreen(p, kOptionsScreen); break;
+    case kDefaultsAnswer:
+        setExtraText(p, kSurnameField, app::text(p.strings, kDefaultSurname));
+        setExtraText(p, kGivenField, app::text(p.strings, kDefaultGivenName));
+        refresh(p);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+bool acceptNames(std::string_view surnameField, std::string_view givenField, Names& out)
+{
+    std::string s = cleanPart(surnameField);
+    std::string g = cleanPart(givenField);
+    if (s.empty() && g.empty())
+        return false;
+    out.surname = !s.empty() ? s : g;
+    out.givenName = !g.empty() ? g : s;
+    out.fullName = out.surname != out.givenName ? out.surname + out.givenName : out.surname;
+    return true;
+}
+
+void registerNameChange()
+{
+    app::Handlers& h = app::screenHandlers(kScreen);
+    h.start = start;
+    h.command = command;
+}
+
+} // namespace ui

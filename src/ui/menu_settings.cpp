@@ -1,0 +1,183 @@
+// Screen 20, the other settings: screen mode, window size, music, sound effects and the
+// hint delay chosen from submenus, and the try-on background colour through the colour
+// picker. Changes apply at once; Cancel puts back the values found on entry.
+#include "app/dispatch.h"
+#include "app/music.h"
+#include "app/program.h"
+#include "raster/surfaces.h"
+#include "ui/layout.h"
+#include "ui/menu_entries.h"
+#include "ui/menu_screens.h"
+#include "ui/submenu.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kScreen = 20;
+constexpr int kLayout = 31;
+constexpr int kTitle = 1698, kTitleY = 180; // "その他の設定"
+constexpr int kOptionsScreen = 15;
+
+// Option labels 1..5 and their choices; the choices of one option form a radio group.
+constexpr int kScreenModeLabel = 1, kSizeLabel = 2, kMusicLabel = 3, kSoundLabel = 4, kHintLabel = 5;
+constexpr int kSwatch = 6, kOk = 7, kCancel = 8;
+constexpr int kFullscreenOn = 9, kFullscreenOff = 10;
+constexpr int kFirstSize = 11, kLastSize = 14;
+constexpr int kMusicOn = 15, kMusicOff = 16;
+constexpr int kSoundOn = 17, kSoundOff = 18;
+constexpr int kFirstHint = 19, kLastHint = 24;
+
+constexpr int kPickerReturnKind = 5; // the picker was opened for the try-on background
+constexpr int kStartPicker = 9;      // command: start the colour picker with the argument
+constexpr int kPickColour = 1;       // the picker's purpose: pick one colour
+constexpr int kSwatchSize = 36;      // block of the pixel surface stretched onto the swatch
+constexpr int kRecheckTicks = 30;    // how often the choices are compared with the settings
+
+// The choice button that matches each option's current setting (0: none matches).
+struct Choices {
+    int screenMode = 0; // 9 or 10
+    int size = 0;       // 11..14
+    int music = 0;      // 15 or 16
+    int sound = 0;      // 17 or 18
+    int hint = 0;       // 19..24
+};
+
+Choices currentChoices(const app::Settings& s)
+{
+    Choices c;
+    c.screenMode = s.fullscreen ? kFullscreenOn : kFullscreenOff;
+    bool sizeKnown = s.windowSizeIndex >= 0 && s.windowSizeIndex <= kLastSize - kFirstSize;
+    c.size = sizeKnown ? kFirstSize + s.windowSizeIndex : 0;
+    c.music = s.musicOn ? kMusicOn : kMusicOff;
+    c.sound = s.soundOn ? kSoundOn : kSoundOff;
+    bool hintKnown = s.hintOption >= 0 && s.hintOption <= kLastHint - kFirstHint;
+    c.hint = hintKnown ? kFirstHint + s.hintOption : 0;
+    return c;
+}
+
+int groupOf(const Program& p, int b) { return isButton(p.ui, b) ? p.ui.buttons[b].radioGroup : 0; }
+
+// Selects the choice in its group and shows its text in the option's label.
+void showChoice(Program& p, int label, int choice, int anyChoiceOfGroup)
+{
+    selectRadio(p, groupOf(p, anyChoiceOfGroup), choice);
+    if (choice != 0)
+        copyDisplayText(p, label, choice);
+    else
+        setExtraText(p, label, "");
+}
+
+void refresh(Program& p)
+{
+    Choices c = currentChoices(p.settings);
+    showChoice(p, kScreenModeLabel, c.screenMode, kFullscreenOn);
+    showChoice(p, kSizeLabel, c.size, kFirstSize);
+    showChoice(p, kMusicLabel, c.music, kMusicOn);
+    showChoice(p, kSoundLabel, c.sound, kSoundOn);
+    showChoice(p, kHintLabel, c.hint, kFirstHint);
+    raster::fillRect(p.surfaces.pixel, 0, 0, kSwatchSize, kSwatchSize, p.settings.tryOnBackground & 0xFFFFFF);
+    stretchIntoFace(p, kSwatch, {0, 0, kSwatchSize, kSwatchSize});
+    app::setRepaint(p, app::kRepaint);
+}
+
+void remember(Program& p)
+{
+    const app::Settings& s = p.settings;
+    SavedOptions& v = menuState(p).saved;
+    v.fullscreen = s.fullscreen;
+    v.windowSizeIndex = s.windowSizeIndex;
+    v.musicOn = s.musicOn;
+    v.soundOn = s.soundOn;
+    v.hintOption = s.hintOption;
+    raster::Colour c = raster::Colour(s.tryOnBackground);
+    v.red = raster::red(c);
+    v.green = raster::green(c);
+    v.blue = raster::blue(c);
+}
+
+void restore(Program& p)
+{
+    app::Settings& s = p.settings;
+    const SavedOptions& v = menuState(p).saved;
+    s.fullscreen = v.fullscreen;
+    s.windowSizeIndex = v.windowSizeIndex;
+    s.soundOn = v.soundOn;
+    s.hintOption = v.hintOption;
+    s.tryOnBackground = std::int32_t(raster::rgb(v.red, v.green, v.blue));
+    app::setRepaint(p, app::kResizeWindow | app::kApplyFullscreen);
+    app::setMusicOn(p, v.musicOn);
+}
+
+void start(Program& p, int)
+{
+    loadMenuLayout(p, kLayout);
+    drawMenuPanel(p, kScreen);
+    drawMenuTitle(p, kTitle, kTitleY);
+    int returnKind = p.shell.screenReturnKind;
+    if (returnKind > 0)
+        p.settings.tryOnBackground = std::int32_t(menuState(p).pickedColour);
+    else if (returnKind == 0)
+        remember(p);
+    // A cancelled picker (negative kind) leaves the colour and what Cancel restores alone.
+    refresh(p);
+    rebuildHitGrid(p, true);
+}
+
+void tick(Program& p)
+{
+    if (p.shell.frameCounter % kRecheckTicks != 0)
+        return;
+    // F2, F3 and F4 change these settings behind the screen's back.
+    Choices c = currentChoices(p.settings);
+    const WidgetState& ui = p.ui;
+    if (ui.radio[groupOf(p, kFullscreenOn)] != c.screenMode || ui.radio[groupOf(p, kFirstSize)] != c.size ||
+        ui.radio[groupOf(p, kMusicOn)] != c.music)
+        refresh(p);
+}
+
+void command(Program& p, int button)
+{
+    app::Settings& s = p.settings;
+    if (button >= kScreenModeLabel && button <= kHintLabel) {
+        openSubmenu(p, 0);
+    } else if (button == kSwatch) {
+        menuState(p).pickedColour = raster::Colour(s.tryOnBackground) & 0xFFFFFF;
+        p.shell.screenReturnKind = kPickerReturnKind;
+        app::postCommand(p, kStartPicker, kPickColour);
+    } else if (button == kOk) {
+        app::goToScreen(p, kOptionsScreen);
+    } else if (button == kCancel) {
+        restore(p);
+        app::goToScreen(p, kOptionsScreen);
+    } else if (button == kFullscreenOn || button == kFullscreenOff) {
+        s.fullscreen = button == kFullscreenOn;
+        app::setRepaint(p, app::kApplyFullscreen);
+        refresh(p);
+    } else if (button >= kFirstSize && button <= kLastSize) {
+        s.windowSizeIndex = std::int16_t(button - kFirstSize);
+        app::setRepaint(p, app::kResizeWindow);
+        refresh(p);
+    } else if (button == kMusicOn || button == kMusicOff) {
+        app::setMusicOn(p, button == kMusicOn);
+        refresh(p);
+    } else if (button == kSoundOn || button == kSoundOff) {
+        s.soundOn = button == kSoundOn;
+        refresh(p);
+    } else if (button >= kFirstHint && button <= kLastHint) {
+        s.hintOption = std::int16_t(button - kFirstHint);
+        refresh(p);
+    }
+}
+
+} // namespace
+
+void registerOtherSettings()
+{
+    app::Handlers& h = app::screenHandlers(kScreen);
+    h.start = start;
+    h.command = command;
+    h.tick = tick;
+}
+
+} // namespace ui

@@ -1,0 +1,32 @@
+// Screen 17, the theme customisation: the twelve theme values chosen one by one or as
+// one of sixteen presets, previewed at once, kept with OK and put back with Cancel.
+#pragma once
+
+#include "ui/theme.h"
+
+#include <cstdint>
+
+struct Program;
+
+namespace ui {
+
+// Whole run: what the screen keeps between its commands.
+struct ThemeScreen {
+    std::int16_t remembered[kThemeItems] = {}; // the values when the screen started
+    int currentItem = 0;                       // item 0..11 whose choices are open or last opened
+};
+
+ThemeScreen& themeScreen(Program& p);
+
+// Puts screen 17's start, command and secondary handlers into the screen table.
+void registerThemeScreen();
+
+// The screen's handlers, offered for the tests.
+void startThemeScreen(Program& p, int arg);
+void themeScreenCommand(Program& p, int button);
+void themeScreenSecondary(Program& p, int button);
+// Redraws the screen surface and brings every label, selection and the restore button
+// up to date with the current values.
+void drawThemeScreen(Program& p);
+
+} // namespace ui
