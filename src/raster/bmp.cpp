@@ -322,16 +322,6 @@ BmpError decodeRle(const std::uint8_t* data, std::size_t size, const Header& h, 
     }
 }
 
-// Colour of pixel (x, y) of either surface format.
-Colour surfacePixel(const Surface& s, int x, int y)
-{
-    const std::uint8_t* row = rowBytes(s, y);
-    if (s.format == PixelFormat::Bgr24)
-        return rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    Colour c;
-    std::memcpy(&c, row + 4 * std::size_t(x), sizeof c);
-    return c;
-}
 
 } // namespace
 
@@ -419,7 +409,7 @@ std::vector<std::uint8_t> encodeBmp24(const Surface& src, int width, int height)
             continue;
         }
         for (int x = 0; x < width; ++x) {
-            Colour c = surfacePixel(src, x, y);
+            Colour c = pixelAt(src, x, y);
             row[3 * x] = std::uint8_t(blue(c));
             row[3 * x + 1] = std::uint8_t(green(c));
             row[3 * x + 2] = std::uint8_t(red(c));

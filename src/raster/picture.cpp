@@ -23,28 +23,6 @@ struct Part {
     long long sheet, mirror, sx, sy, width, height, dx, dy; // the eight numbers in file order
 };
 
-Colour getPixel(const Surface& s, int x, int y)
-{
-    const std::uint8_t* row = rowBytes(s, y);
-    if (s.format == PixelFormat::Bgr24)
-        return rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    Colour c;
-    std::memcpy(&c, row + 4 * std::size_t(x), sizeof c);
-    return c;
-}
-
-void putPixel(Surface& s, int x, int y, Colour c)
-{
-    std::uint8_t* row = rowBytes(s, y);
-    if (s.format == PixelFormat::Bgr24) {
-        row[3 * x] = std::uint8_t(blue(c));
-        row[3 * x + 1] = std::uint8_t(green(c));
-        row[3 * x + 2] = std::uint8_t(red(c));
-        return;
-    }
-    std::memcpy(row + 4 * std::size_t(x), &c, sizeof c);
-}
-
 // Copies width x height picture pixels from (px, py) to (tx, ty) of the target; the
 // caller has clipped the rectangle to both.
 void copyFromImage(Surface& target, int tx, int ty, const Image& pic, int px, int py, int width, int height)
@@ -57,7 +35,7 @@ void copyFromImage(Surface& target, int tx, int ty, const Image& pic, int px, in
             continue;
         }
         for (int c = 0; c < width; ++c)
-            putPixel(target, tx + c, ty + r, from[c]);
+            writePixel(target, tx + c, ty + r, from[c]);
     }
 }
 
@@ -120,8 +98,8 @@ void drawPart(Surfaces& s, const Part& p)
         for (long long j = j0; j < j1; ++j) {
             long long c = mirror ? p.width - 1 - j : j;
             int dx = int(p.dx + j);
-            putPixel(screen, dx, dy,
-                     composePixel(getPixel(sheet, int(p.sx + c), sy), getPixel(screen, dx, dy)));
+            writePixel(screen, dx, dy,
+                     composePixel(readPixel(sheet, int(p.sx + c), sy), readPixel(screen, dx, dy)));
         }
     }
 }

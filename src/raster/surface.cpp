@@ -60,23 +60,6 @@ void storePixel(std::uint8_t* p, Colour c)
     }
 }
 
-Colour loadAny(const Surface& s, int x, int y)
-{
-    const std::uint8_t* p = rowBytes(s, y) + std::size_t(x) * pixelBytes(s.format);
-    if (s.format == PixelFormat::Word32)
-        return loadPixel<PixelFormat::Word32>(p);
-    return loadPixel<PixelFormat::Bgr24>(p);
-}
-
-void storeAny(Surface& s, int x, int y, Colour c)
-{
-    std::uint8_t* p = rowBytes(s, y) + std::size_t(x) * pixelBytes(s.format);
-    if (s.format == PixelFormat::Word32)
-        storePixel<PixelFormat::Word32>(p, c);
-    else
-        storePixel<PixelFormat::Bgr24>(p, c);
-}
-
 // Clips one axis of a copy of n pixels from source start s to destination start d.
 // Works in 64 bits so that any int coordinates from data files are safe.
 bool clipSpan(long long d, long long s, long long n, int dstSize, int srcSize, Span& out)
@@ -215,7 +198,7 @@ void gatherRowAny(const Surface& dst, std::uint8_t* d, const Surface& src, const
 void plot(Surface& s, long long x, long long y, Colour c)
 {
     if (x >= 0 && y >= 0 && x < s.width && y < s.height)
-        storeAny(s, int(x), int(y), c);
+        setPixelAt(s, int(x), int(y), c);
 }
 
 // A Bezier point rounded to the pixel grid. The curve stays inside the hull of its int
@@ -307,12 +290,12 @@ void fillRect(Surface& s, int x, int y, int width, int height, Colour c)
         std::memcpy(first + std::size_t(r) * s.stride, first, std::size_t(cx.length) * bytes);
 }
 
-Colour readPixel(const Surface& s, int x, int y) { return contains(s, x, y) ? loadAny(s, x, y) : 0; }
+Colour readPixel(const Surface& s, int x, int y) { return contains(s, x, y) ? pixelAt(s, x, y) : 0; }
 
 void writePixel(Surface& s, int x, int y, Colour c)
 {
     if (contains(s, x, y))
-        storeAny(s, x, y, c);
+        setPixelAt(s, x, y, c);
 }
 
 void drawLine(Surface& s, Point from, Point to, Colour c)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace raster {
@@ -52,6 +53,31 @@ inline const std::uint8_t* rowBytes(const Surface& s, int y)
     return s.bytes.data() + std::size_t(y) * s.stride;
 }
 inline bool contains(const Surface& s, int x, int y) { return x >= 0 && y >= 0 && x < s.width && y < s.height; }
+
+// Unchecked pixel access for loops that have clipped to the surface already.
+inline Colour pixelAt(const Surface& s, int x, int y)
+{
+    const std::uint8_t* p = rowBytes(s, y);
+    if (s.format == PixelFormat::Bgr24) {
+        p += 3 * std::size_t(x);
+        return rgb(p[2], p[1], p[0]);
+    }
+    Colour c;
+    std::memcpy(&c, p + 4 * std::size_t(x), sizeof c);
+    return c;
+}
+inline void setPixelAt(Surface& s, int x, int y, Colour c)
+{
+    std::uint8_t* p = rowBytes(s, y);
+    if (s.format == PixelFormat::Bgr24) {
+        p += 3 * std::size_t(x);
+        p[0] = std::uint8_t(blue(c));
+        p[1] = std::uint8_t(green(c));
+        p[2] = std::uint8_t(red(c));
+        return;
+    }
+    std::memcpy(p + 4 * std::size_t(x), &c, sizeof c);
+}
 
 // Opaque copy of a rectangle; source and destination may be the same surface, and
 // overlapping rectangles behave as if the source were read first.
