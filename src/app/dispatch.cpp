@@ -2,6 +2,7 @@
 // entries; a screen or mode that has none yet simply does nothing.
 #include "app/dispatch.h"
 
+#include "ui/dressing_room.h"
 #include "ui/menu_screens.h"
 #include "ui/theme_screen.h"
 
@@ -41,6 +42,7 @@ void registerHandlers()
     // Each subsystem adds its screens and modes here as it is built.
     ui::registerMenuScreens(); // screens 6, 7, 8, 15, 16, 19, 20
     ui::registerThemeScreen(); // screen 17
+    ui::registerDressingRoom(); // screen 1
 }
 
 } // namespace app

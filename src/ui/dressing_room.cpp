@@ -1,0 +1,559 @@
+// Screen 1, the dressing room: start per game sub-mode, the refresh of its parts,
+// the garment store commands with their questions, the figure choices and the
+// hand-over to the editor (command 4), the try-on (command 6) and the other screens.
+#include "ui/dressing_room.h"
+
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "app/string_table.h"
+#include "editor/garment.h"
+#include "editor/garment_session.h"
+#include "raster/picture.h"
+#include "raster/surfaces.h"
+#include "raster/text.h"
+#include "ui/layout.h"
+#include "ui/menu_screens.h"
+#include "ui/message_box.h"
+#include "ui/submenu.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kScreen = 1;
+constexpr int kStoryLayout = 1, kOtherLayout = 2;
+constexpr int kStory = 0, kPrivate = 1, kParty = 2, kAnimation = 4; // game sub-modes
+constexpr int kCharacters = 5;
+constexpr int kCharacterBits = 31;        // bits 0..4; a sixth character does not exist
+constexpr int kPartyClearedBit = 2;       // progress bit 1: the story is cleared
+constexpr int kDirectPrivateBit = 4;      // progress bit 2
+constexpr int kAllAccessories = 2047, kAllMakeup = 255;
+
+// Pending commands.
+constexpr int kStartEditor = 4, kStartTryOn = 6, kStartStory = 13, kToMainMenu = 16;
+// Message requests (message 400 + k).
+constexpr int kNoCharacterMessage = 15, kNotClearedMessage = 16;
+// Question boxes (text 300 + k).
+constexpr int kResetAllQuestion = 5, kDeleteAllQuestion = 6;
+constexpr int kAnswerNo = 2; // initial selection of the questions: No, they delete garments
+
+// The preview: the inner 340 x 340 of the 344 x 344 half-size view.
+constexpr int kPreviewX = 132, kPreviewY = 232, kPreviewSize = 340, kPreviewInset = 2;
+constexpr raster::Colour kEmptyTextColour = raster::rgb(255, 64, 64);
+constexpr raster::Colour kPreviewGround = raster::rgb(255, 255, 255);
+constexpr int kEmptyText = 10, kEmptyFont = 1;
+// The empty accessory / makeup picture of the parts surface and the story's icon and name.
+constexpr int kEmptyPictureX = 900, kEmptyPictureY = 156, kEmptyPictureSize = 84;
+constexpr int kIconX = 900, kIconY = 680, kIconSize = 40, kIconToX = 780, kIconToY = 160;
+constexpr int kNameX = 860, kNameY = 180, kNameFont = 3, kFirstName = 1101;
+
+enum RoomButton : int {
+    kCharacterLabel = 1,
+    kScenario = 2,
+    kFirstMember = 3, // 3..7
+    kModeLabel = 8,
+    kPoseLabel = 9,
+    kAccessory = 10,
+    kMakeup = 11,
+    kBackgroundLabel = 12,
+    kLightingLabel = 13,
+    kExpressionLabel = 14,
+    kFirstOverlay = 15, // 15..17
+    kFirstGarment = 18, // 18..29
+    kLastGarment = 29,
+    kStoryButton = 30,
+    kHelp = 31,
+    kResetAll = 32,
+    kDeleteAll = 33,
+    kOpenGarments = 34,
+    kAppendGarments = 35,
+    kSaveGarments = 36,
+    kTryOn = 37,
+    kBack = 38,
+    kAppendOne = 39,
+    kSaveOne = 40,
+    kMove = 41,
+    kDeleteOne = 42,
+    kFirstMoveEntry = 43, // 43..46
+    kStoryMode = 47,
+    kPrivateMode = 48,
+    kPartyMode = 49,
+    kFirstCharacter = 51, // 51..56
+    kFirstPose = 57,      // 57..59
+    kOpenAccessories = 60,
+    kSaveAccessories = 61,
+    kClearAccessories = 62,
+    kOpenMakeup = 63,
+    kSaveMakeup = 64,
+    kResetMakeup = 65,
+    kFirstBackground = 66, // 66..78, 78 none
+    kFirstLighting = 79,   // 79..91, 79 none
+    kFirstExpression = 92, // 92..107
+    kResetAllYes = 200,
+    kDeleteAllYes = 201,
+};
+
+constexpr int kPanelStrength = 160; // the panels' own colour; the picture around keeps its brightness
+
+// Panels behind groups of buttons, in cells; some belong to one of the two layouts.
+enum PanelUse : int { kBothLayouts, kStoryOnly, kOthersOnly };
+struct PanelPlace {
+    int column, row, width, height; // cells
+    PanelUse use;
+};
+constexpr PanelPlace kPanels[] = {
+    {42, 17, 41, 19, kBothLayouts}, // garment buttons
+    {40, 3, 21, 3, kBothLayouts},   // title
+    {42, 42, 41, 17, kOthersOnly},  // store, file, accessory and makeup buttons
+    {9, 58, 19, 3, kOthersOnly},    // captions of the accessory and makeup previews
+    {42, 42, 41, 9, kStoryOnly},    // store and file buttons
+    {64, 13, 15, 4, kStoryOnly},    // behind the character's icon and name
+};
+
+// Whole run; the program record has no member for it yet.
+DressingState gDressing;
+
+bool stored(std::uint16_t mask, int t)
+{
+    return t >= 1 && t <= editor::kBaseGarmentCount && ((mask >> (t - 1)) & 1) != 0;
+}
+bool validTemplate(int t) { return t >= 1 && t <= editor::kBaseGarmentCount; }
+bool inStory(const Program& p) { return p.shell.gameSubMode == kStory; }
+
+void resetFigure(DressingState& d)
+{
+    d.accessoriesSet = false;
+    d.makeupChanged = false;
+    d.expression = d.faceOverlays = d.lighting = d.background = 0;
+}
+
+void drawPreview(Program& p)
+{
+    DressingState& d = gDressing;
+    raster::Surface& screen = p.surfaces.screen;
+    // Cleared first, so a deleted garment does not stay visible behind the accessories.
+    raster::fillRect(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, kPreviewGround);
+    std::uint16_t mask = p.garments.mask & ((1u << editor::kBaseGarmentCount) - 1);
+    if (mask != 0) {
+        raster::Surface view;
+        if (editor::previewStoredGarments(p.garmentWork, p.garments, p.folders.data, mask, view) ==
+            editor::SessionResult::Done)
+            raster::blockCopy(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, view, kPreviewInset,
+                              kPreviewInset);
+    } else if (!d.accessoriesSet) {
+        raster::drawText(p.fonts, screen, app::text(p.strings, kEmptyText), kPreviewX + kPreviewSize / 2,
+                         kPreviewY + kPreviewSize / 2, 5, kEmptyFont, kEmptyTextColour);
+    }
+}
+
+// The empty picture on a picture button's face (the accessory and makeup previews
+// are drawn there by their own screens' code once it exists).
+void drawEmptyFace(Program& p, int b)
+{
+    if (!isButton(p.ui, b))
+        return;
+    const Button& button = p.ui.buttons[b];
+    raster::blockCopy(p.surfaces.faces, button.faceX, button.faceY, kEmptyPictureSize, kEmptyPictureSize,
+                      p.surfaces.parts, kEmptyPictureX, kEmptyPictureY);
+}
+
+void refreshButtons(Program& p)
+{
+    const DressingState& d = gDressing;
+    const app::Settings& s = p.settings;
+    std::uint16_t mask = p.garments.mask;
+    bool anyGarment = (mask & 0xFFF) != 0;
+    for (int t = 1; t <= editor::kBaseGarmentCount; ++t) {
+        int b = kFirstGarment + t - 1;
+        selectRadio(p, b, stored(mask, t) ? b : 0);
+    }
+    bool anything = anyGarment;
+    if (!inStory(p))
+        anything = anything || d.accessoriesSet || d.makeupChanged || d.background != 0 || d.lighting != 0 ||
+                   d.expression != 0 || d.faceOverlays != 0;
+    enableButton(p, kResetAll, anything);
+    enableButton(p, kDeleteAll, anyGarment);
+    enableButton(p, kSaveGarments, anyGarment);
+    if (inStory(p))
+        return;
+    bool accessories = s.accessoryMask == kAllAccessories, makeup = s.makeupMask == kAllMakeup;
+    enableButton(p, kOpenAccessories, accessories);
+    enableButton(p, kSaveAccessories, accessories && d.accessoriesSet);
+    enableButton(p, kClearAccessories, d.accessoriesSet);
+    enableButton(p, kOpenMakeup, makeup);
+    enableButton(p, kSaveMakeup, makeup && d.makeupChanged);
+    enableButton(p, kResetMakeup, d.makeupChanged);
+}
+
+void refreshModes(Program& p)
+{
+    const app::Settings& s = p.settings;
+    int sub = p.shell.gameSubMode;
+    copyDisplayText(p, kModeLabel, sub == kStory ? kStoryMode : sub == kParty ? kPartyMode : kPrivateMode);
+    enableButton(p, kStoryMode, s.storyMask2 != 0);
+    enableButton(p, kPrivateMode, s.privateMask2 != 0 && (s.progressFlags & kDirectPrivateBit) != 0);
+    if (inStory(p))
+        return;
+    for (int i = 0; i < 12; ++i) {
+        enableButton(p, kFirstBackground + i, (s.backgroundMask >> i) & 1);
+        enableButton(p, kFirstLighting + 1 + i, (s.lightingMask >> i) & 1);
+    }
+}
+
+int currentCharacter(Program& p)
+{
+    int c = menuState(p).currentCharacter;
+    return c >= 0 && c < kCharacters ? c : 0;
+}
+
+// Black screen, then the story engine on scenario n.
+void startStory(Program& p, int n)
+{
+    raster::fillRect(p.surfaces.screen, 0, 0, raster::kScreenWidth, raster::kScreenHeight, 0);
+    app::postCommand(p, kStartStory, n);
+}
+
+// The file browser takes the request when it exists; until then nothing happens.
+void openBrowser(Program& p, int kind, int operation, int fixedGarment)
+{
+    gDressing.browser = {kind, operation, fixedGarment};
+    if (app::screenHandlers(5).start)
+        app::goToScreen(p, 5);
+}
+
+// True when the garments may be worn together; otherwise the rule's message is posted.
+bool layeringAllows(Program& p)
+{
+    int m = layeringMessage(p.garments.mask);
+    if (m != 0)
+        app::postMessage(p, m - 400);
+    return m == 0;
+}
+
+void prepareMoveMenu(Program& p)
+{
+    int t = gDressing.currentTemplate;
+    for (int k = 0; k < editor::kMoveChoices; ++k) {
+        int b = kFirstMoveEntry + k;
+        MoveEntry e = moveEntry(p.garments.mask, t, k);
+        showButton(p, b, e.target != 0);
+        if (e.target == 0)
+            continue;
+        setExtraText(p, b, app::text(p.strings, editor::kFirstGarmentCaption - 1 + e.target));
+        enableButton(p, b, e.usable);
+    }
+}
+
+// Layouts 1 and 2 keep the screen picture: the background picture of screen 1 (a
+// picture number of 1 in a layout header means the tiles) and the panels go under
+// them, so that the layout's frame and captions come on top.
+void loadRoomLayout(Program& p, int n)
+{
+    raster::fillBackgroundTiles(p.surfaces);
+    raster::loadPicture(p.folders.data / "jd01.dat", p.surfaces.screen);
+    for (const PanelPlace& r : kPanels)
+        if (r.use == kBothLayouts || (r.use == kStoryOnly) == (n == kStoryLayout))
+            raster::drawPanel(p.surfaces, p.ui.theme.panel, p.surfaces.screen, r.column, r.row, r.width,
+                              r.height, kPanelStrength, 0, true);
+    loadLayout(p, n);
+}
+
+void toggleBit(std::int16_t& v, int bit) { v = std::int16_t(v ^ (1 << bit)); }
+
+void start(Program& p, int arg)
+{
+    DressingState& d = gDressing;
+    app::Settings& s = p.settings;
+    int sub = p.shell.gameSubMode;
+    if (sub == kParty && (s.progressFlags & kPartyClearedBit) == 0) {
+        app::postMessage(p, kNotClearedMessage);
+        app::postCommand(p, kToMainMenu, 0);
+        return;
+    }
+    MenuState& m = menuState(p);
+    if (sub == kStory || sub == kPrivate) {
+        int mask = (sub == kStory ? s.storyMask2 : s.privateMask2) & kCharacterBits;
+        if (mask == 0) {
+            app::postMessage(p, kNoCharacterMessage);
+            app::postCommand(p, kToMainMenu, 0);
+            return;
+        }
+        if (((mask >> currentCharacter(p)) & 1) == 0)
+            for (int c = kCharacters - 1; c >= 0; --c)
+                if ((mask >> c) & 1)
+                    m.currentCharacter = std::int16_t(c);
+    }
+    int c = currentCharacter(p);
+    if (sub == kStory) {
+        loadRoomLayout(p, kStoryLayout);
+        d.affection = s.affection[c];
+        m.afterStoryAction = 2;
+        d.pose = 2;
+        resetFigure(d);
+        raster::blockCopy(p.surfaces.screen, kIconToX, kIconToY, kIconSize, kIconSize, p.surfaces.parts,
+                          kIconX + kIconSize * c, kIconY);
+        raster::drawText(p.fonts, p.surfaces.screen, app::text(p.strings, kFirstName + c), kNameX, kNameY, 5,
+                         kNameFont, p.ui.theme.text);
+        refreshDressingRoom(p, kRefreshAll);
+        return;
+    }
+    loadRoomLayout(p, kOtherLayout);
+    if (arg == 1) {
+        resetFigure(d);
+        d.pose = 2;
+    }
+    if (sub == kPrivate || sub == kAnimation) {
+        for (int k = 0; k < kCharacters; ++k)
+            enableButton(p, kFirstCharacter + k, (s.privateMask2 >> k) & 1);
+        showButton(p, kFirstCharacter + kCharacters, false);
+    } else if (sub == kParty) {
+        showButton(p, kCharacterLabel, false);
+        showButton(p, kScenario, false);
+        for (int k = 0; k < kCharacters; ++k)
+            showButton(p, kFirstMember + k, true);
+    }
+    refreshDressingRoom(p, kRefreshAll);
+}
+
+void command(Program& p, int button)
+{
+    DressingState& d = gDressing;
+    editor::GarmentStore& store = p.garments;
+    const material::MaterialTable& defaults = p.materials.defaults;
+    int b = button, t = d.currentTemplate;
+    if (b >= kFirstGarment && b <= kLastGarment) {
+        int n = b - kFirstGarment + 1;
+        if (!editor::garmentStored(store, n)) {
+            editor::deleteGarment(store, n, defaults);
+            for (editor::ElementList& l : store.garments[std::size_t(n - 1)].drawing.lists)
+                editor::clearList(l);
+        }
+        app::postCommand(p, kStartEditor, n);
+        return;
+    }
+    if (b >= kFirstMember && b < kFirstMember + kCharacters) {
+        toggleBit(menuState(p).dressingViewFlags, b - kFirstMember);
+        refreshDressingRoom(p, kRefreshParty);
+        return;
+    }
+    if (b >= kFirstOverlay && b < kFirstOverlay + 3) {
+        toggleBit(d.faceOverlays, b - kFirstOverlay);
+        refreshDressingRoom(p, kRefreshButtons | kRefreshOverlays);
+        return;
+    }
+    if (b >= kFirstMoveEntry && b < kFirstMoveEntry + editor::kMoveChoices) {
+        MoveEntry e = moveEntry(store.mask, t, b - kFirstMoveEntry);
+        if (e.usable && editor::moveGarment(store, t, b - kFirstMoveEntry, defaults))
+            d.currentTemplate = std::int16_t(e.target);
+        refreshDressingRoom(p, kRefreshPreview | kRefreshButtons);
+        return;
+    }
+    if (b >= kFirstCharacter && b < kFirstCharacter + kCharacters) {
+        int c = b - kFirstCharacter;
+        if ((p.settings.privateMask2 >> c) & 1 || inStory(p))
+            menuState(p).currentCharacter = std::int16_t(c);
+        refreshDressingRoom(p, kRefreshCharacter | kRefreshWorkingMakeup);
+        return;
+    }
+    if (b >= kFirstPose && b < kFirstPose + 3) {
+        d.pose = std::int16_t(b - kFirstPose);
+        refreshDressingRoom(p, kRefreshPose);
+        return;
+    }
+    if (b >= kFirstBackground && b <= kFirstBackground + 12) {
+        d.background = std::int16_t(b - kFirstBackground);
+        refreshDressingRoom(p, kRefreshButtons | kRefreshBackground);
+        return;
+    }
+    if (b >= kFirstLighting && b <= kFirstLighting + 12) {
+        d.lighting = std::int16_t(b - kFirstLighting);
+        refreshDressingRoom(p, kRefreshButtons | kRefreshLighting);
+        return;
+    }
+    if (b >= kFirstExpression && b < kFirstExpression + 16) {
+        d.expression = std::int16_t(b - kFirstExpression);
+        refreshDressingRoom(p, kRefreshButtons | kRefreshExpression | kRefreshOverlays);
+        return;
+    }
+    switch (b) {
+    case kCharacterLabel:
+    case kModeLabel:
+    case kPoseLabel:
+    case kBackgroundLabel:
+    case kLightingLabel:
+    case kExpressionLabel:
+    case kMove:
+        if (b == kMove)
+            prepareMoveMenu(p);
+        openSubmenu(p, 0);
+        break;
+    case kScenario: startStory(p, 11 + currentCharacter(p)); break;
+    case kAccessory: app::goToScreen(p, 3); break;
+    case kMakeup: app::goToScreen(p, 4); break;
+    case kStoryButton: startStory(p, 10); break;
+    case kHelp: showHelpPage(p, inStory(p) ? 1 : 2); break;
+    case kResetAll: showQuestion(p, 0, 0, kResetAllQuestion, kResetAllYes, 0, kAnswerNo); break;
+    case kDeleteAll: showQuestion(p, 0, 0, kDeleteAllQuestion, kDeleteAllYes, 0, kAnswerNo); break;
+    case kOpenGarments: openBrowser(p, 1, 1, 0); break;
+    case kAppendGarments: openBrowser(p, 1, 2, 0); break;
+    case kSaveGarments:
+        if (layeringAllows(p))
+            openBrowser(p, 1, 0, 0);
+        break;
+    case kTryOn:
+        if (layeringAllows(p))
+            app::postCommand(p, kStartTryOn, 0);
+        break;
+    case kBack:
+        app::goToScreen(p, inStory(p) ? 7 : p.shell.gameSubMode == kAnimation ? 11 : 6);
+        break;
+    case kAppendOne:
+        if (validTemplate(t) && !stored(store.mask, t))
+            openBrowser(p, 1, 2, t);
+        break;
+    case kSaveOne:
+        if (stored(store.mask, t))
+            openBrowser(p, 1, 0, t);
+        break;
+    case kDeleteOne:
+        if (stored(store.mask, t))
+            editor::deleteGarment(store, t, defaults);
+        refreshDressingRoom(p, kRefreshPreview | kRefreshButtons);
+        break;
+    case kStoryMode:
+    case kPrivateMode:
+        p.shell.gameSubMode = std::int16_t(b == kStoryMode ? kStory : kPrivate);
+        app::startScreen(p, kScreen, 1);
+        break;
+    case kOpenAccessories: openBrowser(p, 2, 1, 0); break;
+    case kSaveAccessories: openBrowser(p, 2, 0, 0); break;
+    case kClearAccessories:
+        d.accessoriesSet = false;
+        refreshDressingRoom(p, kRefreshPreview | kRefreshButtons | kRefreshAccessory);
+        break;
+    case kOpenMakeup: openBrowser(p, 3, 1, 0); break;
+    case kSaveMakeup: openBrowser(p, 3, 0, 0); break;
+    case kResetMakeup:
+        d.makeupChanged = false;
+        refreshDressingRoom(p, kRefreshButtons | kRefreshMakeup | kRefreshWorkingMakeup);
+        break;
+    case kResetAllYes:
+        editor::deleteAllGarments(store, defaults);
+        resetFigure(d);
+        refreshDressingRoom(p, kRefreshAll);
+        break;
+    case kDeleteAllYes:
+        editor::deleteAllGarments(store, defaults);
+        refreshDressingRoom(p, kRefreshPreview | kRefreshButtons);
+        break;
+    default: break;
+    }
+}
+
+// A right click on a garment button: it becomes the current one and its menu offers
+// what fits the garment's state.
+void secondary(Program& p, int button)
+{
+    if (button < kFirstGarment || button > kLastGarment)
+        return;
+    int t = button - kFirstGarment + 1;
+    gDressing.currentTemplate = std::int16_t(t);
+    GarmentMenu g = garmentMenu(p.garments.mask, t);
+    enableButton(p, kAppendOne, g.appendOne);
+    enableButton(p, kSaveOne, g.saveOne);
+    enableButton(p, kMove, g.move);
+    enableButton(p, kDeleteOne, g.remove);
+    rebuildHitGrid(p, false);
+}
+
+} // namespace
+
+DressingState& dressingState(Program&) { return gDressing; }
+
+void resetDressingState(Program&) { gDressing = DressingState{}; }
+
+int layeringMessage(std::uint16_t mask)
+{
+    auto has = [mask](int t) { return stored(mask, t); };
+    if (has(7))
+        return has(3) ? 417 : has(4) ? 418 : has(5) ? 419 : has(6) ? 420 : 0;
+    if (has(8))
+        return has(4) ? 421 : has(5) ? 422 : has(6) ? 423 : 0;
+    if (has(9))
+        return has(5) ? 424 : has(6) ? 425 : 0;
+    return has(10) && has(6) ? 426 : 0;
+}
+
+GarmentMenu garmentMenu(std::uint16_t mask, int t)
+{
+    GarmentMenu g;
+    if (!validTemplate(t))
+        return g;
+    bool here = stored(mask, t);
+    g.appendOne = !here;
+    g.saveOne = g.remove = here;
+    g.move = here && editor::moveTargetOf(t, 0) != 0;
+    return g;
+}
+
+MoveEntry moveEntry(std::uint16_t mask, int t, int k)
+{
+    MoveEntry e;
+    if (!validTemplate(t) || k < 0 || k >= editor::kMoveChoices)
+        return e;
+    e.target = editor::moveTargetOf(t, k);
+    e.usable = e.target != 0 && stored(mask, t) && !stored(mask, e.target);
+    return e;
+}
+
+void refreshDressingRoom(Program& p, int bits)
+{
+    const DressingState& d = gDressing;
+    bool story = inStory(p);
+    if (bits & kRefreshPreview)
+        drawPreview(p);
+    if (bits & kRefreshButtons)
+        refreshButtons(p);
+    if ((bits & kRefreshAccessory) && !story) {
+        drawEmptyFace(p, kAccessory);
+        selectRadio(p, kAccessory, d.accessoriesSet ? kAccessory : 0);
+    }
+    if ((bits & kRefreshMakeup) && !story) {
+        drawEmptyFace(p, kMakeup);
+        selectRadio(p, kMakeup, d.makeupChanged ? kMakeup : 0);
+    }
+    if (bits & kRefreshCharacter) {
+        int c = currentCharacter(p);
+        enableButton(p, kScenario, (p.settings.privateMask1 >> c) & 1);
+        copyDisplayText(p, kCharacterLabel, kFirstCharacter + c);
+    }
+    if (bits & kRefreshPose)
+        copyDisplayText(p, kPoseLabel, kFirstPose + d.pose);
+    if (bits & kRefreshBackground)
+        copyDisplayText(p, kBackgroundLabel, kFirstBackground + d.background);
+    if (bits & kRefreshLighting)
+        copyDisplayText(p, kLightingLabel, kFirstLighting + d.lighting);
+    if (bits & kRefreshParty)
+        for (int k = 0; k < kCharacters; ++k)
+            selectRadio(p, kFirstMember + k, (menuState(p).dressingViewFlags >> k) & 1 ? kFirstMember + k : 0);
+    if (bits & kRefreshExpression)
+        copyDisplayText(p, kExpressionLabel, kFirstExpression + d.expression);
+    if (bits & kRefreshOverlays)
+        for (int k = 0; k < 3; ++k) {
+            selectRadio(p, kFirstOverlay + k, (d.faceOverlays >> k) & 1 ? kFirstOverlay + k : 0);
+            enableButton(p, kFirstOverlay + k, d.expression != 0);
+        }
+    if (bits & kRefreshModes)
+        refreshModes(p);
+    rebuildHitGrid(p, false);
+}
+
+void registerDressingRoom()
+{
+    app::Handlers& h = app::screenHandlers(kScreen);
+    h.start = start;
+    h.command = command;
+    h.secondary = secondary;
+}
+
+} // namespace ui

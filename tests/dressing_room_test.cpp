@@ -1,0 +1,409 @@
+// The dressing room with the game's own layouts and strings: the layering rules and
+// the move menu, the garment menu of a right click, moving and deleting stored
+// garments, the questions of the delete buttons, the figure choices, the start per
+// game sub-mode and the hand-over to the editor, the try-on and the other screens.
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "editor/garment.h"
+#include "platform/headless_host.h"
+#include "ui/dressing_room.h"
+#include "ui/layout.h"
+#include "raster/text.h"
+#include "ui/menu_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gStarts; // "screen N ARG", "editor N", "tryon ARG" in order
+
+std::uint16_t maskOf(std::initializer_list<int> garments)
+{
+    std::uint16_t m = 0;
+    for (int g : garments)
+        m = std::uint16_t(m | (1u << (g - 1)));
+    return m;
+}
+
+struct DressingTest : ::testing::Test {
+    std::unique_ptr<Program> program = std::make_unique<Program>();
+    Program& p = *program;
+    platform::HeadlessHost host;
+
+    void SetUp() override
+    {
+        gStarts.clear();
+        for (int n = 1; n <= app::kScreenCount; ++n)
+            app::screenHandlers(n) = app::Handlers{};
+        ui::registerDressingRoom();
+        for (int n : {3, 6, 7, 11})
+            app::screenHandlers(n).start = [](Program& p, int arg) {
+                gStarts.push_back("screen " + std::to_string(p.shell.screenId) + " " + std::to_string(arg));
+            };
+        app::modeHandlers(app::kModeEditor).start = [](Program&, int n) {
+            gStarts.push_back("editor " + std::to_string(n));
+        };
+        app::modeHandlers(app::kModeTryOn).start = [](Program&, int arg) {
+            gStarts.push_back("tryon " + std::to_string(arg));
+        };
+        raster::createSurfaces(p.surfaces);
+        p.host = &host;
+        host.open("", {1024, 768});
+        p.folders.data = QX_DATA_DIR;
+        ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
+        p.shell.running = true;
+        p.shell.mode = app::kModeMenu;
+        ui::resetMenuState(p);
+        ui::resetDressingState(p);
+    }
+
+    void TearDown() override
+    {
+        app::modeHandlers(app::kModeEditor) = app::Handlers{};
+        app::modeHandlers(app::kModeTryOn) = app::Handlers{};
+    }
+
+    // Private mode with progress bit 2, every character open.
+    void enterPrivate(std::uint16_t garments = 0)
+    {
+        p.shell.gameSubMode = 1;
+        p.settings.privateMask2 = 31;
+        p.settings.progressFlags = 4;
+        p.garments.mask = garments;
+        app::startScreen(p, 1, 1);
+        app::runCommandLoop(p);
+    }
+    void run(int code, int arg)
+    {
+        app::postCommand(p, code, arg);
+        app::runCommandLoop(p);
+    }
+    void choose(int b) { run(1, b); }
+    void rightClick(int b) { run(3, b); }
+    std::vector<std::string> starts()
+    {
+        std::vector<std::string> s;
+        s.swap(gStarts);
+        return s;
+    }
+    bool enabled(int b) const { return p.ui.buttons[b].disabled == 0; }
+    bool shown(int b) const { return p.ui.buttons[b].hidden == 0; }
+    std::string label(int b) const { return p.ui.buttons[b].displayText; }
+};
+
+using Starts = std::vector<std::string>;
+
+TEST(DressingRules, OnlyTheFirstLayeringRuleThatAppliesIsReported)
+{
+    struct Case {
+        std::initializer_list<int> garments;
+        int message;
+    };
+    const Case cases[] = {
+        {{1, 7}, 0},          // tights under a leotard
+        {{3, 7}, 417},        // suit and leotard
+        {{4, 5, 7}, 418},     // the leotard rule stops at its first match
+        {{6, 7, 8}, 420},     // no further rule once the leotard is there
+        {{5, 8}, 422},
+        {{5, 6, 8, 9}, 422},  // the overall rule wins over the dress rule
+        {{6, 9}, 425},
+        {{6, 10}, 426},
+        {{10}, 0},
+        {{1, 2, 3, 11, 12}, 0},
+        {{}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::layeringMessage(maskOf(c.garments)), c.message) << maskOf(c.garments);
+}
+
+TEST(DressingRules, MoveEntriesFollowTheRelatedTemplatesAndRefuseTakenOnes)
+{
+    struct Case {
+        std::initializer_list<int> garments;
+        int t;
+        int targets[4];
+        bool usable[4];
+    };
+    const Case cases[] = {
+        {{1}, 1, {2, 3, 7, 8}, {true, true, true, true}},
+        {{1, 3, 8}, 1, {2, 3, 7, 8}, {true, false, true, false}},
+        {{4, 9}, 4, {9, 0, 0, 0}, {false, false, false, false}}, // template 9 already holds one
+        {{9}, 9, {4, 0, 0, 0}, {true, false, false, false}},
+        {{5}, 5, {0, 0, 0, 0}, {false, false, false, false}},
+        {{2}, 0, {0, 0, 0, 0}, {false, false, false, false}},  // no current template
+        {{2}, 13, {0, 0, 0, 0}, {false, false, false, false}}, // out of range
+        {{}, 2, {1, 3, 7, 8}, {false, false, false, false}},   // nothing stored to move
+    };
+    for (const Case& c : cases)
+        for (int k = 0; k < 4; ++k) {
+            ui::MoveEntry e = ui::moveEntry(maskOf(c.garments), c.t, k);
+            EXPECT_EQ(e.target, c.targets[k]) << c.t << " " << k;
+            EXPECT_EQ(e.usable, c.usable[k]) << c.t << " " << k;
+        }
+}
+
+TEST_F(DressingTest, PrivateStartShowsTheChoicesAndTheStoreButtons)
+{
+    p.settings.backgroundMask = 0xFFE; // background 0 locked
+    enterPrivate();
+    EXPECT_EQ(p.ui.layoutNumber, 2);
+    EXPECT_EQ(label(1), "キャラクター:春野ひより");
+    EXPECT_EQ(label(9), "ポーズ:前/後ろ");
+    EXPECT_EQ(label(8), "モード:プライベートモード");
+    EXPECT_FALSE(enabled(32)); // nothing to reset
+    EXPECT_FALSE(enabled(33)); // no garment
+    EXPECT_FALSE(enabled(36));
+    EXPECT_FALSE(shown(56)); // there is no sixth character
+    EXPECT_FALSE(enabled(66));
+    EXPECT_TRUE(enabled(67));
+    for (int b : {15, 16, 17})
+        EXPECT_FALSE(enabled(b)) << b;
+}
+
+TEST_F(DressingTest, RightClickOffersWhatFitsTheGarment)
+{
+    struct Case {
+        std::initializer_list<int> garments;
+        int button;
+        bool append, save, move, remove;
+    };
+    const Case cases[] = {
+        {{}, 18, true, false, false, false},
+        {{1}, 18, false, true, true, true},
+        {{5}, 22, false, true, false, true}, // one-piece B has no related template
+        {{9}, 26, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        enterPrivate(maskOf(c.garments));
+        rightClick(c.button);
+        EXPECT_EQ(ui::dressingState(p).currentTemplate, c.button - 17);
+        EXPECT_EQ(enabled(39), c.append) << c.button;
+        EXPECT_EQ(enabled(40), c.save) << c.button;
+        EXPECT_EQ(enabled(41), c.move) << c.button;
+        EXPECT_EQ(enabled(42), c.remove) << c.button;
+    }
+}
+
+TEST_F(DressingTest, MovingAGarmentCopiesItToTheTargetAndDropsTheSource)
+{
+    enterPrivate(maskOf({4}));
+    editor::Element e = editor::makeFillElement(3, 100, 200);
+    ASSERT_TRUE(editor::pushElement(p.garments.garments[3].drawing.lists[2], e));
+    rightClick(21); // one-piece A
+    choose(41);
+    EXPECT_TRUE(shown(43));
+    EXPECT_TRUE(enabled(43));
+    EXPECT_EQ(label(43), "ドレスAへ");
+    for (int b : {44, 45, 46})
+        EXPECT_FALSE(shown(b)) << b;
+    choose(43);
+    EXPECT_EQ(p.garments.mask, maskOf({9}));
+    EXPECT_EQ(editor::elementCount(p.garments.garments[8].drawing.lists[2]), 1);
+    EXPECT_EQ(ui::dressingState(p).currentTemplate, 9);
+    EXPECT_EQ(p.ui.radio[26], 26); // dress A shows as present
+    EXPECT_EQ(p.ui.radio[21], 0);
+}
+
+TEST_F(DressingTest, AMoveOntoATakenTemplateIsRefused)
+{
+    enterPrivate(maskOf({4, 9}));
+    rightClick(21);
+    choose(41);
+    EXPECT_FALSE(enabled(43));
+    choose(43); // reached anyway, by a key say
+    EXPECT_EQ(p.garments.mask, maskOf({4, 9}));
+}
+
+TEST_F(DressingTest, StoreCommandsWithoutACurrentTemplateChangeNothing)
+{
+    enterPrivate(maskOf({1, 2}));
+    for (int b : {39, 40, 42, 43, 44})
+        choose(b);
+    EXPECT_EQ(p.garments.mask, maskOf({1, 2}));
+    EXPECT_TRUE(starts().empty());
+}
+
+TEST_F(DressingTest, DeleteOneAndDeleteAllAfterTheirQuestion)
+{
+    enterPrivate(maskOf({1, 2, 7}));
+    rightClick(19);
+    choose(42);
+    EXPECT_EQ(p.garments.mask, maskOf({1, 7}));
+    choose(33);
+    EXPECT_EQ(p.shell.messageBoxState, 1);
+    EXPECT_EQ(p.shell.lastMessage, 306);
+    EXPECT_EQ(p.garments.mask, maskOf({1, 7})); // nothing before the answer
+    p.shell.messageBoxState = 0;
+    choose(201); // Yes
+    EXPECT_EQ(p.garments.mask, 0);
+    EXPECT_FALSE(enabled(33));
+}
+
+TEST_F(DressingTest, ResetAllClearsGarmentsAndFigureChoices)
+{
+    enterPrivate(maskOf({3}));
+    choose(70);  // background 4
+    choose(95);  // expression 3
+    choose(16);  // overlay 1
+    ui::DressingState& d = ui::dressingState(p);
+    EXPECT_EQ(d.background, 4);
+    EXPECT_EQ(d.faceOverlays, 2);
+    choose(32);
+    EXPECT_EQ(p.shell.lastMessage, 305);
+    p.shell.messageBoxState = 0;
+    choose(200);
+    EXPECT_EQ(p.garments.mask, 0);
+    EXPECT_EQ(d.background, 0);
+    EXPECT_EQ(d.expression, 0);
+    EXPECT_EQ(d.faceOverlays, 0);
+    EXPECT_FALSE(enabled(32));
+}
+
+TEST_F(DressingTest, ExpressionZeroDisablesTheOverlaysButKeepsTheirBits)
+{
+    enterPrivate();
+    choose(95);
+    choose(15);
+    EXPECT_TRUE(enabled(15));
+    EXPECT_EQ(p.ui.radio[15], 15);
+    choose(92);
+    for (int b : {15, 16, 17})
+        EXPECT_FALSE(enabled(b)) << b;
+    choose(95);
+    EXPECT_EQ(ui::dressingState(p).faceOverlays, 1);
+    EXPECT_EQ(p.ui.radio[15], 15);
+    EXPECT_EQ(label(14), "表情:照れ");
+}
+
+TEST_F(DressingTest, TryOnChecksTheLayeringRules)
+{
+    enterPrivate(maskOf({3, 7}));
+    choose(37);
+    EXPECT_EQ(p.shell.lastMessage, 417);
+    EXPECT_TRUE(starts().empty());
+    enterPrivate(maskOf({1, 7}));
+    choose(37);
+    EXPECT_EQ(starts(), (Starts{"tryon 0"}));
+}
+
+TEST_F(DressingTest, AGarmentButtonStartsTheEditorOnAClearedTemplate)
+{
+    enterPrivate();
+    editor::ElementList& front = p.garments.garments[1].drawing.lists[0];
+    ASSERT_TRUE(editor::pushElement(front, editor::makeFillElement(1, 5, 5))); // left-overs of a deleted one
+    choose(19);
+    EXPECT_EQ(starts(), (Starts{"editor 2"}));
+    EXPECT_EQ(editor::elementCount(front), 0);
+}
+
+TEST_F(DressingTest, BackGoesWhereTheSubModeCameFrom)
+{
+    const std::pair<int, const char*> cases[] = {{1, "screen 6 0"}, {4, "screen 11 0"}, {0, "screen 7 0"}};
+    for (auto [sub, where] : cases) {
+        enterPrivate();
+        p.settings.storyMask2 = 1;
+        p.shell.gameSubMode = std::int16_t(sub);
+        app::startScreen(p, 1, 1);
+        starts();
+        choose(38);
+        EXPECT_EQ(starts(), (Starts{where})) << sub;
+    }
+}
+
+TEST_F(DressingTest, EnteringWithoutAnOpenCharacterGoesBackToTheMainMenu)
+{
+    struct Case {
+        int subMode;
+        std::int16_t privateMask2, progress;
+        int message;
+    };
+    const Case cases[] = {
+        {1, 0, 4, 415},
+        {1, 32, 4, 415}, // only a sixth character's bit: no character at all
+        {2, 31, 0, 416}, // party before the story is cleared
+    };
+    for (const Case& c : cases) {
+        p.shell.gameSubMode = std::int16_t(c.subMode);
+        p.settings.privateMask2 = c.privateMask2;
+        p.settings.progressFlags = c.progress;
+        app::startScreen(p, 1, 1);
+        app::runCommandLoop(p);
+        EXPECT_EQ(p.shell.lastMessage, c.message);
+        EXPECT_EQ(p.shell.screenId, 6);
+        p.shell.messageBoxState = 0;
+    }
+}
+
+TEST_F(DressingTest, TheLowestOpenCharacterBecomesCurrent)
+{
+    p.shell.gameSubMode = 1;
+    p.settings.privateMask2 = 0b101100;
+    app::startScreen(p, 1, 1);
+    EXPECT_EQ(ui::menuState(p).currentCharacter, 2);
+    EXPECT_FALSE(enabled(51));
+    EXPECT_TRUE(enabled(53));
+    choose(51); // locked: stays
+    EXPECT_EQ(ui::menuState(p).currentCharacter, 2);
+}
+
+TEST_F(DressingTest, PartyModeShowsTheMembersAndTogglesThem)
+{
+    p.shell.gameSubMode = 2;
+    p.settings.progressFlags = 2;
+    app::startScreen(p, 1, 1);
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(2));
+    for (int b = 3; b <= 7; ++b) {
+        EXPECT_TRUE(shown(b)) << b;
+        EXPECT_EQ(p.ui.radio[b], b) << b;
+    }
+    choose(5);
+    EXPECT_EQ(ui::menuState(p).dressingViewFlags, 31 & ~4);
+    EXPECT_EQ(p.ui.radio[5], 0);
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of the preview area of the screen surface: red text pixels and non-white ones.
+struct PreviewCount {
+    int red = 0, marked = 0;
+};
+PreviewCount countPreview(const raster::Surface& s)
+{
+    PreviewCount c;
+    for (int y = 232; y < 572; ++y)
+        for (int x = 132; x < 472; ++x) {
+            raster::Colour v = raster::readPixel(s, x, y);
+            c.red += raster::red(v) > 200 && raster::green(v) < 120 && raster::blue(v) < 120;
+            c.marked += v != raster::rgb(255, 255, 255);
+        }
+    return c;
+}
+
+TEST_F(DressingTest, ThePreviewShowsTheGarmentsAndIsClearedWhenTheyGo)
+{
+    bool fonts = raster::createFonts(p.fonts);
+    enterPrivate(maskOf({1}));
+    PreviewCount worn = countPreview(p.surfaces.screen);
+    EXPECT_EQ(worn.red, 0);
+    EXPECT_GT(worn.marked, 1000); // the figure's outline at least
+    choose(201);
+    if (fonts) {
+        EXPECT_GT(countPreview(p.surfaces.screen).red, 0); // "no garment yet"
+    }
+    // With an accessory worn the text is left out, and no old garment stays behind.
+    enterPrivate(maskOf({1}));
+    ui::dressingState(p).accessoriesSet = true;
+    choose(201);
+    EXPECT_EQ(countPreview(p.surfaces.screen).marked, 0);
+    if (fonts)
+        raster::destroyFonts(p.fonts);
+}
+
+} // namespace
