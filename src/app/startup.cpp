@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "app/music.h"
 #include "app/program.h"
+#include "material/material_render.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
 #include "ui/menu_screens.h"
@@ -157,6 +158,8 @@ bool startUp(Program& p, const Options& o, std::string& error)
 
     // Every garment starts empty with the default material table; then the theme
     // gives the colours and the parts picture (from its cache when it matches).
+    if (material::loadTextureStore(f.data / "dt01.dat", p.materials.textures))
+        material::useTextureStore(&p.materials.textures); // without it, textured kinds show colour 1
     editor::deleteAllGarments(p.garments, p.materials.defaults);
     ui::applyTheme(p, 0);
 
@@ -193,6 +196,7 @@ bool shutDown(Program& p)
         std::fprintf(stderr, "qx: could not write %s; this run's settings are not saved\n",
                      p.folders.settingsFile().c_str());
     stopMusicWorker(p);
+    material::useTextureStore(nullptr); // the store dies with this program record
     raster::destroyFonts(p.fonts);
     closeTrace(p.trace);
     return saved;

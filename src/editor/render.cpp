@@ -5,6 +5,7 @@
 
 #include "app/shell.h"
 #include "editor/path.h"
+#include "material/material_render.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,15 +61,7 @@ raster::Colour materialColourAt(const material::MaterialTable& m, int slot, int 
 {
     if (!isSlot(slot))
         return base;
-    const material::MaterialRecord& r = m[std::size_t(slot)];
-    raster::Colour c = r.colour1 & 0xffffff;
-    int a = std::clamp(int(r.opacity1), 0, 100);
-    if (a >= 100)
-        return c;
-    auto mixChannel = [a](int b, int v) { return (b * (100 - a) + v * a) / 100; };
-    return raster::rgb(mixChannel(raster::red(base), raster::red(c)),
-                       mixChannel(raster::green(base), raster::green(c)),
-                       mixChannel(raster::blue(base), raster::blue(c)));
+    return material::materialColour(material::activeTextureStore(), m[std::size_t(slot)], x, y, base);
 }
 
 int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)

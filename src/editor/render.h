@@ -45,8 +45,7 @@ void renderPlanes(Workspace& w, int stage);
 void renderGarment(Workspace& w);
 
 // The colour of material slot 1..10 at face or half-size position (x, y) over base.
-// Plain kinds show their first colour at their first opacity; textured kinds are
-// shown the same way until textures are sampled.
+// Textured kinds sample the texture store in use (plain colour 1 without one).
 raster::Colour materialColourAt(const material::MaterialTable& m, int slot, int x, int y,
                                 raster::Colour base);
 

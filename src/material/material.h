@@ -3,6 +3,7 @@
 // garments start from.
 #pragma once
 
+#include "material/texture_store.h"
 #include "raster/surface.h"
 
 #include <array>
@@ -33,6 +34,7 @@ using MaterialTable = std::array<MaterialRecord, kMaterialSlots>;
 // table at start-up, on delete and on reset.
 struct MaterialStore {
     MaterialTable defaults; // the default material table
+    TextureStore textures;  // the texture store, loaded at start-up
 };
 
 } // namespace material

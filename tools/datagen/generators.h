@@ -25,6 +25,7 @@ bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven temp
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
+bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 
@@ -37,6 +38,7 @@ inline const Generator kGenerators[] = {
     {"sound effects", writeSoundEffects},
     {"garment templates", writeGarmentTemplates},
     {"menu backgrounds", writeMenuBackgrounds},
+    {"textures", writeTextureStore},
     {"layouts", writeLayouts},
     {"help pages", writeHelpFile},
 };
