@@ -24,6 +24,8 @@ bool writeSoundEffects(Context& c); // ww01.dat and on, the sound effects
 bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
+// qx-data render-figure DATA_DIR OUT.bmp [OPTION]...: a character built through the try-on
+int renderFigureCommand(int argc, char** argv);
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt

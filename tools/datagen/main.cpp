@@ -2,6 +2,7 @@
 // in data/ and from the drawing code of each kind of content.
 //   qx-data SOURCE_DIR OUTPUT_DIR
 //   qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]
+//   qx-data render-figure DATA_DIR OUT.bmp [OPTION]...
 #include "datagen/generators.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string_view(argv[1]) == "render-garment")
         return datagen::renderGarmentCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::string_view(argv[1]) == "render-figure")
+        return datagen::renderFigureCommand(argc - 2, argv + 2);
     if (argc != 3) {
         std::fprintf(stderr, "usage: qx-data SOURCE_DIR OUTPUT_DIR\n");
         return 2;

@@ -1,0 +1,313 @@
+// The build state machine: start (buffers, backgrounds), the per-tick execution of layer
+// lines with their conditions, the move to the next party character or view, and the
+// lighting of the shown views, one per tick so that no tick does much more than a layer.
+#include "tryon/build.h"
+
+#include "raster/bmp.h"
+#include "tryon/compose.h"
+#include "tryon/lighting.h"
+#include "tryon/packed.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <new>
+#include <sstream>
+
+namespace tryon {
+
+namespace {
+
+// Party spacing and offset of the leftmost character for 1..5 characters.
+constexpr int kPartySpacing[6] = {0, 0, 394, 292, 236, 200};
+constexpr int kPartyOrigin[6] = {0, 0, -197, -292, -354, -404};
+constexpr int kCharacterMask = 0x1F;
+
+template <class T> std::unique_ptr<T[]> allocate(std::size_t n)
+{
+    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}
+
+bool frontShown(const FigureSettings& f) { return f.pose != 1; }
+bool backShown(const FigureSettings& f) { return f.pose != 0; }
+
+int lowestCharacter(int mask)
+{
+    for (int c = 1; c <= 5; ++c)
+        if (mask >> (c - 1) & 1)
+            return c;
+    return 1;
+}
+
+// The next selected character above c, wrapping to the lowest.
+int nextCharacter(int mask, int c)
+{
+    for (int i = 1; i <= 5; ++i) {
+        const int n = (c - 1 + i) % 5 + 1;
+        if (mask >> (n - 1) & 1)
+            return n;
+    }
+    return c;
+}
+
+void readScript(TryOnBuild& b)
+{
+    b.script.clear();
+    std::vector<std::uint8_t> bytes;
+    if (readFileBytes(scriptPath(dataSetFolder(b.dataDir, b.dataSet, b.packed)), bytes)) {
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::string line;
+        while (std::getline(in, line))
+            b.script.push_back(line);
+    }
+    b.lineCount = int(b.script.size());
+    b.linesDone = 0;
+}
+
+// Opening a view's layer script for the current character.
+void openScript(TryOnBuild& b, int view)
+{
+    b.view = view;
+    b.state = kBuildRunning;
+    b.stage = BuildStage::Scripts;
+    b.loadedGarment = -1;
+    b.dataSet = dataSetNumber(b.character, view);
+    b.packed = packedFormExists(b.dataDir, b.dataSet);
+    readScript(b);
+    if (b.partyCount > 0) {
+        const int after =
+            std::popcount(unsigned(b.partyMask & kCharacterMask & ~((2 << (b.character - 1)) - 1)));
+        b.partyOffset = partyOffset(b.partyCount, after);
+    }
+    if (!b.makeupOverride)
+        b.makeup = b.castMakeup[std::size_t(std::clamp(b.character, 1, 5) - 1)];
+    for (int r = 0; r < wardrobe::kMakeupRegions; ++r)
+        wardrobe::fillMakeupTable(b.makeup[std::size_t(r)], b.makeupTables[r]);
+}
+
+ConditionInputs conditionInputs(const TryOnBuild& b)
+{
+    ConditionInputs in;
+    in.accessories = b.figure.accessories;
+    in.wornGarments = b.figure.wornGarments;
+    in.expression = b.figure.expression;
+    in.overlays = b.figure.overlays;
+    for (int r = 0; r < wardrobe::kMakeupRegions; ++r)
+        if (b.makeup[std::size_t(r)].enabled)
+            in.makeupEnabled |= 1 << r;
+    return in;
+}
+
+void executeGarmentLine(TryOnBuild& b, const LayerLine& line, const std::filesystem::path& folder)
+{
+    const bool prepare = line.first != b.loadedGarment;
+    b.loadedGarment = line.first;
+    b.layer.left = line.left;
+    b.layer.top = line.top;
+    loadBodyMap(layerPicturePath(folder, LayerKind::Garment, line.second, b.packed), b.packed,
+                b.bodyMap.get(), b.layer);
+    loadGrid(gridPath(folder, line.second, b.packed), b.packed, b.grid);
+    b.darkFrame = line.second % 100 >= 50;
+    if (b.fitter.fit)
+        b.fitter.fit(b, line.first, line.second, prepare, b.fitter.context);
+}
+
+void executeLayerLine(TryOnBuild& b, const LayerLine& line, const std::filesystem::path& folder)
+{
+    ComposeTarget t;
+    t.view = viewPicture(b, b.view);
+    t.makeupTables = b.makeupTables;
+    t.partyOffset = b.partyOffset;
+    const std::filesystem::path file = layerPicturePath(folder, line.kind, line.second, b.packed);
+    if (b.packed) {
+        PackedLayer layer;
+        if (readPackedLayer(file, layer) != LoadResult::Loaded)
+            return; // a missing or corrupt file is an empty layer
+        b.layer = {layer.left, layer.top, layer.width, layer.height};
+        drawPackedLayer(t, line.first, layer);
+        return;
+    }
+    if (line.first == 1)
+        loadStrengthPicture(strengthPicturePath(folder, line.kind, line.second), b.alphaMap.get());
+    raster::Image picture;
+    if (raster::readBmpFile(file, picture) != raster::BmpError::None)
+        return;
+    b.layer = {line.left, line.top, picture.width, picture.height};
+    drawSourceLayer(t, line.first, picture, b.alphaMap.get(), line.left, line.top);
+}
+
+// Reads lines until eight have been executed or the script ends; the number executed.
+int executeLines(TryOnBuild& b)
+{
+    const std::filesystem::path folder = dataSetFolder(b.dataDir, b.dataSet, b.packed);
+    const ConditionInputs in = conditionInputs(b);
+    int executed = 0;
+    while (executed < kLinesPerTick && b.linesDone < b.lineCount) {
+        const std::string& text = b.script[std::size_t(b.linesDone++)];
+        LayerLine line;
+        if (parseLayerLine(text, line) != LineParse::Layer || !lineConditionsHold(line, in))
+            continue;
+        if (line.kind == LayerKind::Garment) {
+            if (line.first < 1 || line.first > kBaseGarments ||
+                !(b.figure.wornGarments >> (line.first - 1) & 1))
+                continue;
+            executeGarmentLine(b, line, folder);
+        } else {
+            executeLayerLine(b, line, folder);
+        }
+        ++executed;
+    }
+    return executed;
+}
+
+// After a script: the next party character, the back view, or the lighting.
+void finishScript(TryOnBuild& b)
+{
+    if (b.partyCount > 0 && ++b.partyStep < b.partyCount) {
+        b.character = nextCharacter(b.partyMask, b.character);
+        openScript(b, b.view);
+        return;
+    }
+    b.partyStep = 0;
+    if (b.figure.pose == 2 && b.view == 0) {
+        if (b.partyCount > 0)
+            b.character = lowestCharacter(b.partyMask);
+        openScript(b, 1);
+        return;
+    }
+    b.lightingLeft = b.figure.lighting >= 1 && b.figure.lighting <= 12
+        ? int(frontShown(b.figure)) + int(backShown(b.figure))
+        : 0;
+    b.stage = BuildStage::Lighting;
+}
+
+void layBackgrounds(TryOnBuild& b)
+{
+    std::fill(b.views.get(), b.views.get() + 2 * std::size_t(kViewPixels), raster::Colour(0));
+    const int index = b.figure.background;
+    if (index < 0 || index >= kNoBackground) {
+        std::fill(b.views.get(), b.views.get() + 2 * std::size_t(kViewPixels),
+                  b.figure.plainColour & 0xFFFFFF);
+        return;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "bw%02d.dat", index + 1);
+    raster::Image picture;
+    if (raster::readBmpFile(b.dataDir / name, picture) != raster::BmpError::None)
+        return;
+    if (frontShown(b.figure))
+        drawBackground(viewPicture(b, 0), picture);
+    if (backShown(b.figure))
+        drawBackground(viewPicture(b, 1), picture);
+}
+
+} // namespace
+
+int partyOffset(int count, int after)
+{
+    if (count < 1 || count > 5)
+        return 0;
+    return (count - after - 1) * kPartySpacing[count] + kPartyOrigin[count];
+}
+
+StartResult startBuild(TryOnBuild& b, const BuildRequest& r)
+{
+    if (b.state == kBuildNone) {
+        releaseBuild(b);
+        return StartResult::Refused;
+    }
+    releaseBuild(b);
+    b.layer = LayerBounds{};
+    b.partyOffset = 0;
+    b.bodyMap = allocate<std::uint16_t>(kViewPixels);
+    b.views = allocate<raster::Colour>(2 * std::size_t(kViewPixels));
+    b.regionMap = allocate<std::uint16_t>(kViewPixels);
+    b.alphaMap = allocate<std::uint8_t>(kViewPixels);
+    if (!b.bodyMap || !b.views || !b.regionMap || !b.alphaMap) {
+        releaseBuild(b);
+        return StartResult::OutOfMemory;
+    }
+    std::fill(b.alphaMap.get(), b.alphaMap.get() + kViewPixels, std::uint8_t(0));
+    std::fill(b.bodyMap.get(), b.bodyMap.get() + kViewPixels, kBodyOutside);
+    b.dataDir = r.dataDir;
+    b.figure = r.figure;
+    b.castMakeup = r.castMakeup;
+    b.makeupOverride = r.makeupOverride;
+    b.makeup = r.makeup;
+    b.fitter = r.fitter;
+    b.partyMask = r.partyMask & kCharacterMask;
+    b.partyCount = std::popcount(unsigned(b.partyMask));
+    b.partyStep = 0;
+    b.character = b.partyCount > 0 ? lowestCharacter(b.partyMask) : std::clamp(r.character, 1, 5);
+    b.state = kBuildRunning;
+    layBackgrounds(b);
+    openScript(b, frontShown(b.figure) ? 0 : 1);
+    return StartResult::Started;
+}
+
+TickResult continueBuild(TryOnBuild& b)
+{
+    if (b.state != kBuildRunning || !b.views)
+        return TickResult::Idle;
+    switch (b.stage) {
+    case BuildStage::Scripts:
+        // A script's end moves on in the same tick only when this tick drew nothing.
+        if (executeLines(b) == 0 && b.linesDone >= b.lineCount)
+            finishScript(b);
+        else if (b.linesDone >= b.lineCount)
+            b.stage = BuildStage::ScriptEnd;
+        break;
+    case BuildStage::ScriptEnd: finishScript(b); break;
+    case BuildStage::Lighting: break;
+    }
+    if (b.stage != BuildStage::Lighting)
+        return TickResult::Building;
+    if (b.lightingLeft > 0) {
+        // Front first when both are shown.
+        const int view = frontShown(b.figure) && (b.lightingLeft == 2 || !backShown(b.figure)) ? 0 : 1;
+        applyLighting(viewPicture(b, view), b.figure.lighting, b.dataDir);
+        if (--b.lightingLeft > 0)
+            return TickResult::Building;
+    }
+    b.state = kBuildComplete;
+    return TickResult::Complete;
+}
+
+void releaseBuild(TryOnBuild& b)
+{
+    b.bodyMap.reset();
+    b.views.reset();
+    b.regionMap.reset();
+    b.alphaMap.reset();
+    b.script.clear();
+    b.script.shrink_to_fit();
+    b.lineCount = b.linesDone = 0;
+    b.state = kBuildNone;
+    b.stage = BuildStage::Scripts;
+}
+
+raster::Colour* viewPicture(TryOnBuild& b, int view)
+{
+    return b.views ? b.views.get() + std::size_t(std::clamp(view, 0, 1)) * kViewPixels : nullptr;
+}
+
+const raster::Colour* viewPicture(const TryOnBuild& b, int view)
+{
+    return b.views ? b.views.get() + std::size_t(std::clamp(view, 0, 1)) * kViewPixels : nullptr;
+}
+
+BuildProgress buildProgress(const TryOnBuild& b)
+{
+    const long characters = std::max(b.partyCount, 1);
+    const long views = b.figure.pose == 2 ? 2 : 1;
+    const long lines = std::max(b.lineCount, 1);
+    BuildProgress p;
+    p.total = characters * views * lines;
+    const long viewIndex = b.figure.pose == 2 && b.view == 1 ? 1 : 0;
+    p.done =
+        b.state == kBuildComplete ? p.total : (viewIndex * characters + b.partyStep) * lines + b.linesDone;
+    p.done = std::min(p.done, p.total);
+    return p;
+}
+
+} // namespace tryon
