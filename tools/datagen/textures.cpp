@@ -46,7 +46,8 @@ std::uint32_t mixBits(std::uint32_t v)
 // A stable pseudo-random 0..1 for a lattice point.
 float lattice(int i, int j, int seed)
 {
-    std::uint32_t key = std::uint32_t(i * 73856093 ^ j * 19349663 ^ seed * 83492791);
+    std::uint32_t key =
+        std::uint32_t(i) * 73856093u ^ std::uint32_t(j) * 19349663u ^ std::uint32_t(seed) * 83492791u;
     return float(mixBits(key) & 0xffff) / 65535.f;
 }
 
