@@ -2,6 +2,7 @@
 // entries; a screen or mode that has none yet simply does nothing.
 #include "app/dispatch.h"
 
+#include "colour/picker.h"
 #include "ui/dressing_room.h"
 #include "ui/menu_screens.h"
 #include "ui/theme_screen.h"
@@ -43,6 +44,7 @@ void registerHandlers()
     ui::registerMenuScreens(); // screens 6, 7, 8, 15, 16, 19, 20
     ui::registerThemeScreen(); // screen 17
     ui::registerDressingRoom(); // screen 1
+    colour::registerPicker(); // mode 3
 }
 
 } // namespace app

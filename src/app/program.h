@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "app/string_table.h"
 #include "app/trace.h"
+#include "colour/picker.h"
 #include "editor/garment.h"
 #include "material/material.h"
 #include "raster/surfaces.h"
@@ -36,6 +37,7 @@ struct Program {
     ui::TextEntry textEntry;   // the text-entry field while one is shown
     ui::MenuState menu;        // menu screens: current character, after-story action, saved options
     ui::ThemeScreen themeScreen; // screen 17 while it is open
+    colour::Picker picker;       // the colour picker (mode 3) and its caller's saved pictures
     editor::GarmentStore garments;     // the twelve stored garments, whole run
     editor::Workspace garmentWork;     // working copy of the editor, previews and the try-on
     material::MaterialStore materials; // the default material table, whole run

@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "app/music.h"
 #include "app/program.h"
+#include "material/material_files.h"
 #include "material/material_render.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
@@ -160,6 +161,7 @@ bool startUp(Program& p, const Options& o, std::string& error)
     // gives the colours and the parts picture (from its cache when it matches).
     if (material::loadTextureStore(f.data / "dt01.dat", p.materials.textures))
         material::useTextureStore(&p.materials.textures); // without it, textured kinds show colour 1
+    material::loadMaterialTables(p.materials, f.data, f.user);
     editor::deleteAllGarments(p.garments, p.materials.defaults);
     ui::applyTheme(p, 0);
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace material {
 
@@ -30,10 +31,19 @@ constexpr int kMaterialSlots = 11; // slot 0 and the ten slots fills refer to
 
 using MaterialTable = std::array<MaterialRecord, kMaterialSlots>;
 
+constexpr int kListCapacity = 3600; // entries of the material list
+
+// The long list of materials kept beside the garments, browsed on the materials screen.
+struct MaterialList {
+    std::vector<MaterialRecord> entries; // at most kListCapacity
+    int cursor = -1;                     // the selected entry, -1 for none; edits keep it on its entry
+};
+
 // Whole run: the default table is loaded at start-up and copied into every garment's
 // table at start-up, on delete and on reset.
 struct MaterialStore {
     MaterialTable defaults; // the default material table
+    MaterialList list;      // the material list, "tt_l" at start-up
     TextureStore textures;  // the texture store, loaded at start-up
 };
 

@@ -28,6 +28,7 @@ int renderGarmentCommand(int argc, char** argv);
 int renderFigureCommand(int argc, char** argv);
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
+bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the default materials and list
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 
@@ -41,6 +42,7 @@ inline const Generator kGenerators[] = {
     {"garment templates", writeGarmentTemplates},
     {"menu backgrounds", writeMenuBackgrounds},
     {"textures", writeTextureStore},
+    {"materials", writeMaterialFiles},
     {"layouts", writeLayouts},
     {"help pages", writeHelpFile},
 };

@@ -1,0 +1,213 @@
+// Reading and writing the material text files, with every value checked on the way in.
+#include "material/material_files.h"
+
+#include "app/atomic_file.h"
+#include "app/field_parser.h"
+#include "material/material_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace material {
+
+namespace {
+
+constexpr long kShortLimit = 30000; // values beyond this are held here before the range check
+
+// Calls take(line) for each line up to the first empty one; take returns false to stop.
+template <typename Take>
+void forEachLine(std::string_view text, Take take)
+{
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos)
+            return;
+        if (!take(line))
+            return;
+    }
+}
+
+bool readWholeFile(const std::filesystem::path& file, std::string& out)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::int16_t toShort(long v) { return std::int16_t(std::clamp(v, -kShortLimit, kShortLimit)); }
+
+raster::Colour toColour(long r, long g, long b)
+{
+    auto byte = [](long v) { return int(std::clamp(v, 0L, 255L)); };
+    return raster::rgb(byte(r), byte(g), byte(b));
+}
+
+} // namespace
+
+std::string formatMaterialLine(const MaterialRecord& m)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", m.kind, m.texture,
+                  m.format, m.orientation, raster::red(m.colour1), raster::green(m.colour1),
+                  raster::blue(m.colour1), raster::red(m.colour2), raster::green(m.colour2),
+                  raster::blue(m.colour2), m.opacity1, m.opacity2, m.brightness1, m.brightness2);
+    return line;
+}
+
+bool parseMaterialLine(std::string_view line, MaterialRecord& out, bool* repaired)
+{
+    int fields = 1;
+    bool digit = false;
+    for (char c : line) {
+        if (c == ',') {
+            if (!digit)
+                return false;
+            ++fields;
+            digit = false;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c != '-' && c != ' ' && c != '\t' && c != '\r') {
+            return false;
+        }
+    }
+    if (!digit || fields != kMaterialFields)
+        return false;
+    app::Fields f = app::parseFields(line, ',', kMaterialFields);
+    const long* v = f.value;
+    MaterialRecord m;
+    m.kind = toShort(v[0]);
+    m.texture = toShort(v[1]);
+    m.format = toShort(v[2]);
+    m.orientation = toShort(v[3]);
+    m.colour1 = toColour(v[4], v[5], v[6]);
+    m.colour2 = toColour(v[7], v[8], v[9]);
+    m.opacity1 = toShort(v[10]);
+    m.opacity2 = toShort(v[11]);
+    m.brightness1 = toShort(v[12]);
+    m.brightness2 = toShort(v[13]);
+    bool outOfRange = std::any_of(v + 4, v + 10, [](long c) { return c < 0 || c > 255; });
+    outOfRange = repairMaterial(m) || outOfRange;
+    if (repaired)
+        *repaired = outOfRange;
+    out = m;
+    return true;
+}
+
+std::string formatMaterialList(const MaterialList& l)
+{
+    std::string text;
+    text.reserve(l.entries.size() * 40);
+    for (const MaterialRecord& m : l.entries)
+        text += formatMaterialLine(m);
+    return text;
+}
+
+MaterialFileRead readMaterialTable(std::string_view text, MaterialTable& table)
+{
+    MaterialFileRead r;
+    r.opened = true;
+    int slot = 0;
+    forEachLine(text, [&](std::string_view line) {
+        if (slot == kMaterialSlots) {
+            r.full = true;
+            return false;
+        }
+        bool repaired = false;
+        if (parseMaterialLine(line, table[std::size_t(slot)], &repaired)) {
+            ++r.records;
+            r.repaired += repaired ? 1 : 0;
+        } else {
+            ++r.skipped;
+        }
+        ++slot;
+        return true;
+    });
+    return r;
+}
+
+MaterialFileRead readMaterialList(std::string_view text, MaterialList& l)
+{
+    MaterialFileRead r;
+    r.opened = true;
+    MaterialList out;
+    forEachLine(text, [&](std::string_view line) {
+        if (int(out.entries.size()) == kListCapacity) {
+            r.full = true;
+            return false;
+        }
+        MaterialRecord m;
+        bool repaired = false;
+        if (parseMaterialLine(line, m, &repaired)) {
+            out.entries.push_back(m);
+            ++r.records;
+            r.repaired += repaired ? 1 : 0;
+        } else {
+            ++r.skipped;
+        }
+        return true;
+    });
+    l = std::move(out);
+    return r;
+}
+
+MaterialFileRead loadMaterialTable(const std::filesystem::path& file, MaterialTable& table)
+{
+    std::string text;
+    if (!readWholeFile(file, text))
+        return {};
+    return readMaterialTable(text, table);
+}
+
+MaterialFileRead loadMaterialList(const std::filesystem::path& file, MaterialList& l)
+{
+    std::string text;
+    if (!readWholeFile(file, text))
+        return {};
+    return readMaterialList(text, l);
+}
+
+bool saveMaterialList(const std::filesystem::path& file, const MaterialList& l)
+{
+    return app::writeFileAtomically(file, formatMaterialList(l));
+}
+
+std::filesystem::path defaultTableFile(const std::filesystem::path& dataFolder)
+{
+    return dataFolder / "tt_m.dat";
+}
+
+std::filesystem::path initialListFile(const std::filesystem::path& dataFolder)
+{
+    return dataFolder / "tt_i.dat";
+}
+
+std::filesystem::path userListFile(const std::filesystem::path& userFolder)
+{
+    return userFolder / "tt_l.dat";
+}
+
+std::filesystem::path listFileToRead(const std::filesystem::path& dataFolder,
+                                     const std::filesystem::path& userFolder)
+{
+    std::error_code ec;
+    std::filesystem::path user = userListFile(userFolder);
+    if (std::filesystem::is_regular_file(user, ec))
+        return user;
+    return dataFolder / "tt_l.dat";
+}
+
+bool loadMaterialTables(MaterialStore& s, const std::filesystem::path& dataFolder,
+                        const std::filesystem::path& userFolder)
+{
+    bool found = loadMaterialTable(defaultTableFile(dataFolder), s.defaults).opened;
+    loadMaterialList(listFileToRead(dataFolder, userFolder), s.list);
+    return found;
+}
+
+} // namespace material
