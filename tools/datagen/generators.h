@@ -22,15 +22,18 @@ bool writeIcon(Context& c);
 bool writeMusic(Context& c);        // mm01.dat to mm10.dat, the looping music tracks
 bool writeSoundEffects(Context& c); // ww01.dat and on, the sound effects
 bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
+bool writeCast(Context& c); // bNN/ and dNN/, the data sets of the five characters (after the templates)
+bool writeTryOnBackgrounds(Context& c); // bw01..bw12.dat, the try-on backgrounds; be01..be04.dat, light masks
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
 // qx-data render-figure DATA_DIR OUT.bmp [OPTION]...: a character built through the try-on
 int renderFigureCommand(int argc, char** argv);
+bool copyPlainFiles(Context& c); // text data copied as it stands (makeup defaults)
+bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
+bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the default materials and list
-bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
-bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
@@ -40,9 +43,12 @@ inline const Generator kGenerators[] = {
     {"music", writeMusic},
     {"sound effects", writeSoundEffects},
     {"garment templates", writeGarmentTemplates},
+    {"cast", writeCast},
+    {"try-on backgrounds", writeTryOnBackgrounds},
     {"menu backgrounds", writeMenuBackgrounds},
     {"textures", writeTextureStore},
     {"materials", writeMaterialFiles},
+    {"plain files", copyPlainFiles},
     {"layouts", writeLayouts},
     {"help pages", writeHelpFile},
 };

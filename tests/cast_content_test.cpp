@@ -1,0 +1,250 @@
+// The generated cast content: every layer script line names pictures that exist and fit
+// the view, the makeup regions and the sixteen expressions are drawn, the face overlays
+// appear only with an expression, the figures stand where the try-on view expects them,
+// the five characters differ, and the backgrounds and lighting masks are real pictures.
+#include "raster/bmp.h"
+#include "raster/colour.h"
+#include "tryon/body_data.h"
+#include "tryon/compose.h"
+#include "tryon/layer_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kData = QX_DATA_DIR;
+
+struct ScriptLine {
+    std::string text;
+    tryon::LayerLine line;
+};
+
+std::vector<ScriptLine> scriptOf(int set)
+{
+    std::ifstream in(tryon::scriptPath(tryon::dataSetFolder(kData, set, false)));
+    std::vector<ScriptLine> out;
+    std::string text;
+    while (std::getline(in, text)) {
+        ScriptLine s{text, {}};
+        tryon::LineParse p = tryon::parseLayerLine(text, s.line);
+        EXPECT_NE(p, tryon::LineParse::Invalid) << "set " << set << ": " << text;
+        if (p == tryon::LineParse::Layer)
+            out.push_back(s);
+    }
+    return out;
+}
+
+tryon::ConditionInputs inputs(int expression, int overlays)
+{
+    tryon::ConditionInputs in;
+    in.expression = expression;
+    in.overlays = overlays;
+    in.makeupEnabled = 0xFF;
+    return in;
+}
+
+raster::Image loadPicture(int set, const tryon::LayerLine& l)
+{
+    raster::Image im;
+    raster::readBmpFile(
+        tryon::layerPicturePath(tryon::dataSetFolder(kData, set, false), l.kind, l.second, false), im);
+    return im;
+}
+
+// The lines of a set drawn for the given figure settings (no garments worn).
+std::set<int> drawnPictures(const std::vector<ScriptLine>& script, const tryon::ConditionInputs& in,
+                            bool faceOnly)
+{
+    std::set<int> out;
+    for (const ScriptLine& s : script)
+        if ((!faceOnly || s.line.kind == tryon::LayerKind::Face) &&
+            s.line.kind != tryon::LayerKind::Garment && tryon::lineConditionsHold(s.line, in))
+            out.insert(s.line.second);
+    return out;
+}
+
+TEST(CastContent, EveryLineNamesPicturesThatExistAndFitTheView)
+{
+    for (int set = 1; set <= tryon::kDataSets; ++set)
+        for (const ScriptLine& s : scriptOf(set)) {
+            if (s.line.kind == tryon::LayerKind::Garment)
+                continue;
+            raster::Image im = loadPicture(set, s.line);
+            ASSERT_GT(im.width, 0) << "set " << set << ": " << s.text;
+            EXPECT_GE(s.line.left, 0) << s.text;
+            EXPECT_GE(s.line.top, 0) << s.text;
+            EXPECT_LE(s.line.left + im.width, tryon::kViewWidth) << s.text;
+            EXPECT_LE(s.line.top + im.height, tryon::kViewHeight) << s.text;
+            EXPECT_TRUE(tryon::isDrawableMode(s.line.first)) << s.text;
+            if (s.line.first == 1) {
+                raster::Image strength;
+                ASSERT_EQ(
+                    raster::readBmpFile(tryon::strengthPicturePath(tryon::dataSetFolder(kData, set, false),
+                                                                   s.line.kind, s.line.second),
+                                        strength),
+                    raster::BmpError::None)
+                    << s.text;
+                EXPECT_EQ(strength.width, im.width);
+                EXPECT_EQ(strength.height, im.height);
+            }
+        }
+}
+
+TEST(CastContent, ViewsDrawTheMakeupRegionsTheyShow)
+{
+    for (int set = 1; set <= tryon::kDataSets; ++set) {
+        std::set<int> modes;
+        bool face = false;
+        for (const ScriptLine& s : scriptOf(set)) {
+            modes.insert(s.line.first + (s.line.kind == tryon::LayerKind::Garment ? 1000 : 0));
+            face = face || s.line.kind == tryon::LayerKind::Face;
+        }
+        // Skin, hair and tan in both views; pupils, whites, eye shadow and lips on the face.
+        for (int mode : {21, 22, 26})
+            EXPECT_TRUE(modes.count(mode)) << "set " << set << " mode " << mode;
+        bool front = set % 2 == 1;
+        for (int mode : {23, 24, 27, 28})
+            EXPECT_EQ(modes.count(mode) != 0, front) << "set " << set << " mode " << mode;
+        EXPECT_EQ(face, front) << "set " << set;
+    }
+}
+
+TEST(CastContent, SixteenExpressionsShowAtLeastSixDifferentFaces)
+{
+    for (int set = 1; set <= tryon::kDataSets; set += 2) {
+        std::vector<ScriptLine> script = scriptOf(set);
+        std::set<std::set<int>> faces;
+        for (int e = 0; e < 16; ++e) {
+            std::set<int> drawn = drawnPictures(script, inputs(e, 0), true);
+            EXPECT_GE(drawn.size(), 5u) << "set " << set << " expression " << e << " draws too little";
+            faces.insert(drawn);
+        }
+        EXPECT_GE(faces.size(), 6u) << "set " << set;
+    }
+}
+
+TEST(CastContent, FaceOverlaysAppearOnlyWithAnExpression)
+{
+    for (int set = 1; set <= tryon::kDataSets; set += 2) {
+        std::vector<ScriptLine> script = scriptOf(set);
+        for (int overlay : {1, 2, 4}) {
+            std::set<int> plain = drawnPictures(script, inputs(3, 0), true);
+            std::set<int> with = drawnPictures(script, inputs(3, overlay), true);
+            EXPECT_GT(with.size(), plain.size()) << "set " << set << " overlay " << overlay;
+            EXPECT_EQ(drawnPictures(script, inputs(0, overlay), true),
+                      drawnPictures(script, inputs(0, 0), true))
+                << "set " << set << " overlay " << overlay << " shows with the standard face";
+        }
+    }
+}
+
+// The skin layer's extent: the figure centred on the view, the head near the top and the
+// feet near the bottom; the two views of a character line up.
+TEST(CastContent, FiguresStandWhereTheViewExpectsThem)
+{
+    std::set<int> heights;
+    for (int set = 1; set <= tryon::kDataSets; ++set)
+        for (const ScriptLine& s : scriptOf(set))
+            if (s.line.first == 21) {
+                raster::Image im = loadPicture(set, s.line);
+                float centre = float(s.line.left) + float(im.width) / 2;
+                EXPECT_NEAR(centre, 512, 3) << "set " << set;
+                EXPECT_GE(s.line.top, 25) << "set " << set;
+                EXPECT_LE(s.line.top, 75) << "set " << set;
+                EXPECT_NEAR(s.line.top + im.height, 738, 8) << "set " << set;
+                heights.insert(s.line.top);
+            }
+    EXPECT_GE(heights.size(), 4u) << "the characters should not all be the same height";
+}
+
+TEST(CastContent, TheFiveCharactersLookDifferent)
+{
+    std::set<std::string> hair, eyes;
+    for (int character = 1; character <= 5; ++character) {
+        int set = tryon::dataSetNumber(character, 0);
+        for (const ScriptLine& s : scriptOf(set)) {
+            if (s.line.first == 22 && s.line.kind == tryon::LayerKind::Makeup) {
+                raster::Image im = loadPicture(set, s.line);
+                hair.insert(std::to_string(s.line.second) + ":" + std::to_string(s.line.left) + "," +
+                            std::to_string(s.line.top) + "," + std::to_string(im.width) + "x" +
+                            std::to_string(im.height));
+            }
+            if (s.line.first == 23 && s.text.find(",F0") != std::string::npos) {
+                raster::Image im = loadPicture(set, s.line);
+                eyes.insert(std::to_string(im.width) + "x" + std::to_string(im.height) + "@" +
+                            std::to_string(s.line.top));
+            }
+        }
+    }
+    EXPECT_GE(hair.size(), 9u); // two hair layers each, all different in extent
+    EXPECT_GE(eyes.size(), 4u);
+}
+
+double luminanceSpread(const raster::Image& im)
+{
+    double sum = 0, sum2 = 0;
+    for (raster::Colour c : im.pixels) {
+        double l = 0.3 * raster::red(c) + 0.59 * raster::green(c) + 0.11 * raster::blue(c);
+        sum += l;
+        sum2 += l * l;
+    }
+    double n = double(im.pixels.size()), mean = sum / n;
+    return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+}
+
+TEST(CastContent, BackgroundsAreFullScenes)
+{
+    for (int n = 1; n <= 12; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "bw%02d.dat", n);
+        raster::Image im;
+        ASSERT_EQ(raster::readBmpFile(kData / name, im), raster::BmpError::None) << name;
+        EXPECT_EQ(im.width, 1024);
+        EXPECT_EQ(im.height, 768);
+        EXPECT_GT(luminanceSpread(im), 12) << name << " is nearly flat";
+        long blue = 0;
+        for (raster::Colour c : im.pixels)
+            blue += c == raster::rgb(0, 0, 255);
+        EXPECT_EQ(blue, 0) << name << " holds pure blue, which a layer would skip";
+    }
+}
+
+TEST(CastContent, LightingMasksHoldTheirShapes)
+{
+    struct Expect {
+        const char* name;
+        double coveredLow, coveredHigh; // share of pixels with red above 128
+        bool grey;                      // green carries the grey of the metal
+    };
+    const Expect table[] = {
+        {"be01.dat", 0.15, 0.6, false}, // curtains at the sides and a valance
+        {"be02.dat", 0.08, 0.4, true},  // thin wires
+        {"be03.dat", 0.1, 0.4, true},   // bars
+        {"be04.dat", 0.1, 0.8, false},  // steam
+    };
+    for (const Expect& e : table) {
+        raster::Image im;
+        ASSERT_EQ(raster::readBmpFile(kData / e.name, im), raster::BmpError::None) << e.name;
+        ASSERT_EQ(im.width, 1024);
+        ASSERT_EQ(im.height, 768);
+        long covered = 0, clear = 0, grey = 0;
+        for (raster::Colour c : im.pixels) {
+            covered += raster::red(c) > 128;
+            clear += raster::red(c) < 48;
+            grey += raster::red(c) > 128 && raster::green(c) > 40;
+        }
+        double share = double(covered) / double(im.pixels.size());
+        EXPECT_GE(share, e.coveredLow) << e.name;
+        EXPECT_LE(share, e.coveredHigh) << e.name;
+        EXPECT_GT(clear, long(im.pixels.size()) / 4) << e.name << ": the view must show through";
+        EXPECT_EQ(grey > covered / 2, e.grey) << e.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,498 @@
+// Drawing the body (see body_art.h): the silhouette of the torso, arms and legs comes
+// from the character's body outline, the head from her head geometry; hands, feet and
+// shoes are built around the wrist and ankle landmarks; the camisole and shorts are drawn
+// on the flat face and carried through the garment warp, so they sit exactly on the body.
+#include "datagen/cast/body_art.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace datagen::cast {
+
+namespace {
+
+using paint::Rgb;
+
+Pt add(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
+Pt sub(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
+Pt scl(Pt a, float k) { return {a.x * k, a.y * k}; }
+Pt mid(Pt a, Pt b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+Pt unit(Pt a)
+{
+    float l = std::hypot(a.x, a.y);
+    return l > 0 ? Pt{a.x / l, a.y / l} : Pt{0, 0};
+}
+
+Pt viewOf(const Body& b, const char* name)
+{
+    Pt l = b.landmarks.at(name);
+    return {kCentreX + l.x, l.y};
+}
+
+Rgb colourParam(const CharacterParams& c, const std::string& key, Rgb fallback)
+{
+    if (!hasParam(c, key))
+        return fallback;
+    return {float(param(c, key, 0, 0)), float(param(c, key, 0, 1)), float(param(c, key, 0, 2))};
+}
+
+// The frame of the right hand: origin at the middle of the wrist, u along the forearm,
+// v away from the body.
+struct HandFrame {
+    Pt origin, u, v;
+    float halfWidth;
+    Pt at(float a, float b) const { return add(origin, add(scl(u, a), scl(v, b))); }
+};
+
+HandFrame rightHandFrame(const Body& b)
+{
+    Pt wo = viewOf(b, "wrist_outer"), wi = viewOf(b, "wrist_inner");
+    Pt top = mid(viewOf(b, "shoulder"), viewOf(b, "armpit"));
+    HandFrame h;
+    h.origin = mid(wo, wi);
+    h.u = unit(sub(h.origin, top));
+    h.v = {h.u.y, -h.u.x};
+    h.halfWidth = std::hypot(wo.x - wi.x, wo.y - wi.y) / 2;
+    return h;
+}
+
+// The right hand as pieces in drawing order (palm, thumb, fingers): each a closed outline.
+// Fingers fan a little and curl towards the body; the back view hides the thumb.
+std::vector<Contour> rightHandPieces(const HandFrame& h, bool back)
+{
+    float w = h.halfWidth;
+    std::vector<Contour> pieces;
+    auto capsuleAlong = [&](std::vector<Pt> spineLocal, float r0, float r1) {
+        std::vector<Pt> spine;
+        for (Pt p : spineLocal)
+            spine.push_back(h.at(p.x, p.y));
+        spine = smoothCurve(spine, false, 6);
+        Contour c = ribbon(spine, [&](float t) { return r0 + (r1 - r0) * t; });
+        // Round the fingertip.
+        Pt tip = spine.back(), before = spine[spine.size() - 2];
+        float dx = tip.x - before.x, dy = tip.y - before.y, n = std::hypot(dx, dy);
+        if (n > 0) {
+            dx /= n, dy /= n;
+            Contour cap;
+            for (int k = 0; k <= 8; ++k) {
+                float a = -paint::kPi / 2 + paint::kPi * float(k) / 8;
+                float ca = std::cos(a), sa = std::sin(a);
+                cap.push_back({tip.x + r1 * (dx * ca - dy * sa), tip.y + r1 * (dy * ca + dx * sa)});
+            }
+            std::size_t half = c.size() / 2;
+            Contour out(c.begin(), c.begin() + std::ptrdiff_t(half));
+            for (auto it = cap.rbegin(); it != cap.rend(); ++it)
+                out.push_back(*it);
+            out.insert(out.end(), c.begin() + std::ptrdiff_t(half), c.end());
+            c = out;
+        }
+        return c;
+    };
+    // Palm: from inside the forearm to the knuckles.
+    std::vector<Pt> palm = {{-5, -w + 0.3f}, {-5, w},         {6, w + 1.0f},   {15, w + 1.3f},
+                            {20, w + 0.2f},  {21, -w + 1.5f}, {12, -w - 0.2f}, {4, -w - 0.3f}};
+    Contour palmView;
+    for (Pt p : palm)
+        palmView.push_back(h.at(p.x, p.y));
+    pieces.push_back(smoothCurve(palmView, true, 5));
+    if (!back)
+        pieces.push_back(
+            capsuleAlong({{5, -w + 2.5f}, {12, -w - 2.2f}, {19, -w - 3.6f}, {24, -w - 2.6f}}, 3.6f, 2.5f));
+    struct Finger {
+        float v, length, curl, r;
+    };
+    const Finger fingers[] = {{w * 0.68f, 19.5f, 2.4f, 2.15f},
+                              {w * 0.24f, 24.0f, 3.0f, 2.5f},
+                              {-w * 0.2f, 26.0f, 3.4f, 2.6f},
+                              {-w * 0.62f, 22.5f, 3.2f, 2.5f}};
+    for (const Finger& f : fingers) {
+        float u0 = 16;
+        pieces.push_back(capsuleAlong(
+            {{u0, f.v}, {u0 + f.length * 0.5f, f.v - f.curl * 0.25f}, {u0 + f.length, f.v - f.curl}},
+            f.r + 0.3f, f.r * 0.85f));
+    }
+    return pieces;
+}
+
+// The right foot's skin (the instep above the shoe) and the shoe.
+struct FootShapes {
+    Contour skin, shoe;
+    std::vector<Pt> strap, vamp;
+};
+
+FootShapes rightFoot(const Body& b, bool back)
+{
+    Pt ao = viewOf(b, "ankle_outer"), ai = viewOf(b, "ankle_inner");
+    float s = b.soles;
+    float cx = (ao.x + ai.x) / 2 + 1.5f, hw = (ao.x - ai.x) / 2;
+    FootShapes f;
+    f.skin = smoothCurve({{ai.x + 0.5f, ai.y - 3},
+                          {ao.x - 0.5f, ao.y - 3},
+                          {ao.x + 2.0f, s - 13},
+                          {cx + 1, s - 9},
+                          {ai.x - 1.5f, s - 12}},
+                         true, 6);
+    std::vector<Pt> pts;
+    std::vector<bool> corners;
+    if (back) {
+        pts = {{ai.x - 0.8f, s - 15},   {cx, s - 13.2f}, {ao.x + 1.0f, s - 15.5f}, {ao.x + 2.6f, s - 7},
+               {ao.x + 1.6f, s - 1.5f}, {cx, s + 1.2f},  {ai.x - 1.4f, s - 1.5f},  {ai.x - 2.2f, s - 7}};
+        corners = {true, false, true, false, false, false, false, false};
+        f.vamp = {{ai.x - 0.8f, s - 15}, {cx, s - 13.2f}, {ao.x + 1.0f, s - 15.5f}};
+    } else {
+        pts = {{ai.x - 1.0f, s - 15.5f}, {cx - hw * 0.45f, s - 10.8f}, {cx + hw * 0.45f, s - 11.2f},
+               {ao.x + 1.2f, s - 16.5f}, {ao.x + 4.2f, s - 9},         {ao.x + 3.4f, s - 2.6f},
+               {cx + 3, s + 1.8f},       {ai.x - 1.8f, s - 1.2f},      {ai.x - 3.0f, s - 7.5f}};
+        corners = {true, false, false, true, false, false, false, false, false};
+        f.vamp = {pts[0], pts[1], pts[2], pts[3]};
+        f.vamp = smoothCurve(f.vamp, false, 6);
+    }
+    f.shoe = smoothCurve(pts, true, 6, corners);
+    f.strap = {{ai.x - 0.6f, s - 19.5f}, {cx, s - 20.5f}, {ao.x + 1.0f, s - 20}};
+    return f;
+}
+
+// Pieces of the right half of the body outline that are drawn as lines: not the cuffs at
+// the wrists and ankles (the hands and feet continue there).
+std::vector<std::vector<Pt>> outlinePieces(const Body& b)
+{
+    auto mark = [&](std::size_t chainIndex) { return std::size_t(b.rightMarks[chainIndex]); };
+    std::size_t wristOuter = 0, wristInner = 0, ankleOuter = 0, ankleInner = 0;
+    // The chain order is fixed by buildBody: find the cuffs by their face points.
+    for (std::size_t i = 0; i + 1 < b.chain.size(); ++i) {
+        const ChainPoint& p = b.chain[i];
+        const ChainPoint& q = b.chain[i + 1];
+        if (p.corner && q.corner && p.onFace && q.onFace) {
+            if (!wristOuter)
+                wristOuter = i, wristInner = i + 1;
+            else if (!ankleOuter)
+                ankleOuter = i, ankleInner = i + 1;
+        }
+    }
+    std::vector<std::vector<Pt>> pieces;
+    auto piece = [&](std::size_t from, std::size_t to) {
+        pieces.push_back(std::vector<Pt>(b.rightSide.begin() + std::ptrdiff_t(from),
+                                         b.rightSide.begin() + std::ptrdiff_t(to) + 1));
+    };
+    piece(0, mark(wristOuter));
+    piece(mark(wristInner), mark(ankleOuter));
+    piece(mark(ankleInner), b.rightSide.size() - 1);
+    return pieces;
+}
+
+// Width profile of a line: thin at both ends.
+std::vector<float> taper(const std::vector<Pt>& pts, float half, float ends = 0.25f)
+{
+    std::vector<float> w(pts.size());
+    float total = std::max(lengthOf(pts), 1e-3f), s = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (i)
+            s += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+        float t = s / total;
+        float e = std::min(t, 1 - t) / ends;
+        w[i] = half * (0.35f + 0.65f * paint::smooth(std::min(e, 1.f)));
+    }
+    return w;
+}
+
+void lineOn(ShadeLayer& l, const std::vector<Pt>& pts, float half, float depth, bool tapered = true)
+{
+    if (pts.size() < 2)
+        return;
+    Plane c = tapered ? strokeLine(pts, taper(pts, half)) : strokeLine(pts, half);
+    darken(l, c, depth);
+}
+
+} // namespace
+
+Contour mirroredFaceShape(const Body& body, const std::vector<Pt>& rightHalfUnits)
+{
+    Contour face;
+    for (Pt p : rightHalfUnits)
+        face.push_back(facePx(p.x, p.y));
+    for (auto it = rightHalfUnits.rbegin(); it != rightHalfUnits.rend(); ++it)
+        if (it->x > 0.01f)
+            face.push_back(facePx(-it->x, it->y));
+    return mapFaceContour(body, face, true);
+}
+
+BodyArt drawBody(const Figure& f, Rgb lineColour)
+{
+    BodyArt art;
+    const Body& b = f.body;
+    const Head& h = f.head;
+    const CharacterParams& c = *f.params;
+    const bool back = f.view == 1;
+
+    // ---- Skin coverage ----
+    Plane torso = fillContour(b.outline);
+    art.face = fillContour(h.face);
+    HandFrame hand = rightHandFrame(b);
+    std::vector<Contour> handPieces = rightHandPieces(hand, back);
+    for (const Contour& piece : rightHandPieces(hand, back))
+        handPieces.push_back(mirrored(piece, kCentreX));
+    Plane hands = makePlane(0);
+    for (const Contour& piece : handPieces) // one by one: pieces wind either way
+        unite(hands, fillContour(piece));
+    FootShapes foot = rightFoot(b, back);
+    Plane feet = fillContours({foot.skin, mirrored(foot.skin, kCentreX)});
+    // Ears beside the cheeks (mostly under the hair).
+    float earTop = h.top + 0.5f * h.height, earBottom = h.top + 0.69f * h.height;
+    std::vector<Pt> earR = smoothCurve({{kCentreX + h.faceW - 3, earTop + 2},
+                                        {kCentreX + h.faceW + 3.5f, earTop - 1},
+                                        {kCentreX + h.faceW + 5.5f, earTop + 6},
+                                        {kCentreX + h.faceW + 3.0f, earBottom - 3},
+                                        {kCentreX + h.faceW - 2, earBottom}},
+                                       true, 6);
+    Plane ears = fillContours({earR, mirrored(earR, kCentreX)});
+    art.skin = torso;
+    unite(art.skin, art.face);
+    unite(art.skin, hands);
+    unite(art.skin, feet);
+    unite(art.skin, ears);
+
+    // ---- Skin levels: soft edges, light from the upper left, cel shadows ----
+    Plane dist = distanceInside(art.skin);
+    Plane faceDist = distanceInside(art.face);
+    Plane shadow = makePlane(0);
+    // The head's shadow on the neck: the jaw moved down, on the neck only.
+    Plane jawShadow = fillContour([&] {
+        Contour s = h.face;
+        for (Pt& p : s)
+            p.y += 8;
+        return s;
+    }());
+    subtract(jawShadow, art.face);
+    Plane neckBand = fillContour({{kCentreX - 40, h.chin - 30},
+                                  {kCentreX + 40, h.chin - 30},
+                                  {kCentreX + 40, h.chin + 26},
+                                  {kCentreX - 40, h.chin + 26}});
+    multiply(jawShadow, neckBand);
+    blur(jawShadow, 1.2f);
+    unite(shadow, jawShadow, back ? 0.5f : 1.f);
+    // Under the arms and between the thighs.
+    for (float side : {-1.f, 1.f}) {
+        Pt armpit = viewOf(b, "armpit");
+        Plane pit = ellipseCover({kCentreX + side * (armpit.x - 2), armpit.y + 4}, 6, 12);
+        blur(pit, 4);
+        unite(shadow, pit, 0.6f);
+    }
+    Plane crotch = ellipseCover({kCentreX, viewOf(b, "crotch").y + 14}, 9, 22);
+    blur(crotch, 5);
+    unite(shadow, crotch, 0.5f);
+    Plane highlight = makePlane(0);
+    for (float side : {-1.f, 1.f}) {
+        Pt knee = mid(viewOf(b, "knee_outer"), viewOf(b, "knee_inner"));
+        Plane k = ellipseCover({kCentreX + side * (knee.x - kCentreX) - side * 1.5f, knee.y - 4}, 5, 9);
+        blur(k, 3);
+        unite(highlight, k, 0.8f);
+        Pt sh = viewOf(b, "shoulder");
+        Plane s = ellipseCover({kCentreX + side * (sh.x - kCentreX - 8), sh.y + 6}, 9, 6);
+        blur(s, 4);
+        unite(highlight, s, 0.6f);
+    }
+    const float base = float(param(c, "skin_level", 204));
+    paintGrey(art.skinLayer, art.skin, [&](int x, int y) {
+        float d = at(dist, x, y);
+        float onFace = at(art.face, x, y);
+        float edge = 1 - paint::smooth(std::min(d / 9.f, 1.f));
+        // The face keeps a flatter tone with only a faint rim.
+        float faceEdge = 1 - paint::smooth(std::min(at(faceDist, x, y) / 6.f, 1.f));
+        edge = edge * (1 - onFace) + 0.45f * faceEdge * onFace;
+        float level = base - 40 * edge;
+        level += 7.f * std::clamp((kCentreX - float(x)) / 140.f, -1.f, 1.f) * (1 - onFace);
+        level -= 46 * at(shadow, x, y);
+        level += 22 * at(highlight, x, y);
+        return std::clamp(level, 0.f, 255.f);
+    });
+    // The tan (makeup region 6) follows the same levels over all the skin.
+    paintGrey(
+        art.tan, art.skin, [&](int x, int y) { return at(art.skinLayer.level, x, y) - 8; }, 0.92f);
+
+    // ---- Natural blush ----
+    if (!back)
+        for (int e = 0; e < 2; ++e) {
+            Plane cheek =
+                ellipseCover({h.eye[e].x + (e ? 2.f : -2.f), h.eye[e].y + h.eyeH * 0.5f + 7}, 11, 5);
+            blur(cheek, 3.5f);
+            unite(art.blush, cheek, 0.24f);
+        }
+
+    // ---- Camisole and shorts, drawn on the flat body ----
+    Rgb inner = colourParam(c, "inner_colour", {248, 246, 250});
+    std::vector<Pt> camisole =
+        back ? std::vector<Pt>{{0, 12.6f}, {4.2f, 12.8f},  {8.2f, 13.1f}, {9.3f, 13.3f}, {9.35f, 16},
+                               {8.5f, 21}, {7.35f, 26.3f}, {4, 27.2f},    {0, 27.4f}}
+             : std::vector<Pt>{{0, 14.6f},  {2.2f, 14.2f}, {4.2f, 13.5f},  {7.2f, 13.3f}, {9.3f, 13.3f},
+                               {9.35f, 16}, {8.5f, 21},    {7.35f, 26.3f}, {4, 27.3f},    {0, 27.6f}};
+    std::vector<Pt> shorts =
+        back ? std::vector<Pt>{{0, 30.6f},    {5, 30.5f}, {9.25f, 30.3f}, {10.25f, 34}, {9.9f, 40.5f},
+                               {6.5f, 42.4f}, {3, 42.9f}, {0.8f, 42.3f},  {0.25f, 40},  {0, 38}}
+             : std::vector<Pt>{{0, 31.4f},    {5, 31.0f}, {9.25f, 30.4f}, {10.25f, 34},   {9.9f, 40.2f},
+                               {6.5f, 41.8f}, {3, 42.2f}, {0.8f, 41.6f},  {0.25f, 39.5f}, {0, 38}};
+    Plane cam = fillContour(mirroredFaceShape(b, camisole));
+    Plane sho = fillContour(mirroredFaceShape(b, shorts));
+    multiply(cam, torso);
+    multiply(sho, torso);
+    // Straps over the shoulders.
+    Plane straps = makePlane(0);
+    for (float side : {-1.f, 1.f}) {
+        std::vector<Pt> strap = {facePx(side * 4.4f, back ? 13 : 13.7f), facePx(side * 4.9f, 9),
+                                 facePx(side * 5.4f, 4.6f), facePx(side * 5.5f, 3.0f)};
+        Contour v = mapFaceContour(b, strap, false);
+        unite(straps, strokeLine(v, 1.35f));
+    }
+    multiply(straps, torso);
+    Plane innerCover = cam;
+    unite(innerCover, sho);
+    unite(innerCover, straps);
+    Plane innerDist = distanceInside(innerCover);
+    paintColour(art.inner, innerCover, [&](int x, int y) {
+        float d = at(innerDist, x, y);
+        float edge = 1 - paint::smooth(std::min(d / 7.f, 1.f));
+        float k = 0.97f - 0.16f * edge + 0.03f * std::clamp((kCentreX - float(x)) / 90.f, -1.f, 1.f);
+        Rgb shade = paint::mix(inner, {150, 150, 190}, 0.22f);
+        Rgb col = paint::mix(shade, inner, std::clamp(k, 0.f, 1.f) * 1.0f);
+        return col;
+    });
+    // A little bow at the neckline (front) and a lace edge line.
+    Rgb ribbon = colourParam(c, "tie_colour", {236, 128, 160});
+    if (!back) {
+        Pt bow = faceToView(b, facePx(0, 14.4f));
+        Plane bowCover = ellipseCover({bow.x - 3.2f, bow.y}, 3.4f, 2.2f, -0.4f);
+        unite(bowCover, ellipseCover({bow.x + 3.2f, bow.y}, 3.4f, 2.2f, 0.4f));
+        unite(bowCover, ellipseCover(bow, 1.5f, 1.6f));
+        paintColour(art.inner, bowCover, ribbon);
+        Plane knot = ellipseCover(bow, 1.3f, 1.4f);
+        paintColour(art.inner, knot, paint::darken(ribbon, 0.25f));
+    }
+    {
+        std::vector<Pt> band;
+        for (float dx = -9.2f; dx <= 9.21f; dx += 0.5f)
+            band.push_back(
+                facePx(dx, (back ? 30.9f : 31.6f) + 0.05f * std::fabs(dx) * (back ? -0.2f : -0.9f) / 9));
+        Plane bandCover = strokeLine(mapFaceContour(b, band, false), 1.0f);
+        multiply(bandCover, sho);
+        paintColour(art.inner, bandCover, paint::darken(inner, 0.06f), 0.9f);
+    }
+
+    // ---- Shoes ----
+    Rgb shoe = colourParam(c, "shoe_colour", {200, 120, 140});
+    Plane shoes = fillContours({foot.shoe, mirrored(foot.shoe, kCentreX)});
+    Plane shoeDist = distanceInside(shoes);
+    paintColour(art.shoes, shoes, [&](int x, int y) {
+        float d = at(shoeDist, x, y);
+        float edge = 1 - paint::smooth(std::min(d / 4.f, 1.f));
+        float up = std::clamp((b.soles - float(y)) / 16.f, 0.f, 1.f);
+        Rgb col = paint::mix(paint::darken(shoe, 0.35f), paint::lighten(shoe, 0.12f), 0.35f + 0.65f * up);
+        return paint::mix(col, paint::darken(shoe, 0.45f), 0.5f * edge);
+    });
+    Plane straps2 = makePlane(0);
+    if (!back) {
+        unite(straps2, strokeLine(foot.strap, 1.3f));
+        unite(straps2, strokeLine(mirrored(foot.strap, kCentreX), 1.3f));
+        multiply(straps2, feet);
+        paintColour(art.shoes, straps2, paint::darken(shoe, 0.15f));
+    }
+    // A shine on each toe.
+    if (!back)
+        for (float side : {-1.f, 1.f}) {
+            Pt ao = viewOf(b, "ankle_outer"), ai = viewOf(b, "ankle_inner");
+            float cx = (ao.x + ai.x) / 2 + 1.5f;
+            Pt at2{kCentreX + side * (cx - kCentreX), b.soles - 5};
+            Plane shine = ellipseCover(at2, 4, 1.6f);
+            blur(shine, 1.5f);
+            paintColour(art.shoes, shine, paint::lighten(shoe, 0.6f), 0.55f);
+        }
+
+    // ---- Line art ----
+    ShadeLayer& L = art.lines;
+    Plane bodyLine = makePlane(0);
+    for (const auto& piece : outlinePieces(b)) {
+        unite(bodyLine, strokeLine(piece, 1.15f));
+        unite(bodyLine, strokeLine(mirrored(piece, kCentreX), 1.15f));
+    }
+    subtract(bodyLine, art.face);
+    subtract(bodyLine, hands);
+    paintColour(art.outline, bodyLine, lineColour, 0.92f);
+    {
+        // The hand's outer edge in the line colour (not where it joins the forearm), and the
+        // edges between the fingers as soft lines.
+        Plane rim = innerRim(hands, 1.0f);
+        subtract(rim, torso);
+        paintColour(art.outline, rim, lineColour, 0.85f);
+        Plane between = makePlane(0), covered = makePlane(0);
+        for (std::size_t i = handPieces.size(); i-- > 0;) {
+            Plane piece = fillContour(handPieces[i]);
+            Plane edge = innerRim(piece, 0.8f);
+            subtract(edge, covered);
+            maximum(between, edge);
+            unite(covered, piece);
+        }
+        subtract(between, rim);
+        subtract(between, torso);
+        darken(L, between, 0.32f);
+    }
+    // Face, jaw and ears.
+    if (!back) {
+        // The face's outline runs over the skull from the left, down the right cheek, round
+        // the chin and up the left cheek: the part below the temples is one run of it.
+        std::vector<Pt> jaw;
+        for (Pt p : h.face)
+            if (p.y > h.top + 0.47f * h.height)
+                jaw.push_back(p);
+        paintColour(art.outline, strokeLine(jaw, taper(jaw, 1.15f, 0.2f)), lineColour, 0.92f);
+    }
+    for (const std::vector<Pt>& ear : {earR, mirrored(earR, kCentreX)}) {
+        std::vector<Pt> outer;
+        for (Pt p : ear)
+            if (std::fabs(p.x - kCentreX) > h.faceW - 0.5f)
+                outer.push_back(p);
+        if (outer.size() > 2)
+            paintColour(art.outline, strokeLine(outer, taper(outer, 0.95f)), lineColour, 0.85f);
+        Pt e0 = ear[ear.size() / 3];
+        lineOn(L,
+               {{e0.x + (e0.x > kCentreX ? -1.5f : 1.5f), e0.y + 2},
+                {e0.x + (e0.x > kCentreX ? -2.5f : 2.5f), e0.y + 6}},
+               0.6f, 0.3f);
+    }
+    // Collarbones, knees, navel (front); shoulder blades and knee backs (back).
+    for (float side : {-1.f, 1.f}) {
+        if (!back) {
+            std::vector<Pt> collar = {facePx(side * 1.4f, 6.7f), facePx(side * 2.8f, 6.2f),
+                                      facePx(side * 4.3f, 6.0f)};
+            lineOn(L, mapFaceContour(b, collar, false), 0.65f, 0.2f);
+            std::vector<Pt> knee = {facePx(side * 3.6f, 59.6f), facePx(side * 4.6f, 60.1f),
+                                    facePx(side * 5.6f, 59.7f)};
+            lineOn(L, mapFaceContour(b, knee, false), 0.5f, 0.16f);
+        } else {
+            std::vector<Pt> blade = {facePx(side * 2.6f, 9.8f), facePx(side * 4.2f, 12.2f),
+                                     facePx(side * 6.4f, 12.9f)};
+            lineOn(L, mapFaceContour(b, blade, false), 0.7f, 0.22f);
+            std::vector<Pt> knee = {facePx(side * 2.8f, 60.6f), facePx(side * 4.6f, 61.2f),
+                                    facePx(side * 6.2f, 60.5f)};
+            lineOn(L, mapFaceContour(b, knee, false), 0.6f, 0.3f);
+        }
+    }
+    if (!back) {
+        Pt navel = faceToView(b, facePx(0, 29.2f));
+        lineOn(L, {{navel.x, navel.y - 1.6f}, {navel.x + 0.2f, navel.y + 1.8f}}, 0.75f, 0.4f);
+    } else {
+        std::vector<Pt> spine = {facePx(0, 27.6f), facePx(0, 30.0f)};
+        lineOn(L, mapFaceContour(b, spine, false), 0.6f, 0.2f);
+    }
+    // Innerwear outline and shoes.
+    {
+        Plane edge = innerRim(cam, 1.1f);
+        maximum(edge, innerRim(sho, 1.1f));
+        maximum(edge, innerRim(straps, 0.9f));
+        subtract(edge, bodyLine);
+        darken(art.innerLines, edge, 0.38f);
+        darken(art.innerLines, innerRim(shoes, 1.3f), 0.55f);
+        for (const std::vector<Pt>& v : {foot.vamp, mirrored(foot.vamp, kCentreX)})
+            lineOn(art.innerLines, v, 0.7f, 0.3f);
+    }
+    return art;
+}
+
+} // namespace datagen::cast
