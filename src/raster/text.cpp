@@ -94,7 +94,7 @@ const CachedGlyph& glyphFor(Font& font, char32_t cp)
     if (cp < 0x20 || cp == 0x7F)
         return g;
     platform::GlyphBitmap bitmap;
-    if (!platform::renderGlyph(font.face, cp, font.spec.pixelHeight, font.spec.bold, bitmap))
+    if (!platform::renderGlyph(font.face, cp, font.style.pixelHeight, font.style.bold, bitmap))
         return g;
     g.width = bitmap.width;
     g.height = bitmap.height;
@@ -173,9 +173,9 @@ bool createFonts(Fonts& f)
     }
     for (int i = 0; i < kFontCount; ++i) {
         Font& font = f.font[i];
-        font.spec = kFontSpecs[i];
-        font.face = font.spec.mincho ? mincho : gothic;
-        platform::FaceMetrics m = platform::faceMetrics(font.face, font.spec.pixelHeight);
+        font.style = kFontSpecs[i];
+        font.face = font.style.mincho ? mincho : gothic;
+        platform::FaceMetrics m = platform::faceMetrics(font.face, font.style.pixelHeight);
         font.ascent = m.ascent;
         font.descent = m.descent;
     }

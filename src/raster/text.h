@@ -36,7 +36,7 @@ struct CachedGlyph {
 
 struct Font {
     platform::FontFace* face = nullptr;
-    FontSpec spec{};
+    FontSpec style{};
     int ascent = 0;  // pixels above the baseline
     int descent = 0; // pixels below the baseline
     std::unordered_map<char32_t, CachedGlyph> glyphs;

@@ -679,8 +679,8 @@ void drawLaceEdge(Canvas& cv, float y, bool top, Rgb colour, float opacity, Rgb 
 Mask letteringMask(raster::Fonts& f, const std::string& text, int pixelHeight)
 {
     raster::Font& font = f.font[kLetteringFont];
-    font.spec.pixelHeight = pixelHeight;
-    font.spec.bold = true;
+    font.style.pixelHeight = pixelHeight;
+    font.style.bold = true;
     font.ascent = pixelHeight * 7 / 8;
     font.descent = pixelHeight - font.ascent;
     font.glyphs.clear();
