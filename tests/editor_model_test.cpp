@@ -384,6 +384,14 @@ TEST(GarmentCompose, DrawnPixelsFillsAndHalfSizeViews)
     auto updated = w->pictures.composed;
     editor::renderGarment(*w);
     EXPECT_TRUE(updated.bytes == w->pictures.composed.bytes);
+    // So does a fill recoloured incrementally, half-size views included.
+    w->materials[2].colour1 = raster::rgb(200, 40, 90);
+    w->materials[2].opacity1 = 70;
+    editor::appendElement(*w, 2, editor::makeFillElement(2, 344, 400));
+    updated = w->pictures.composed;
+    editor::renderGarment(*w);
+    EXPECT_TRUE(updated.bytes == w->pictures.composed.bytes);
+    EXPECT_NE(editor::pictureAt(w->pictures.composed, 344, 400), raster::rgb(255, 255, 255));
 }
 
 TEST(GarmentCompose, SeamMarkersShowWhereTheOtherFacesLinesMeetTheOutline)

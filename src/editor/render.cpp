@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace editor {
 
@@ -117,6 +118,11 @@ void unrenderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
     }
 }
 
+namespace {
+void updateFullPixel(Workspace& w, int face, int x, int y);
+void updateHalfPixel(Workspace& w, int face, int hx, int hy);
+} // namespace
+
 material::FillResult renderFillElement(Workspace& w, int face, const Element& e, bool draw)
 {
     int slot = e.w[kWordKind];
@@ -124,9 +130,23 @@ material::FillResult renderFillElement(Workspace& w, int face, const Element& e,
         return material::FillResult::Nothing;
     material::FillResult r = material::fillRegion(regionPlane(w.planes, face), e.w[kWordStartX],
                                                   e.w[kWordStartY], std::int16_t(slot), false, w.fill);
-    if (r == material::FillResult::Painted && draw)
-        for (std::uint32_t i : w.fill.painted)
-            updateComposedPixel(w, face, int(i / kFaceSize), int(i % kFaceSize));
+    if (r == material::FillResult::Painted && draw && picturesReady(w.pictures)) {
+        // Every painted pixel, then each half-size pixel they touch once, not once per
+        // painted pixel of its block.
+        constexpr int kHalf = kFaceSize / 2;
+        std::vector<bool> halfDone(std::size_t(kHalf) * kHalf, false);
+        for (std::uint32_t i : w.fill.painted) {
+            int x = int(i / kFaceSize), y = int(i % kFaceSize);
+            if (!insideFace(x, y))
+                continue;
+            updateFullPixel(w, face, x, y);
+            std::size_t h = std::size_t(x / 2) * kHalf + std::size_t(y / 2);
+            if (!halfDone[h]) {
+                halfDone[h] = true;
+                updateHalfPixel(w, face, x / 2, y / 2);
+            }
+        }
+    }
     return r;
 }
 
@@ -234,17 +254,32 @@ void composeFaces(Workspace& w, const raster::Surface& stage, raster::Surface& o
     }
 }
 
-void updateComposedPixel(Workspace& w, int face, int x, int y)
+namespace {
+
+void updateFullPixel(Workspace& w, int face, int x, int y)
 {
-    if (!insideFace(x, y) || !picturesReady(w.pictures))
-        return;
     const raster::Surface& stage = stagePicture(w.pictures, w.state.stage);
     int col = faceColumn(face, x);
     setPictureAt(w.pictures.composed, col, y,
                  composedColour(w.materials, regionAt(w.planes, face, x, y), x, y, pictureAt(stage, col, y)));
-    int hcol = halfColumn(x), hrow = halfRow(face, y);
-    setPictureAt(w.pictures.composed, hcol, hrow,
-                 halfColour(w, face, x / 2, y / 2, pictureAt(stage, hcol, hrow)));
+}
+
+// The half-size pixel (hx, hy) from the 2 x 2 block of face pixels it stands for.
+void updateHalfPixel(Workspace& w, int face, int hx, int hy)
+{
+    const raster::Surface& stage = stagePicture(w.pictures, w.state.stage);
+    int hcol = halfColumn(2 * hx), hrow = halfRow(face, 2 * hy);
+    setPictureAt(w.pictures.composed, hcol, hrow, halfColour(w, face, hx, hy, pictureAt(stage, hcol, hrow)));
+}
+
+} // namespace
+
+void updateComposedPixel(Workspace& w, int face, int x, int y)
+{
+    if (!insideFace(x, y) || !picturesReady(w.pictures))
+        return;
+    updateFullPixel(w, face, x, y);
+    updateHalfPixel(w, face, x / 2, y / 2);
 }
 
 void drawSeamMarkers(Workspace& w, int face)
