@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "editor/garment.h"
 #include "platform/headless_host.h"
+#include "screen_fixture.h"
 #include "ui/dressing_room.h"
 #include "ui/layout.h"
 #include "raster/text.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-std::vector<std::string> gStarts; // "screen N ARG", "editor N", "tryon ARG" in order
+using screentest::gStarts;
+using screentest::Starts;
 
 std::uint16_t maskOf(std::initializer_list<int> garments)
 {
@@ -29,35 +31,19 @@ std::uint16_t maskOf(std::initializer_list<int> garments)
     return m;
 }
 
-struct DressingTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    platform::HeadlessHost host;
-
+struct DressingTest : screentest::ScreenTest {
     void SetUp() override
     {
-        gStarts.clear();
-        for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
+        ScreenTest::SetUp();
         ui::registerDressingRoom();
         for (int n : {3, 6, 7, 11})
-            app::screenHandlers(n).start = [](Program& p, int arg) {
-                gStarts.push_back("screen " + std::to_string(p.shell.screenId) + " " + std::to_string(arg));
-            };
+            app::screenHandlers(n).start = screentest::recordScreen;
         app::modeHandlers(app::kModeEditor).start = [](Program&, int n) {
             gStarts.push_back("editor " + std::to_string(n));
         };
         app::modeHandlers(app::kModeTryOn).start = [](Program&, int arg) {
             gStarts.push_back("tryon " + std::to_string(arg));
         };
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.folders.data = QX_DATA_DIR;
-        ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
-        p.shell.running = true;
-        p.shell.mode = app::kModeMenu;
-        ui::resetMenuState(p);
         ui::resetDressingState(p);
     }
 
@@ -77,25 +63,7 @@ struct DressingTest : ::testing::Test {
         app::startScreen(p, 1, 1);
         app::runCommandLoop(p);
     }
-    void run(int code, int arg)
-    {
-        app::postCommand(p, code, arg);
-        app::runCommandLoop(p);
-    }
-    void choose(int b) { run(1, b); }
-    void rightClick(int b) { run(3, b); }
-    std::vector<std::string> starts()
-    {
-        std::vector<std::string> s;
-        s.swap(gStarts);
-        return s;
-    }
-    bool enabled(int b) const { return p.ui.buttons[b].disabled == 0; }
-    bool shown(int b) const { return p.ui.buttons[b].hidden == 0; }
-    std::string label(int b) const { return p.ui.buttons[b].displayText; }
 };
-
-using Starts = std::vector<std::string>;
 
 TEST(DressingRules, OnlyTheFirstLayeringRuleThatAppliesIsReported)
 {

@@ -7,6 +7,7 @@
 #include "app/music.h"
 #include "app/program.h"
 #include "platform/headless_host.h"
+#include "screen_fixture.h"
 #include "ui/layout.h"
 #include "ui/menu_screens.h"
 #include "ui/parts_regions.h"
@@ -20,23 +21,14 @@
 
 namespace {
 
-std::vector<std::string> gStarts; // "screen N ARG" and "story ARG" in order
+using screentest::gStarts;
+using screentest::recordScreen;
+using screentest::Starts;
 
-void recordScreen(Program& p, int arg)
-{
-    gStarts.push_back("screen " + std::to_string(p.shell.screenId) + " " + std::to_string(arg));
-}
-
-struct MenuTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    platform::HeadlessHost host;
-
+struct MenuTest : screentest::ScreenTest {
     void SetUp() override
     {
-        gStarts.clear();
-        for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
+        ScreenTest::SetUp();
         ui::registerMenuScreens();
         // Screens and modes of other parts of the game are stand-ins that record their start.
         for (int n : {1, 9, 11, 17})
@@ -49,14 +41,6 @@ struct MenuTest : ::testing::Test {
             p.shell.mode = app::kModePicker;
             gStarts.push_back("picker " + std::to_string(arg));
         };
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.folders.data = QX_DATA_DIR;
-        ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
-        p.shell.running = true;
-        p.shell.mode = app::kModeMenu;
-        ui::resetMenuState(p);
     }
 
     void TearDown() override
@@ -64,27 +48,7 @@ struct MenuTest : ::testing::Test {
         app::modeHandlers(app::kModeStory) = app::Handlers{};
         app::modeHandlers(app::kModePicker) = app::Handlers{};
     }
-
-    // Chooses button b of the current screen as the widget layer does, and runs the
-    // command loop.
-    void choose(int b)
-    {
-        app::postCommand(p, 1, b);
-        app::runCommandLoop(p);
-    }
-    // The starts recorded since the last call.
-    std::vector<std::string> starts()
-    {
-        std::vector<std::string> s;
-        s.swap(gStarts);
-        return s;
-    }
-    bool enabled(int b) const { return p.ui.buttons[b].disabled == 0; }
-    bool shown(int b) const { return p.ui.buttons[b].hidden == 0; }
-    std::string label(int b) const { return p.ui.buttons[b].displayText; }
 };
-
-using Starts = std::vector<std::string>;
 
 // ---- Screen 6 ----------------------------------------------------------------------
 

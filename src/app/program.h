@@ -12,6 +12,7 @@
 #include "material/material.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
+#include "ui/dressing_room.h"
 #include "ui/menu_screens.h"
 #include "ui/text_field.h"
 #include "ui/theme_screen.h"
@@ -36,6 +37,7 @@ struct Program {
     ui::WidgetState ui;        // reset by every layout load
     ui::TextEntry textEntry;   // the text-entry field while one is shown
     ui::MenuState menu;        // menu screens: current character, after-story action, saved options
+    ui::DressingState dressing; // the dressing room's figure choices and pending requests
     ui::ThemeScreen themeScreen; // screen 17 while it is open
     colour::Picker picker;       // the colour picker (mode 3) and its caller's saved pictures
     editor::GarmentStore garments;     // the twelve stored garments, whole run

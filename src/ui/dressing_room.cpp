@@ -111,7 +111,6 @@ constexpr PanelPlace kPanels[] = {
 };
 
 // Whole run; the program record has no member for it yet.
-DressingState gDressing;
 
 bool stored(std::uint16_t mask, int t)
 {
@@ -129,7 +128,7 @@ void resetFigure(DressingState& d)
 
 void drawPreview(Program& p)
 {
-    DressingState& d = gDressing;
+    DressingState& d = p.dressing;
     raster::Surface& screen = p.surfaces.screen;
     // Cleared first, so a deleted garment does not stay visible behind the accessories.
     raster::fillRect(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, kPreviewGround);
@@ -159,7 +158,7 @@ void drawEmptyFace(Program& p, int b)
 
 void refreshButtons(Program& p)
 {
-    const DressingState& d = gDressing;
+    const DressingState& d = p.dressing;
     const app::Settings& s = p.settings;
     std::uint16_t mask = p.garments.mask;
     bool anyGarment = (mask & 0xFFF) != 0;
@@ -216,7 +215,7 @@ void startStory(Program& p, int n)
 // The file browser takes the request when it exists; until then nothing happens.
 void openBrowser(Program& p, int kind, int operation, int fixedGarment)
 {
-    gDressing.browser = {kind, operation, fixedGarment};
+    p.dressing.browser = {kind, operation, fixedGarment};
     if (app::screenHandlers(5).start)
         app::goToScreen(p, 5);
 }
@@ -232,7 +231,7 @@ bool layeringAllows(Program& p)
 
 void prepareMoveMenu(Program& p)
 {
-    int t = gDressing.currentTemplate;
+    int t = p.dressing.currentTemplate;
     for (int k = 0; k < editor::kMoveChoices; ++k) {
         int b = kFirstMoveEntry + k;
         MoveEntry e = moveEntry(p.garments.mask, t, k);
@@ -262,7 +261,7 @@ void toggleBit(std::int16_t& v, int bit) { v = std::int16_t(v ^ (1 << bit)); }
 
 void start(Program& p, int arg)
 {
-    DressingState& d = gDressing;
+    DressingState& d = p.dressing;
     app::Settings& s = p.settings;
     int sub = p.shell.gameSubMode;
     if (sub == kParty && (s.progressFlags & kPartyClearedBit) == 0) {
@@ -317,7 +316,7 @@ void start(Program& p, int arg)
 
 void command(Program& p, int button)
 {
-    DressingState& d = gDressing;
+    DressingState& d = p.dressing;
     editor::GarmentStore& store = p.garments;
     const material::MaterialTable& defaults = p.materials.defaults;
     int b = button, t = d.currentTemplate;
@@ -457,7 +456,7 @@ void secondary(Program& p, int button)
     if (button < kFirstGarment || button > kLastGarment)
         return;
     int t = button - kFirstGarment + 1;
-    gDressing.currentTemplate = std::int16_t(t);
+    p.dressing.currentTemplate = std::int16_t(t);
     GarmentMenu g = garmentMenu(p.garments.mask, t);
     enableButton(p, kAppendOne, g.appendOne);
     enableButton(p, kSaveOne, g.saveOne);
@@ -468,9 +467,9 @@ void secondary(Program& p, int button)
 
 } // namespace
 
-DressingState& dressingState(Program&) { return gDressing; }
+DressingState& dressingState(Program& p) { return p.dressing; }
 
-void resetDressingState(Program&) { gDressing = DressingState{}; }
+void resetDressingState(Program& p) { p.dressing = DressingState{}; }
 
 int layeringMessage(std::uint16_t mask)
 {
@@ -508,7 +507,7 @@ MoveEntry moveEntry(std::uint16_t mask, int t, int k)
 
 void refreshDressingRoom(Program& p, int bits)
 {
-    const DressingState& d = gDressing;
+    const DressingState& d = p.dressing;
     bool story = inStory(p);
     if (bits & kRefreshPreview)
         drawPreview(p);
