@@ -2,6 +2,7 @@
 // capacity, the store and the move table, bounds-checked access, the region fill,
 // rendering, re-rendering and the composed picture with its seam markers.
 #include "app/program.h"
+#include "editor_fixture.h"
 #include "editor/drawing_tools.h"
 #include "editor/garment.h"
 #include "editor/render.h"
@@ -22,26 +23,10 @@ using editor::Element;
 using editor::Workspace;
 using raster::Point;
 
-// A square from pixel 16 to 672 whose left and right sides are seams.
-const char* const kSquare = "2,2,0 84,2,0 84,84,1 2,84,0 2,2,1\n2,60,2,84\n";
 
-std::unique_ptr<Workspace> makeWorkspace(const char* templateText)
-{
-    auto w = std::make_unique<Workspace>();
-    EXPECT_EQ(editor::parseTemplate(templateText, w->shape), editor::TemplateError::None);
-    EXPECT_EQ(editor::buildTemplatePlane(w->shape, w->planes.shape.data()), editor::TemplateError::None);
-    editor::renderPlanes(*w, 0);
-    return w;
-}
-
-editor::Stroke stroke(int kind, Point a, Point b)
-{
-    editor::Stroke s;
-    s.kind = std::int16_t(kind);
-    s.start = a;
-    s.end = b;
-    return s;
-}
+using editortest::kSquare;
+using editortest::makeWorkspace;
+using editortest::stroke;
 
 TEST(GarmentTemplatePlane, OutlineInsideOutsideAndReservedParts)
 {

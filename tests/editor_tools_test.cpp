@@ -1,6 +1,7 @@
 // Drawing-tool geometry: the Shift constraint, snapping, the stroke of a drag, the
 // preview, and the commit that clips strokes at the outline with the piece rules.
 #include "editor/drawing_tools.h"
+#include "editor_fixture.h"
 #include "editor/path.h"
 #include "editor/render.h"
 #include "editor/template_shape.h"
@@ -15,27 +16,12 @@ using editor::Element;
 using editor::Workspace;
 using raster::Point;
 
-const char* const kSquare = "2,2,0 84,2,0 84,84,1 2,84,0 2,2,1\n2,60,2,84\n";
 // The square with a notch from the top between pixels 160 and 480, down to row 200.
 const char* const kNotched = "2,2,0 20,2,0 20,25,0 60,25,0 60,2,0 84,2,0 84,84,1 2,84,0 2,2,1\n2,60,2,84\n";
 
-std::unique_ptr<Workspace> makeWorkspace(const char* templateText)
-{
-    auto w = std::make_unique<Workspace>();
-    EXPECT_EQ(editor::parseTemplate(templateText, w->shape), editor::TemplateError::None);
-    EXPECT_EQ(editor::buildTemplatePlane(w->shape, w->planes.shape.data()), editor::TemplateError::None);
-    editor::renderPlanes(*w, 0);
-    return w;
-}
-
-editor::Stroke stroke(int kind, Point a, Point b)
-{
-    editor::Stroke s;
-    s.kind = std::int16_t(kind);
-    s.start = a;
-    s.end = b;
-    return s;
-}
+using editortest::kSquare;
+using editortest::makeWorkspace;
+using editortest::stroke;
 
 bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 

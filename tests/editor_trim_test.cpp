@@ -2,6 +2,7 @@
 // closed ellipses, erase overlap inside a rectangle, the capacity check of a trim that
 // splits an element, and the copies and group numbers of the editing tools.
 #include "app/program.h"
+#include "editor_fixture.h"
 #include "editor/drawing_tools.h"
 #include "editor/editing_tools.h"
 #include "editor/path.h"
@@ -18,25 +19,12 @@ using editor::Element;
 using editor::Workspace;
 using raster::Point;
 
-const char* const kSquare = "2,2,0 84,2,0 84,84,1 2,84,0 2,2,1\n2,60,2,84\n";
 
-std::unique_ptr<Workspace> makeWorkspace()
-{
-    auto w = std::make_unique<Workspace>();
-    EXPECT_EQ(editor::parseTemplate(kSquare, w->shape), editor::TemplateError::None);
-    EXPECT_EQ(editor::buildTemplatePlane(w->shape, w->planes.shape.data()), editor::TemplateError::None);
-    editor::renderPlanes(*w, 0);
-    return w;
-}
+using editortest::makeWorkspace;
 
 void draw(Workspace& w, int kind, Point a, Point b, int group = 0)
 {
-    editor::Stroke s;
-    s.kind = std::int16_t(kind);
-    s.group = std::int16_t(group);
-    s.start = a;
-    s.end = b;
-    ASSERT_EQ(editor::commitStroke(w, s).appended, 1);
+    ASSERT_EQ(editor::commitStroke(w, editortest::stroke(kind, a, b, group)).appended, 1);
 }
 
 const Element& element(const Workspace& w, int i) { return editor::elementAt(w.drawing.lists[0], i); }

@@ -1,0 +1,38 @@
+// Shared helpers of the garment-engine tests: a workspace on a small template, and
+// strokes built from their kind and drag.
+#pragma once
+
+#include "editor/drawing_tools.h"
+#include "editor/render.h"
+#include "editor/template_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace editortest {
+
+// A square from pixel 16 to 672 whose left and right sides are seams.
+inline const char* const kSquare = "2,2,0 84,2,0 84,84,1 2,84,0 2,2,1\n2,60,2,84\n";
+
+// A workspace whose template plane is built from the template text, planes rendered.
+inline std::unique_ptr<editor::Workspace> makeWorkspace(const char* templateText = kSquare)
+{
+    auto w = std::make_unique<editor::Workspace>();
+    EXPECT_EQ(editor::parseTemplate(templateText, w->shape), editor::TemplateError::None);
+    EXPECT_EQ(editor::buildTemplatePlane(w->shape, w->planes.shape.data()), editor::TemplateError::None);
+    editor::renderPlanes(*w, 0);
+    return w;
+}
+
+inline editor::Stroke stroke(int kind, raster::Point a, raster::Point b, int group = 0)
+{
+    editor::Stroke s;
+    s.kind = std::int16_t(kind);
+    s.group = std::int16_t(group);
+    s.start = a;
+    s.end = b;
+    return s;
+}
+
+} // namespace editortest
