@@ -42,7 +42,7 @@ struct Program {
     colour::Picker picker;       // the colour picker (mode 3) and its caller's saved pictures
     editor::GarmentStore garments;     // the twelve stored garments, whole run
     editor::Workspace garmentWork;     // working copy of the editor, previews and the try-on
-    material::MaterialStore materials; // the default material table, whole run
+    material::MaterialStore materials; // textures, default table and material list, whole run
     platform::Host* host = nullptr; // the window owner, set by main
     std::mt19937 random;            // seeded at start-up (--seed fixes it)
 };

@@ -157,8 +157,9 @@ bool startUp(Program& p, const Options& o, std::string& error)
                                                     .count());
     p.random.seed(seed);
 
-    // Every garment starts empty with the default material table; then the theme
-    // gives the colours and the parts picture (from its cache when it matches).
+    // Textures, the default material table and the material list; every garment
+    // starts empty with the default table; then the theme gives the colours and the
+    // parts picture (from its cache when it matches).
     if (material::loadTextureStore(f.data / "dt01.dat", p.materials.textures))
         material::useTextureStore(&p.materials.textures); // without it, textured kinds show colour 1
     material::loadMaterialTables(p.materials, f.data, f.user);
