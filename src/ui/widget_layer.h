@@ -17,7 +17,7 @@ bool onRelease(Program& p, int x, int y, int button);
 bool onWheel(Program& p, int direction);
 void onKey(Program& p, int vk, int modifiers);
 void onKeyUp(Program& p, int vk);
-// Text entry (not built yet; these accept and ignore their input).
+// Text entry: passed to the active text field (nothing happens when none is shown).
 void onTextInput(Program& p, const std::string& text);             // typed characters
 void onTextEditing(Program& p, const std::string& text, int cursor); // input-method pre-edit
 void showHideTextField(Program& p); // repaint flag 0x8
