@@ -68,7 +68,7 @@ std::unique_ptr<editor::Workspace> makeWorkspace(bool textured)
     for (int i = 0; i < 10; ++i)
         w->materials[std::size_t(i + 1)] =
             textured ? materialOf(kinds[i], formats[i], 70, 20) : materialOf(0, 0, 70, 0);
-    material::useTextureStore(&benchStore());
+    w->textures = &benchStore();
     return w;
 }
 
@@ -97,7 +97,6 @@ void BM_FillLargestRegion(benchmark::State& state)
     painted = pixelsOf(*w, 0, 3 - slot);
     state.SetItemsProcessed(state.iterations() * painted);
     state.counters["region_pixels"] = painted;
-    material::useTextureStore(nullptr);
 }
 BENCHMARK(BM_FillLargestRegion)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -119,7 +118,6 @@ void BM_ComposeBothFacesTextured(benchmark::State& state)
         benchmark::DoNotOptimize(w->pictures.composed.bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * 2 * editor::kFacePixels);
-    material::useTextureStore(nullptr);
 }
 BENCHMARK(BM_ComposeBothFacesTextured)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -261,16 +261,13 @@ TEST(MaterialRender, SwatchShowsColumnsAcrossAndRowsDown)
         << "the texture repeats";
 }
 
-TEST(MaterialRender, ComposedPictureUsesTheActiveStore)
+TEST(MaterialRender, ComposedPictureUsesTheWorkspacesStore)
 {
     material::MaterialTable m;
     m[3] = textured(4, 0, 0, 0);
-    material::useTextureStore(nullptr);
-    EXPECT_EQ(editor::materialColourAt(m, 3, 2, 1, rgb(9, 9, 9)), rgb(200, 100, 0)) << "no store: colour 1";
-    material::useTextureStore(&store());
-    EXPECT_EQ(editor::materialColourAt(m, 3, 2, 1, rgb(9, 9, 9)), rgb(2, 1, 7));
-    EXPECT_EQ(editor::materialColourAt(m, 11, 2, 1, rgb(9, 9, 9)), rgb(9, 9, 9)) << "not a slot";
-    material::useTextureStore(nullptr);
+    EXPECT_EQ(editor::materialColourAt(nullptr, m, 3, 2, 1, rgb(9, 9, 9)), rgb(200, 100, 0)) << "no store: colour 1";
+    EXPECT_EQ(editor::materialColourAt(&store(), m, 3, 2, 1, rgb(9, 9, 9)), rgb(2, 1, 7));
+    EXPECT_EQ(editor::materialColourAt(&store(), m, 11, 2, 1, rgb(9, 9, 9)), rgb(9, 9, 9)) << "not a slot";
 }
 
 } // namespace

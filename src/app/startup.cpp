@@ -5,7 +5,6 @@
 #include "app/music.h"
 #include "app/program.h"
 #include "material/material_files.h"
-#include "material/material_render.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
 #include "ui/menu_screens.h"
@@ -161,7 +160,7 @@ bool startUp(Program& p, const Options& o, std::string& error)
     // starts empty with the default table; then the theme gives the colours and the
     // parts picture (from its cache when it matches).
     if (material::loadTextureStore(f.data / "dt01.dat", p.materials.textures))
-        material::useTextureStore(&p.materials.textures); // without it, textured kinds show colour 1
+        p.garmentWork.textures = &p.materials.textures; // without it, textured kinds show colour 1
     material::loadMaterialTables(p.materials, f.data, f.user);
     editor::deleteAllGarments(p.garments, p.materials.defaults);
     ui::applyTheme(p, 0);
@@ -199,7 +198,6 @@ bool shutDown(Program& p)
         std::fprintf(stderr, "qx: could not write %s; this run's settings are not saved\n",
                      p.folders.settingsFile().c_str());
     stopMusicWorker(p);
-    material::useTextureStore(nullptr); // the store dies with this program record
     raster::destroyFonts(p.fonts);
     closeTrace(p.trace);
     return saved;

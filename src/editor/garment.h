@@ -137,6 +137,7 @@ struct Workspace {
     TemplateShape shape;             // the template the planes were built from
     std::vector<raster::Point> path; // scratch: the path of the element being rendered
     material::FillScratch fill;      // scratch of the region fill
+    const material::TextureStore* textures = nullptr; // the program's textures; none: colour 1 shows
 };
 
 struct StoredGarment {

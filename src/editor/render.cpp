@@ -22,12 +22,12 @@ constexpr bool kStar[16] = {false, true, true,  true,  true, false, true,  false
 
 bool isSlot(int v) { return v >= 1 && v <= kMaterialSlotCount; }
 
-raster::Colour composedColour(const material::MaterialTable& m, int v, int x, int y, raster::Colour base)
+raster::Colour composedColour(const Workspace& w, int v, int x, int y, raster::Colour base)
 {
     if (v < 0)
         return kLineColour;
     if (isSlot(v))
-        return materialColourAt(m, v, x, y, base);
+        return materialColourAt(w.textures, w.materials, v, x, y, base);
     return base;
 }
 
@@ -47,7 +47,7 @@ raster::Colour halfColour(const Workspace& w, int face, int hx, int hy, raster::
     if (v < 0)
         return kLineColour;
     if (isSlot(v))
-        return materialColourAt(w.materials, v, hx, hy, base);
+        return materialColourAt(w.textures, w.materials, v, hx, hy, base);
     return base;
 }
 
@@ -58,11 +58,12 @@ std::int16_t covered(std::int16_t v)
 
 } // namespace
 
-raster::Colour materialColourAt(const material::MaterialTable& m, int slot, int x, int y, raster::Colour base)
+raster::Colour materialColourAt(const material::TextureStore* textures, const material::MaterialTable& m, int slot,
+                                int x, int y, raster::Colour base)
 {
     if (!isSlot(slot))
         return base;
-    return material::materialColour(material::activeTextureStore(), m[std::size_t(slot)], x, y, base);
+    return material::materialColour(textures, m[std::size_t(slot)], x, y, base);
 }
 
 int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
@@ -242,7 +243,7 @@ void composeFaces(Workspace& w, const raster::Surface& stage, raster::Surface& o
                 int col = faceColumn(f, x);
                 setPictureAt(
                     out, col, y,
-                    composedColour(w.materials, plane[planeIndex(x, y)], x, y, pictureAt(stage, col, y)));
+                    composedColour(w, plane[planeIndex(x, y)], x, y, pictureAt(stage, col, y)));
             }
         }
         for (int hy = 0; hy < kHalfSize; ++hy) {
@@ -261,7 +262,7 @@ void updateFullPixel(Workspace& w, int face, int x, int y)
     const raster::Surface& stage = stagePicture(w.pictures, w.state.stage);
     int col = faceColumn(face, x);
     setPictureAt(w.pictures.composed, col, y,
-                 composedColour(w.materials, regionAt(w.planes, face, x, y), x, y, pictureAt(stage, col, y)));
+                 composedColour(w, regionAt(w.planes, face, x, y), x, y, pictureAt(stage, col, y)));
 }
 
 // The half-size pixel (hx, hy) from the 2 x 2 block of face pixels it stands for.

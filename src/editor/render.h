@@ -45,9 +45,9 @@ void renderPlanes(Workspace& w, int stage);
 void renderGarment(Workspace& w);
 
 // The colour of material slot 1..10 at face or half-size position (x, y) over base.
-// Textured kinds sample the texture store in use (plain colour 1 without one).
-raster::Colour materialColourAt(const material::MaterialTable& m, int slot, int x, int y,
-                                raster::Colour base);
+// Textured kinds sample the texture store (plain colour 1 without one).
+raster::Colour materialColourAt(const material::TextureStore* textures, const material::MaterialTable& m, int slot,
+                                int x, int y, raster::Colour base);
 
 // Builds both faces of `out` from the stage picture `stage` and the region planes:
 // drawn pixels black, filled pixels in their materials, the half-size views from 2 x 2

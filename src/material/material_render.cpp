@@ -9,7 +9,6 @@ namespace material {
 
 namespace {
 
-const TextureStore* gActive = nullptr;
 
 
 // v modulo n in 0..n - 1 for any v; inverse is 2^64 / n rounded up, which turns the
@@ -116,9 +115,7 @@ inline MaterialSample sampleAt(const TextureStore* s, const MaterialRecord& r, i
 
 } // namespace
 
-void useTextureStore(const TextureStore* s) { gActive = s; }
 
-const TextureStore* activeTextureStore() { return gActive; }
 
 MaterialSample sampleMaterial(const TextureStore* s, const MaterialRecord& r, int x, int y)
 {

@@ -23,11 +23,6 @@ struct SwatchBackground {
     int zoom = 1;                             // each picture pixel covers zoom x zoom
 };
 
-// The store the composed picture and the try-on sample from; set once at start-up
-// after the store is loaded. nullptr (the default) shows textured kinds as colour 1.
-void useTextureStore(const TextureStore* s);
-const TextureStore* activeTextureStore();
-
 // The sample of material r at face position (x, y). Values out of range on the record
 // are clamped; a textured kind whose texture is absent gives colour 1 like a plain kind.
 MaterialSample sampleMaterial(const TextureStore* s, const MaterialRecord& r, int x, int y);

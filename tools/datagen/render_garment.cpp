@@ -23,6 +23,7 @@
 #include "editor/patterns.h"
 #include "editor/render.h"
 #include "editor/shapes.h"
+#include "material/texture_store.h"
 #include "editor/template_shape.h"
 #include "material/region_fill.h"
 #include "raster/bmp.h"
@@ -212,6 +213,9 @@ int renderGarmentCommand(int argc, char** argv)
     int garment = std::atoi(argv[1]);
     auto work = std::make_unique<editor::Workspace>();
     auto store = std::make_unique<editor::GarmentStore>();
+    material::TextureStore textures; // textured materials of a script sample the real textures
+    if (material::loadTextureStore(dataDir / "dt01.dat", textures))
+        work->textures = &textures;
     editor::SessionResult r = editor::startEditing(*work, *store, dataDir, garment);
     if (r != editor::SessionResult::Done) {
         std::fprintf(stderr, "render-garment: garment %d cannot be opened from %s\n", garment,
