@@ -228,6 +228,42 @@ TEST(LayoutSource, TheFileReadsBackThroughTheCommonFieldParser)
     }
 }
 
+// A panel source line and the file line it must compile to: a panel that dims keeps
+// the five fields it always had, dim=off adds a sixth.
+struct PanelCase {
+    const char* source;
+    const char* line;
+};
+
+const PanelCase kPanelCases[] = {
+    {"panel col=1 row=2 w=30 h=10\n", "100\t1\t2\t30\t10"},
+    {"panel col=1 row=2 w=30 h=10 dim=on\n", "100\t1\t2\t30\t10"},
+    {"panel dim=off col=1 row=2 w=30 h=10\n", "100\t1\t2\t30\t10\t1"},
+    {"panel col=1 row=2 w=30 h=10 dim=0\n", "100\t1\t2\t30\t10\t1"},
+};
+
+TEST(LayoutSource, APanelDimsUnlessItSaysOtherwiseAndKeepsThatInTheFile)
+{
+    for (const PanelCase& c : kPanelCases) {
+        std::string file = ui::writeLayoutFile(compile(c.source));
+        EXPECT_EQ(file, std::string("0,0,0,0,0,0,0\r\n") + c.line + "\r\n") << c.source;
+        // Read back and written again, the file is the same bytes.
+        EXPECT_EQ(ui::writeLayoutFile(ui::readLayoutFile(file, "tm42.dat")), file) << c.source;
+    }
+}
+
+TEST(LayoutSource, TheLinterRefusesADimmingFieldOtherThanZeroOrOne)
+{
+    ui::LintContext none;
+    auto findings = [&](const char* line) {
+        return ui::lintLayout(ui::readLayoutFile(std::string("0,0,0,0,0,0,0\r\n") + line, "tm42.dat"), none);
+    };
+    EXPECT_TRUE(findings("100\t1\t2\t30\t10\t1\r\n").empty());
+    std::vector<std::string> bad = findings("100\t1\t2\t30\t10\t2\r\n");
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_NE(bad[0].find("tm42.dat:2: panel: the dimming field is 2"), std::string::npos) << bad[0];
+}
+
 TEST(LayoutSource, ReadingStopsAtTheFirstEmptyLine)
 {
     ui::CompiledLayout l =
@@ -276,6 +312,9 @@ const ErrorCase kErrorCases[] = {
     {"button kind=3 face=sideways\n", 1, "a face is x,y"},
     {"panel col=1 row=1 w=2 h=2 caption=1901\n", 1, "panel has no field \"caption\""},
     {"label col=1 row=1 w=2 h=2 caption=1901\n", 1, "label has no field \"w\""},
+    {"frame col=1 row=1 w=2 h=2 dim=off\n", 1, "frame has no field \"dim\""},
+    {"panel col=1 row=1 w=2 h=2 dim=half\n", 1, "dim=half: expected 0 or 1"},
+    {"panel col=1 row=1 w=2 h=2 dim\n", 1, "\"dim\" needs a value"},
     {"frame col=1 @frame\n", 1, "only buttons carry @ marks"},
     {"header keyboard\n", 1, "needs a value"},
     {"button col\n", 1, "needs a value"},

@@ -227,6 +227,48 @@ TEST_F(LayoutTest, DrawingInstructionsAndBackgroundsGoOntoTheScreenSurface)
     EXPECT_EQ(raster::readPixel(s.screen, 500, 400), raster::rgb(9, 8, 7));
 }
 
+TEST_F(LayoutTest, APanelDimsTheRestOfTheScreenUnlessItsSixthFieldIsSet)
+{
+    struct Case {
+        const char* line;
+        bool dims;
+    };
+    const Case cases[] = {{"100\t10\t10\t4\t4", true}, {"100\t10\t10\t4\t4\t0", true},
+                          {"100\t10\t10\t4\t4\t1", false}};
+    raster::Surfaces& s = p.surfaces;
+    const raster::Colour grey = raster::rgb(120, 120, 120);
+    raster::Colour inside[std::size(cases)] = {};
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        raster::fillRect(s.screen, 0, 0, 1024, 768, grey);
+        loadLines("0,0,0,0,0,0,0", {cases[n].line});
+        bool dimmed = raster::readPixel(s.screen, raster::cellX(40), raster::cellY(40)) != grey;
+        EXPECT_EQ(dimmed, cases[n].dims) << cases[n].line;
+        inside[n] = raster::readPixel(s.screen, raster::cellX(12), raster::cellY(12));
+        EXPECT_NE(inside[n], grey) << cases[n].line;
+        EXPECT_EQ(inside[n], inside[0]) << cases[n].line << ": the panel itself looks the same";
+    }
+}
+
+TEST_F(LayoutTest, TheLayoutPictureIsDrawnAgainWithoutTouchingTheButtons)
+{
+    raster::Surfaces& s = p.surfaces;
+    const raster::Colour grey = raster::rgb(120, 120, 120);
+    raster::fillRect(s.screen, 0, 0, 1024, 768, grey);
+    loadLines("2,0,0,0,0,0,0", {"100\t10\t10\t4\t4\t1", uitest::buttonLine({.column = 1}),
+                                uitest::buttonLine({.column = 20})});
+    raster::Colour panel = raster::readPixel(s.screen, raster::cellX(12), raster::cellY(12));
+    ui::setFocus(p, 1);
+    ui::enableButton(p, 2, false);
+    raster::fillRect(s.screen, 0, 0, 1024, 768, grey);
+    ui::drawLayoutPicture(p);
+    EXPECT_EQ(raster::readPixel(s.screen, raster::cellX(12), raster::cellY(12)), panel);
+    EXPECT_EQ(raster::readPixel(s.screen, raster::cellX(40), raster::cellY(40)), grey);
+    EXPECT_EQ(p.ui.buttonCount, 2);
+    EXPECT_EQ(p.ui.focus, 1);
+    EXPECT_NE(p.ui.buttons[2].disabled, 0);
+    EXPECT_EQ(p.ui.header.initialFocus, 2);
+}
+
 TEST_F(LayoutTest, LayoutZeroMeansNoLayout)
 {
     load("0,0,0,0,0,0,0", {{.column = 2, .row = 2}});

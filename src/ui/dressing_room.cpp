@@ -93,23 +93,6 @@ enum RoomButton : int {
     kDeleteAllYes = 201,
 };
 
-constexpr int kPanelStrength = 160; // the panels' own colour; the picture around keeps its brightness
-
-// Panels behind groups of buttons, in cells; some belong to one of the two layouts.
-enum PanelUse : int { kBothLayouts, kStoryOnly, kOthersOnly };
-struct PanelPlace {
-    int column, row, width, height; // cells
-    PanelUse use;
-};
-constexpr PanelPlace kPanels[] = {
-    {42, 17, 41, 19, kBothLayouts}, // garment buttons
-    {40, 3, 21, 3, kBothLayouts},   // title
-    {42, 42, 41, 17, kOthersOnly},  // store, file, accessory and makeup buttons
-    {9, 58, 19, 3, kOthersOnly},    // captions of the accessory and makeup previews
-    {42, 42, 41, 9, kStoryOnly},    // store and file buttons
-    {64, 13, 15, 4, kStoryOnly},    // behind the character's icon and name
-};
-
 // Whole run; the program record has no member for it yet.
 
 bool stored(std::uint16_t mask, int t)
@@ -243,17 +226,13 @@ void prepareMoveMenu(Program& p)
     }
 }
 
-// Layouts 1 and 2 keep the screen picture: the background picture of screen 1 (a
-// picture number of 1 in a layout header means the tiles) and the panels go under
-// them, so that the layout's frame and captions come on top.
+// Layouts 1 and 2 keep the screen picture: the background picture of screen 1 goes
+// under them (a picture number of 1 in a layout header means the tiles), so that the
+// layout's panels, frame and captions come on top.
 void loadRoomLayout(Program& p, int n)
 {
     raster::fillBackgroundTiles(p.surfaces);
     raster::loadPicture(p.folders.data / "jd01.dat", p.surfaces.screen);
-    for (const PanelPlace& r : kPanels)
-        if (r.use == kBothLayouts || (r.use == kStoryOnly) == (n == kStoryLayout))
-            raster::drawPanel(p.surfaces, p.ui.theme.panel, p.surfaces.screen, r.column, r.row, r.width,
-                              r.height, kPanelStrength, 0, true);
     loadLayout(p, n);
 }
 

@@ -53,10 +53,12 @@ void drawInstruction(Program& p, const app::Fields& f)
     int column = int(f.value[1]), row = int(f.value[2]), w = int(f.value[3]), h = int(f.value[4]);
     int caption = kCaptionTexts + int(f.value[5]);
     switch (f.value[0]) {
-    case kDrawPanel:
-        raster::drawPanel(s, p.ui.theme.panel, s.screen, column, row, w, h, kPanelStrength, kPanelStrength,
-                          true);
+    case kDrawPanel: {
+        // Field 6 set: the screen around the panel keeps its brightness.
+        int outside = f.value[5] != 0 ? 0 : kPanelStrength;
+        raster::drawPanel(s, p.ui.theme.panel, s.screen, column, row, w, h, kPanelStrength, outside, true);
         break;
+    }
     case kDrawPanelFrame: raster::drawPanelFrame(s, row, s.screen, column, w, h); break;
     case kDrawLabel:
         raster::drawText(p.fonts, s.screen, app::text(p.strings, caption), 12 * column + 8, 12 * row + 6 * h,
@@ -119,8 +121,9 @@ void readHeader(LayoutHeader& h, const std::string& line)
     h.background = toInt16(f.value[6]);
 }
 
-// Reads the file into the layout; false when it cannot be opened.
-bool readLayoutFile(Program& p, int n)
+// Reads the file into the layout; false when it cannot be opened. With pictureOnly the
+// background and the drawing instructions are drawn and the header and buttons are kept.
+bool readLayoutFile(Program& p, int n, bool pictureOnly)
 {
     WidgetState& ui = p.ui;
     auto path = p.folders.data / layoutFileName("tm", n);
@@ -134,8 +137,11 @@ bool readLayoutFile(Program& p, int n)
         return true;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    readHeader(ui.header, line);
-    applyBackground(p, ui.header.background);
+    LayoutHeader header;
+    readHeader(header, line);
+    applyBackground(p, header.background);
+    if (!pictureOnly)
+        ui.header = header;
     bool longLine = false, tooMany = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -146,6 +152,8 @@ bool readLayoutFile(Program& p, int n)
         longLine = longLine || f.extra;
         if (f.value[0] >= kFirstInstruction) {
             drawInstruction(p, f);
+        } else if (pictureOnly) {
+            continue;
         } else if (ui.buttonCount >= kLayoutButtonLimit) {
             tooMany = true;
         } else {
@@ -265,11 +273,17 @@ void loadLayout(Program& p, int n)
         std::fill(std::begin(ui.grid), std::end(ui.grid), std::int16_t(0));
         return;
     }
-    readLayoutFile(p, n);
+    readLayoutFile(p, n, false);
     app::traceEvent(p.trace, "layout", n);
     resetLayoutState(ui);
     setFocus(p, ui.header.initialFocus);
     rebuildHitGrid(p, true);
+}
+
+void drawLayoutPicture(Program& p)
+{
+    if (p.ui.layoutNumber != 0)
+        readLayoutFile(p, p.ui.layoutNumber, true);
 }
 
 void rebuildHitGrid(Program& p, bool force)

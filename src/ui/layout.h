@@ -16,6 +16,9 @@ namespace ui {
 // surface, buttons; resets focus, pointer and submenu state and rebuilds the grid.
 // Layout 0 only marks that no layout is loaded. A missing file gives no buttons.
 void loadLayout(Program& p, int n);
+// Draws the loaded layout's background and drawing instructions on the screen surface
+// again, in the current theme; the buttons and their state are left as they are.
+void drawLayoutPicture(Program& p);
 
 // Rebuilds when forced or when a button changed since the last rebuild; always
 // requests a repaint.

@@ -68,14 +68,15 @@ struct InstructionName {
     int kind;
     int fieldCount; // fields written
     bool hasWidth, hasCaption;
+    bool hasDim; // takes dim=on|off
 };
 
 constexpr InstructionName kInstructions[] = {
-    {"panel", kInstructionPanel, 5, true, false},
-    {"frame", kInstructionPanelFrame, 5, true, false},
-    {"label", kInstructionLabel, 6, false, true},
-    {"centred-label", kInstructionCentredLabel, 6, true, true},
-    {"centered-label", kInstructionCentredLabel, 6, true, true},
+    {"panel", kInstructionPanel, 5, true, false, true},
+    {"frame", kInstructionPanelFrame, 5, true, false, false},
+    {"label", kInstructionLabel, 6, false, true, false},
+    {"centred-label", kInstructionCentredLabel, 6, true, true, false},
+    {"centered-label", kInstructionCentredLabel, 6, true, true, false},
 };
 
 // Names of the parts-surface pictures a face can name.
@@ -524,6 +525,8 @@ void compileInstruction(Compiler& c, const Statement& s, const InstructionName& 
                 return 5;
             if (n == "caption" && in.hasCaption)
                 return 6;
+            if (n == "dim" && in.hasDim)
+                return kPanelUndimmedField;
             return 0;
         },
         nullptr);
@@ -532,6 +535,16 @@ void compileInstruction(Compiler& c, const Statement& s, const InstructionName& 
     line.sourceLine = s.line;
     line.field[0] = in.kind;
     for (const auto& [field, given] : g) {
+        if (in.hasDim && field == kPanelUndimmedField) {
+            // The file keeps the exception: a panel that dims has no field 6, as before.
+            FieldName f{given.name.c_str(), field, Value::Flag};
+            LayoutLine dim;
+            if (storeValue(c, given.line, f, given.text, dim) && dim.field[field - 1] == 0) {
+                line.field[field - 1] = 1;
+                line.count = field;
+            }
+            continue;
+        }
         FieldName f{given.name.c_str(), field, field == 6 ? Value::Caption : Value::Number};
         storeValue(c, given.line, f, given.text, line);
     }
@@ -844,6 +857,8 @@ void Linter::checkInstruction(const LayoutLine& l)
         if (w < 1 || h < 1 || !insideGrid(column, row, w, h))
             report(l, "the rectangle " + std::to_string(column) + "," + std::to_string(row) + " size " +
                           std::to_string(w) + " x " + std::to_string(h) + " is empty or leaves the grid");
+        if (long dim = l.field[kPanelUndimmedField - 1]; kind == kInstructionPanel && dim != 0 && dim != 1)
+            report(l, "the dimming field is " + std::to_string(dim) + ", not 0 (dim) or 1 (dim=off)");
     } else if (kind == kInstructionLabel || kind == kInstructionCentredLabel) {
         long span = kind == kInstructionCentredLabel ? w : 1;
         if (span < 1 || h < 0 || !insideGrid(column, row, span, std::max(1L, h)))

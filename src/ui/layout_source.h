@@ -18,6 +18,9 @@ constexpr int kInstructionPanel = 100;
 constexpr int kInstructionPanelFrame = 101;
 constexpr int kInstructionLabel = 110;
 constexpr int kInstructionCentredLabel = 111;
+// Field 6 of a panel (source "dim=off"): 1 leaves the screen around the panel as it is;
+// 0 or not written, the rest of the screen is dimmed.
+constexpr int kPanelUndimmedField = 6;
 
 // Caption n is string 1000 + n, hint n string 2000 + n; the source names the strings.
 constexpr int kCaptionBase = 1000;

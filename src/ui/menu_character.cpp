@@ -55,7 +55,6 @@ void drawCharacter(Program& p, int k)
 void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
-    drawMenuPanel(p, kScreen);
     bool story = p.shell.gameSubMode == kStorySubMode;
     raster::drawText(p.fonts, p.surfaces.screen, app::text(p.strings, story ? kStoryTitle : kPrivateTitle),
                      kTitleX, kTitleY, 5, kTitleFont, p.ui.theme.text);

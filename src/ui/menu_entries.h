@@ -18,9 +18,6 @@ void registerOtherSettings();   // screen 20
 // Loads layout n over the tiled wallpaper, so that a screen whose background picture
 // is missing still shows a finished background.
 void loadMenuLayout(Program& p, int n);
-// The screen's panel (menuPanel) in the theme's colour on the screen surface, with its
-// shadow and frame; the background around it stays as bright as it is.
-void drawMenuPanel(Program& p, int screen);
 // Draws text number textNumber on the screen surface in the interface font and the
 // panel text colour, placed by the alignment code at (x, y).
 void drawMenuText(Program& p, int textNumber, int x, int y, int align);

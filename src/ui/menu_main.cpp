@@ -39,7 +39,6 @@ void start(Program& p, int)
     m.afterStoryAction = 0;
     m.dressingViewFlags = kAllCharacters;
     loadMenuLayout(p, kLayout); // the background picture carries the game's title
-    drawMenuPanel(p, kScreen);
     MainMenuButtons b = mainMenuButtons(p.settings);
     enableButton(p, kContinue, b.continueStory);
     enableButton(p, kPrivate, b.privateMode);

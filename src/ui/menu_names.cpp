@@ -71,7 +71,6 @@ void refresh(Program& p)
 void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
-    drawMenuPanel(p, kScreen);
     drawMenuTitle(p, kTitle, kTitleY);
     for (int b : {kSurnameField, kGivenField}) {
         const Button& field = p.ui.buttons[b];

@@ -31,7 +31,6 @@ constexpr int kStorySubMode = 0;
 void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
-    drawMenuPanel(p, kScreen);
     drawMenuTitle(p, kTitle, kTitleY);
     drawMenuText(p, kPrompt, 512, kPromptY, 5);
     rebuildHitGrid(p, true);

@@ -19,7 +19,6 @@ constexpr int kTitle = 1685, kTitleY = 204; // "オプション"
 void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
-    drawMenuPanel(p, kScreen);
     drawMenuTitle(p, kTitle, kTitleY);
     rebuildHitGrid(p, true);
 }

@@ -44,7 +44,6 @@ void refresh(Program& p)
 void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
-    drawMenuPanel(p, kScreen);
     drawMenuTitle(p, kTitle, kTitleY);
     refresh(p);
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTitleFont = 4; // Mincho 24 bold
 constexpr int kTextFont = 1;  // Gothic 12 bold
-constexpr int kPanelStrength = 160;
 
 // Whole run. The program record has no member for it yet; one instance serves the
 // single program of a run (tests reset it).
@@ -34,20 +33,6 @@ constexpr int kScreenTracks[app::kScreenCount + 1] = {
     -1, -1, -1,
     2,  // 15 options
     -1, -1, -1, -1, -1,
-};
-
-struct ScreenPanel {
-    int screen;
-    CellRect cells;
-};
-constexpr ScreenPanel kPanels[] = {
-    {6, {29, 17, 26, 37}},  // main menu: the eight modes
-    {7, {23, 13, 38, 41}},  // character choice: five rows and the buttons below
-    {8, {27, 27, 30, 10}},  // interlude: title and prompt
-    {15, {29, 14, 26, 38}}, // options
-    {16, {22, 20, 40, 21}}, // name change
-    {19, {25, 15, 34, 29}}, // game-content reset
-    {20, {18, 12, 48, 43}}, // other settings, with room for the submenus
 };
 
 } // namespace
@@ -83,24 +68,6 @@ void loadMenuLayout(Program& p, int n)
 {
     raster::fillBackgroundTiles(p.surfaces);
     loadLayout(p, n);
-}
-
-bool menuPanel(int screen, CellRect& out)
-{
-    for (const ScreenPanel& s : kPanels)
-        if (s.screen == screen) {
-            out = s.cells;
-            return true;
-        }
-    return false;
-}
-
-void drawMenuPanel(Program& p, int screen)
-{
-    CellRect r;
-    if (menuPanel(screen, r))
-        raster::drawPanel(p.surfaces, p.ui.theme.panel, p.surfaces.screen, r.column, r.row, r.width, r.height,
-                          kPanelStrength, 0, true);
 }
 
 void drawMenuText(Program& p, int textNumber, int x, int y, int align)

@@ -47,15 +47,6 @@ int menuScreenTrack(int screen);
 // Requests that track, if the screen has one.
 void requestScreenTrack(Program& p, int screen);
 
-// The panel a menu screen draws behind its buttons, in cells of the layout grid. The
-// screens draw it themselves, without the dimming of a layout panel, so that their
-// background pictures keep their colours. False for a screen without one.
-struct CellRect {
-    int column = 0, row = 0; // top-left cell
-    int width = 0, height = 0; // in cells
-};
-bool menuPanel(int screen, CellRect& out);
-
 // ---- Rules of the screens, offered for the tests ---------------------------------------
 
 // Main menu: buttons 2 (continue), 3 (private) and 4 (party) are usable.

@@ -112,7 +112,6 @@ void restore(Program& p)
 void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
-    drawMenuPanel(p, kScreen);
     drawMenuTitle(p, kTitle, kTitleY);
     int returnKind = p.shell.screenReturnKind;
     if (returnKind > 0)

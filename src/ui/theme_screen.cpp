@@ -1,4 +1,4 @@
-// Screen 17, the theme customisation (layout 28): the panel over the wallpaper tiles,
+// Screen 17, the theme customisation (layout 28): the layout's panel over the wallpaper,
 // the preset list of string 42, one choice list per theme item with colour samples,
 // previews that apply the theme at once, restore, OK (rebuild and cache) and Cancel.
 #include "ui/theme_screen.h"
@@ -37,9 +37,6 @@ constexpr int kSampleText = 36;   // shown in the emphasis colour
 constexpr int kTitle = 1578;      // "画面カスタマイズ"
 
 constexpr int kFont = 1;
-constexpr int kPanelColumn = 22, kPanelRow = 9, kPanelWidth = 39, kPanelHeight = 46;
-constexpr int kFrameColumn = 24, kFrameRow = 11, kFrameWidth = 35, kFrameHeight = 4;
-constexpr int kPanelStrength = 160;
 constexpr int kTitleX = 506, kTitleY = 156;
 constexpr int kSampleX = 620, kSampleY = 228;
 constexpr raster::Colour kSampleEdge = raster::rgb(32, 32, 40);
@@ -197,10 +194,7 @@ void drawThemeScreen(Program& p)
 {
     raster::Surfaces& s = p.surfaces;
     const ThemeColours& theme = p.ui.theme;
-    raster::fillBackgroundTiles(s);
-    raster::drawPanel(s, theme.panel, s.screen, kPanelColumn, kPanelRow, kPanelWidth, kPanelHeight,
-                      kPanelStrength, 0, true);
-    raster::drawPanelFrame(s, kFrameRow, s.screen, kFrameColumn, kFrameWidth, kFrameHeight);
+    drawLayoutPicture(p); // the wallpaper tiles and the panel in the current theme
     raster::drawText(p.fonts, s.screen, app::text(p.strings, kTitle), kTitleX, kTitleY, 5, kFont, theme.text);
     raster::drawText(p.fonts, s.screen, app::text(p.strings, kSampleText), kSampleX, kSampleY, 5, kFont,
                      theme.emphasis);
