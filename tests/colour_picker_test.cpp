@@ -115,8 +115,9 @@ TEST(PickerField, MarkersStandWhereThePointsWereChosen)
         EXPECT_EQ(m.y, c.y) << c.pair;
         EXPECT_EQ(m.k, c.k) << c.pair;
         // The field shows the chosen colour under its marker.
-        if (c.pair >= 4)
+        if (c.pair >= 4) {
             EXPECT_EQ(colour::fieldColour(c.pair, m.x, m.y, pc), pc.colour) << c.pair;
+        }
     }
     EXPECT_EQ(colour::fieldSize(3), 241);
     EXPECT_EQ(colour::fieldSize(4), 256);

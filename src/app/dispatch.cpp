@@ -3,6 +3,8 @@
 #include "app/dispatch.h"
 
 #include "colour/picker.h"
+#include "editor/editor_screen.h"
+#include "material/materials_screen.h"
 #include "ui/dressing_room.h"
 #include "ui/menu_screens.h"
 #include "ui/theme_screen.h"
@@ -45,6 +47,8 @@ void registerHandlers()
     ui::registerThemeScreen(); // screen 17
     ui::registerDressingRoom(); // screen 1
     colour::registerPicker(); // mode 3
+    material::registerMaterialsScreen(); // screen 2
+    editor::registerEditorScreen(); // mode 1
 }
 
 } // namespace app

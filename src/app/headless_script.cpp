@@ -215,6 +215,26 @@ int runLine(Runner& r, const std::string& line)
         traceText(r.p.trace, "write", args[0]);
         return 0;
     }
+    if (cmd == "expect" && !args.empty() && args[0] == "pixel") {
+        // expect pixel X Y RRGGBB: the back buffer as the next frame shows it
+        unsigned long rgbValue = 0;
+        char* end = nullptr;
+        if (args.size() == 4)
+            rgbValue = std::strtoul(args[3].c_str(), &end, 16);
+        if (!number(1, x) || !number(2, y) || end == nullptr || *end != '\0' || args[3].size() != 6 || x < 0 ||
+            y < 0 || x >= raster::kScreenWidth || y >= raster::kScreenHeight)
+            return fail(r, "expect pixel needs X Y RRGGBB on the screen");
+        paint(r.p);
+        raster::Colour c = raster::pixelAt(r.p.surfaces.back, int(x), int(y));
+        unsigned long found = (unsigned long)(raster::red(c)) << 16 | (unsigned long)(raster::green(c)) << 8 |
+                              (unsigned long)(raster::blue(c));
+        if (found != rgbValue) {
+            std::fprintf(stderr, "%s:%d: expected pixel %ld %ld %06lx, found %06lx\n", r.file.c_str(), r.lineNo, x,
+                         y, rgbValue, found);
+            return 1;
+        }
+        return 0;
+    }
     if (cmd == "expect") {
         if (args.size() != 2 || !number(1, n))
             return fail(r, "expect needs mode, screen or message and a number");
@@ -226,7 +246,7 @@ int runLine(Runner& r, const std::string& line)
         else if (args[0] == "message")
             found = r.p.shell.lastMessage;
         else
-            return fail(r, "expect knows mode, screen and message");
+            return fail(r, "expect knows mode, screen, message and pixel");
         if (found != n) {
             std::fprintf(stderr, "%s:%d: expected %s %ld, found %ld\n", r.file.c_str(), r.lineNo, args[0].c_str(),
                          n, found);

@@ -8,8 +8,10 @@
 #include "app/string_table.h"
 #include "app/trace.h"
 #include "colour/picker.h"
+#include "editor/editor_screen.h"
 #include "editor/garment.h"
 #include "material/material.h"
+#include "material/materials_screen.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/dressing_room.h"
@@ -42,7 +44,9 @@ struct Program {
     colour::Picker picker;       // the colour picker (mode 3) and its caller's saved pictures
     editor::GarmentStore garments;     // the twelve stored garments, whole run
     editor::Workspace garmentWork;     // working copy of the editor, previews and the try-on
+    editor::EditorScreen editorScreen; // the editor screen: history, tool choices, view pictures
     material::MaterialStore materials; // textures, default table and material list, whole run
+    material::MaterialsScreen materialsScreen; // screen 2: the material being edited and its hand-over
     platform::Host* host = nullptr; // the window owner, set by main
     std::mt19937 random;            // seeded at start-up (--seed fixes it)
 };

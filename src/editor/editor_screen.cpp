@@ -1,0 +1,586 @@
+// The editor screen's life and commands: opening on a base garment, the command
+// tables of the drawing and materials stages, the choice menus of decorations, shapes
+// and patterns, the slot menu, the hand-over to the materials screen and back, the
+// button states, and completing or cancelling.
+#include "editor/editor_screen.h"
+
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "app/string_table.h"
+#include "app/trace.h"
+#include "editor/drawing_tools.h"
+#include "editor/editor_buttons.h"
+#include "editor/editor_icons.h"
+#include "editor/editor_view.h"
+#include "editor/fill_commands.h"
+#include "editor/garment_session.h"
+#include "editor/render.h"
+#include "editor/tool_action.h"
+#include "material/material_list.h"
+#include "material/material_render.h"
+#include "material/materials_screen.h"
+#include "ui/layout.h"
+#include "ui/message_box.h"
+#include "ui/submenu.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace editor {
+
+namespace {
+
+// Pending commands and message requests.
+constexpr int kToDressingRoom = 5;
+constexpr int kNoHistoryMessage = 5;
+constexpr int kFirstFaceName = 13; // 13 front, 14 back
+constexpr int kDrawingHelp = 3, kMaterialsHelp = 4;
+// Cancelling an edited garment asks first (question 350); Yes comes back as this code.
+constexpr int kCancelQuestion = 50, kCancelYes = 240, kAnswerNo = 2;
+
+// The swatch background: the 36 x 36 sample block of the parts picture.
+constexpr raster::Rect kSwatchTile{1116, 0, 36, 36};
+constexpr int kSwatchSize = 36;
+
+// Decorations, shapes and patterns: the choice menus share one scheme.
+struct ChoiceFamily {
+    int firstCategory, categories, firstItem, lastItem, tool;
+};
+constexpr ChoiceFamily kDecorations{kFirstDecorationCategory, kDecorationCategories, kFirstDecorationItem,
+                                    kLastDecorationItem, kToolDecoration};
+constexpr ChoiceFamily kShapes{kFirstShapeCategory, kShapeCategories, kFirstShapeItem, kLastShapeItem, kToolShape};
+constexpr ChoiceFamily kPatterns{kFirstPatternCategory, kPatternCategories, kFirstPatternItem, kLastPatternItem,
+                                 kToolPattern};
+
+ElementList& list(Workspace& w, int i) { return w.drawing.lists[std::size_t(i)]; }
+bool empty(Workspace& w, int i) { return elementCount(list(w, i)) == 0; }
+int otherFace(const Workspace& w) { return 1 - (w.state.face & 1); }
+
+// "lists F B FF FB": the element counts of the four lists after every step, undo and redo.
+void traceLists(Program& p)
+{
+    if (p.trace.file == nullptr)
+        return;
+    std::string counts;
+    for (int i = 0; i < kListCount; ++i)
+        counts += (i ? " " : "") + std::to_string(elementCount(list(p.garmentWork, i)));
+    app::traceText(p.trace, "lists", counts);
+}
+
+const std::string& faceName(Program& p, int face) { return app::text(p.strings, kFirstFaceName + (face & 1)); }
+
+int& itemOf(Program& p, int tool)
+{
+    EditorScreen& es = p.editorScreen;
+    return tool == kToolDecoration ? es.decorationItem : tool == kToolShape ? es.shapeItem : es.patternItem;
+}
+std::int8_t* positionsOf(Program& p, int tool)
+{
+    EditorScreen& es = p.editorScreen;
+    return tool == kToolDecoration ? es.decorationPosition.data()
+           : tool == kToolShape    ? es.shapePosition.data()
+                                   : es.patternPosition.data();
+}
+
+int itemValue(const Program& p, int b) { return ui::isButton(p.ui, b) ? p.ui.buttons[b].itemValue : 0; }
+
+// The face of tool buttons 7 to 10 shows what the tool does now.
+void showToolFaces(Program& p)
+{
+    if (p.garmentWork.state.stage != 0)
+        return;
+    EditorScreen& es = p.editorScreen;
+    ui::copyFace(p, kToolDecoration, kFirstDecorationItem + es.decorationItem);
+    ui::copyFace(p, kToolShape, kFirstShapeItem + es.shapeItem);
+    ui::copyFace(p, kToolPattern, kFirstPatternItem + es.patternItem);
+    drawToolIcon(p, kEditingToolButton, es.editingTool - kToolMirrorCopy + kFirstEditingChoice);
+}
+
+void selectTool(Program& p, int tool)
+{
+    p.garmentWork.state.tool = std::int16_t(tool);
+    int toolButton = tool >= kToolMirrorCopy ? kEditingToolButton : tool;
+    if (ui::isButton(p.ui, toolButton))
+        ui::selectRadio(p, p.ui.buttons[toolButton].radioGroup, toolButton);
+    showToolFaces(p);
+}
+
+void drawSlotSwatch(Program& p, int slot)
+{
+    if (!ui::isButton(p.ui, slot))
+        return;
+    thread_local raster::Surface swatch = raster::makeSurface(kSwatchSize, kSwatchSize);
+    material::SwatchBackground bg{&p.surfaces.parts, kSwatchTile, 1};
+    material::drawSwatch(p.garmentWork.textures, p.garmentWork.materials[std::size_t(slot)], kSwatchSize, bg,
+                         swatch);
+    const ui::Button& b = p.ui.buttons[slot];
+    raster::Rect r = ui::buttonRect(b);
+    raster::stretchCopy(p.surfaces.faces, {b.faceX, b.faceY, r.width, r.height}, swatch,
+                        {0, 0, kSwatchSize, kSwatchSize});
+    ui::enableButton(p, slot, true); // redraws the button with its new face
+}
+
+// Choosing from a category or an item button of the choice menus (false: not one).
+bool chooseFromMenu(Program& p, int b)
+{
+    for (const ChoiceFamily* f : {&kDecorations, &kShapes, &kPatterns}) {
+        std::int8_t* positions = positionsOf(p, f->tool);
+        if (b >= f->firstCategory && b < f->firstCategory + f->categories) {
+            int c = b - f->firstCategory;
+            int first = itemValue(p, b);
+            int item = first + positions[c];
+            if (item > f->lastItem - f->firstItem)
+                item = first;
+            itemOf(p, f->tool) = item;
+            selectTool(p, f->tool);
+            if (p.ui.buttons[b].submenu != 0)
+                ui::openSubmenu(p, b);
+            return true;
+        }
+        if (b >= f->firstItem && b <= f->lastItem) {
+            int value = itemValue(p, b), c = value / 100;
+            if (c >= 0 && c < f->categories)
+                positions[c] = std::int8_t(value % 100);
+            itemOf(p, f->tool) = b - f->firstItem;
+            selectTool(p, f->tool);
+            return true;
+        }
+    }
+    return false;
+}
+
+void mirrorList(ElementList& l)
+{
+    int n = elementCount(l);
+    for (int i = 1; i <= n; ++i) {
+        Element& e = elementAt(l, i);
+        for (int word : {kWordStartX, kWordEndX, kWordPieceStartX, kWordPieceEndX})
+            e.w[word] = std::int16_t(kMirrorAxis - e.w[word]);
+    }
+}
+
+void copyList(ElementList& to, const ElementList& from)
+{
+    int n = elementCount(from);
+    std::memcpy(&to.slots[0], &from.slots[0], sizeof(Element) * std::size_t(n + 1));
+}
+
+void zoomBy(Program& p, int step)
+{
+    if (!changeZoom(p.garmentWork.state, step))
+        return;
+    drawEditorArea(p);
+    restoreMainView(p);
+    updateEditorButtons(p);
+}
+
+void switchFace(Program& p)
+{
+    Workspace& w = p.garmentWork;
+    w.state.face = std::int16_t(otherFace(w));
+    takeEditorStep(p, 0);
+    if (w.state.stage == 0 && picturesReady(w.pictures))
+        refreshSeamMarkers(w, w.state.face);
+    drawEditorArea(p);
+    refreshViews(p);
+}
+
+void moveInHistory(Program& p, bool back)
+{
+    EditorScreen& es = p.editorScreen;
+    Workspace& w = p.garmentWork;
+    if (!es.history)
+        return;
+    HistoryMove m = back ? undoStep(*es.history, w) : redoStep(*es.history, w);
+    if (!m.moved)
+        return;
+    if (m.stageChanged || m.faceChanged)
+        resetZoom(w.state);
+    renderGarment(w);
+    if (m.stageChanged)
+        drawEditorScreen(p);
+    else
+        drawEditorArea(p);
+    refreshViews(p);
+    updateEditorButtons(p);
+    traceLists(p);
+}
+
+// Leaves one stage for the other with the lists given emptied.
+void changeStage(Program& p, int stage, bool clearDrawing, int stepKind)
+{
+    Workspace& w = p.garmentWork;
+    for (int i = clearDrawing ? 0 : 2; i < kListCount; ++i)
+        clearList(list(w, i));
+    w.state.stage = std::int16_t(stage);
+    w.state.face = 0;
+    resetZoom(w.state);
+    renderGarment(w);
+    drawEditorScreen(p);
+    takeEditorStep(p, stepKind);
+}
+
+void drawingCommand(Program& p, int b)
+{
+    Workspace& w = p.garmentWork;
+    int face = w.state.face & 1, other = otherFace(w);
+    switch (b) {
+    case kEditingToolButton: selectTool(p, p.editorScreen.editingTool); return;
+    case kToMaterials: changeStage(p, 1, false, 2); return;
+    case kDeleteDrawing:
+        if (empty(w, 0) && empty(w, 1))
+            return;
+        for (int i = 0; i < kListCount; ++i)
+            clearList(list(w, i));
+        takeEditorStep(p, 2);
+        renderAndRefresh(p);
+        return;
+    case kFlipFace:
+        if (empty(w, face))
+            return;
+        mirrorList(list(w, face));
+        takeEditorStep(p, 0);
+        renderAndRefresh(p);
+        return;
+    case kFlipBoth: {
+        bool mine = !empty(w, face), theirs = !empty(w, other);
+        if (!mine && !theirs)
+            return;
+        if (mine)
+            mirrorList(list(w, face));
+        if (theirs)
+            mirrorList(list(w, other));
+        takeEditorStep(p, mine && theirs ? 3 : mine ? 0 : 1);
+        renderAndRefresh(p);
+        return;
+    }
+    case kDeleteOtherFace:
+        if (empty(w, other))
+            return;
+        clearList(list(w, other));
+        takeEditorStep(p, 1);
+        renderAndRefresh(p);
+        return;
+    case kCopyToOtherFace:
+        if (empty(w, face))
+            return;
+        copyList(list(w, other), list(w, face));
+        mirrorList(list(w, other));
+        takeEditorStep(p, 1);
+        renderAndRefresh(p);
+        return;
+    default: break;
+    }
+    if (b >= 1 && b <= kToolPattern) {
+        selectTool(p, b);
+    } else if (b >= kFirstEditingChoice && b <= kLastEditingChoice) {
+        p.editorScreen.editingTool = b - kFirstEditingChoice + kToolMirrorCopy;
+        selectTool(p, p.editorScreen.editingTool);
+    } else {
+        chooseFromMenu(p, b);
+    }
+}
+
+void fillBothFaces(Program& p)
+{
+    Workspace& w = p.garmentWork;
+    int slot = w.state.materialSlot, face = w.state.face & 1;
+    FillOutcome mine = fillExposed(w, face, slot);
+    reportFill(p, mine);
+    FillOutcome theirs = fillExposed(w, 1 - face, slot);
+    reportFill(p, theirs);
+    if (mine.added || theirs.added)
+        takeEditorStep(p, 3);
+    refreshViews(p);
+}
+
+void openMaterialsOn(Program& p, int slot)
+{
+    if (slot < kFirstSlot || slot > kLastSlot)
+        return;
+    p.editorScreen.openedSlot = slot;
+    material::openMaterialsScreen(p, p.garmentWork.materials[std::size_t(slot)]);
+}
+
+void slotChanged(Program& p, int slot)
+{
+    p.editorScreen.changed = true;
+    drawSlotSwatch(p, slot);
+    renderAndRefresh(p);
+}
+
+void materialsCommand(Program& p, int b)
+{
+    Workspace& w = p.garmentWork;
+    EditorScreen& es = p.editorScreen;
+    material::MaterialTable& m = w.materials;
+    int selected = w.state.materialSlot, menu = es.menuSlot;
+    switch (b) {
+    case kComplete: finishEditor(p, true); return;
+    case kBackToDrawing: changeStage(p, 0, false, 0); return;
+    case kDeleteFills:
+        if (empty(w, 2) && empty(w, 3))
+            return;
+        clearList(list(w, 2));
+        clearList(list(w, 3));
+        takeEditorStep(p, 2);
+        renderAndRefresh(p);
+        return;
+    case kDeleteEverything: changeStage(p, 0, true, 2); return;
+    case kFillFace: {
+        FillOutcome o = fillExposed(w, w.state.face & 1, selected);
+        reportFill(p, o);
+        if (o.added)
+            takeEditorStep(p, 0);
+        refreshViews(p);
+        return;
+    }
+    case kFillBoth: fillBothFaces(p); return;
+    case kEditMenuSlot: openMaterialsOn(p, menu); return;
+    case kCopyIntoMenuSlot:
+        m[std::size_t(menu)] = m[std::size_t(selected)];
+        slotChanged(p, menu);
+        return;
+    case kSwapWithMenuSlot:
+        std::swap(m[std::size_t(menu)], m[std::size_t(selected)]);
+        drawSlotSwatch(p, selected);
+        slotChanged(p, menu);
+        return;
+    case kResetMenuSlot:
+        m[std::size_t(menu)] = p.materials.defaults[std::size_t(menu)];
+        slotChanged(p, menu);
+        return;
+    default: break;
+    }
+    if (b >= kFirstSlot && b <= kLastSlot)
+        w.state.materialSlot = std::int16_t(b);
+}
+
+void prepareFaceMenu(Program& p)
+{
+    Workspace& w = p.garmentWork;
+    if (w.state.stage == 0) {
+        ui::setExtraText(p, kDeleteOtherFace, faceName(p, otherFace(w)));
+        ui::setExtraText(p, kCopyToOtherFace, faceName(p, otherFace(w)));
+    } else {
+        ui::setExtraText(p, kFillFace, faceName(p, w.state.face));
+    }
+    ui::openSubmenu(p, 0);
+}
+
+void start(Program& p, int arg) { startEditor(p, arg); }
+
+
+} // namespace
+
+void startEditor(Program& p, int n)
+{
+    if (n < 1 || n > kBaseGarmentCount)
+        return;
+    Workspace& w = p.garmentWork;
+    EditorScreen& es = p.editorScreen;
+    if (startEditing(p, w, p.garments, p.folders.data, n) != SessionResult::Done)
+        return; // the mode and the screen stay as they were
+    // The mode changes only now that the pictures exist.
+    p.shell.mode = app::kModeEditor;
+    resetZoom(w.state);
+    w.state.dragState = 0;
+    es.openedSlot = 0;
+    es.menuSlot = 1;
+    es.changed = false;
+    es.history = allocateHistory();
+    if (!es.history)
+        app::postMessage(p, kNoHistoryMessage);
+    else
+        startHistory(*es.history, w);
+    drawEditorScreen(p);
+    refreshViews(p);
+    updateEditorButtons(p);
+}
+
+void finishEditor(Program& p, bool store)
+{
+    Workspace& w = p.garmentWork;
+    EditorScreen& es = p.editorScreen;
+    if (store)
+        storeWorkingGarment(p.garments, w);
+    endEditing(w);
+    es.history.reset();
+    es.cleanView = raster::Surface{};
+    es.mainView = raster::Surface{};
+    w.state.dragState = 0;
+    app::postCommand(p, kToDressingRoom, 0);
+}
+
+void drawEditorScreen(Program& p)
+{
+    Workspace& w = p.garmentWork;
+    ui::loadLayout(p, w.state.stage == 0 ? kDrawingLayout : kMaterialsLayout);
+    p.editorScreen.buttons.valid = false;
+    drawEditorIcons(p);
+    if (w.state.stage == 0) {
+        selectTool(p, w.state.tool);
+    } else {
+        for (int s = kFirstSlot; s <= kLastSlot; ++s)
+            drawSlotSwatch(p, s);
+        int slot = std::clamp<int>(w.state.materialSlot, kFirstSlot, kLastSlot);
+        w.state.materialSlot = std::int16_t(slot);
+        if (ui::isButton(p.ui, slot))
+            ui::selectRadio(p, p.ui.buttons[slot].radioGroup, slot);
+    }
+    drawEditorArea(p);
+    updateEditorButtons(p);
+}
+
+void editorCommand(Program& p, int b)
+{
+    Workspace& w = p.garmentWork;
+    switch (b) {
+    case kZoomOut: zoomBy(p, -1); break;
+    case kZoomIn: zoomBy(p, 1); break;
+    case kUndo: moveInHistory(p, true); break;
+    case kRedo: moveInHistory(p, false); break;
+    case kSwitchFace: switchFace(p); break;
+    case kFaceMenu: prepareFaceMenu(p); break;
+    case kHelp: ui::showHelpPage(p, w.state.stage == 0 ? kDrawingHelp : kMaterialsHelp); break;
+    case kCancel:
+        if (p.editorScreen.changed)
+            ui::showQuestion(p, 0, 0, kCancelQuestion, kCancelYes, 0, kAnswerNo);
+        else
+            finishEditor(p, false);
+        return;
+    case kCancelYes: finishEditor(p, false); return;
+    default:
+        if (w.state.stage == 0)
+            drawingCommand(p, b);
+        else
+            materialsCommand(p, b);
+        break;
+    }
+    // A drag still held goes on with what the command chose.
+    if (p.shell.mode == app::kModeEditor && w.state.stage == 0 && w.state.dragState == 1 &&
+        picturesReady(w.pictures)) {
+        EditorScreen& es = p.editorScreen;
+        runToolAction(p, es.dragPoint, es.dragButton, es.dragModifiers, false);
+    }
+}
+
+void editorDoubleClick(Program& p, int b)
+{
+    if (p.garmentWork.state.stage == 1) {
+        if (b >= kFirstSlot && b <= kLastSlot)
+            openMaterialsOn(p, b);
+        return;
+    }
+    if (b >= kToolDecoration && b <= kEditingToolButton && ui::isButton(p.ui, b) && p.ui.buttons[b].submenu != 0)
+        ui::openSubmenu(p, b);
+}
+
+void editorSecondary(Program& p, int b)
+{
+    Workspace& w = p.garmentWork;
+    if (w.state.stage != 1 || b < kFirstSlot || b > kLastSlot)
+        return;
+    p.editorScreen.menuSlot = b;
+    bool selected = b == w.state.materialSlot;
+    ui::enableButton(p, kCopyIntoMenuSlot, !selected);
+    ui::enableButton(p, kSwapWithMenuSlot, !selected);
+    const material::MaterialRecord& mine = w.materials[std::size_t(b)];
+    const material::MaterialRecord& initial = p.materials.defaults[std::size_t(b)];
+    ui::enableButton(p, kResetMenuSlot, std::memcmp(&mine, &initial, sizeof mine) != 0);
+}
+
+void returnFromMaterials(Program& p)
+{
+    Workspace& w = p.garmentWork;
+    EditorScreen& es = p.editorScreen;
+    if (!picturesReady(w.pictures))
+        return; // the editor is not open: nothing to return to
+    int slot = es.openedSlot;
+    if (slot >= kFirstSlot && slot <= kLastSlot) {
+        material::MaterialRecord r = p.materialsScreen.transfer;
+        material::repairMaterial(r);
+        es.changed = es.changed || std::memcmp(&r, &w.materials[std::size_t(slot)], sizeof r) != 0;
+        w.materials[std::size_t(slot)] = r;
+    }
+    es.openedSlot = 0;
+    p.shell.mode = app::kModeEditor;
+    w.state.stage = 1;
+    renderGarment(w);
+    drawEditorScreen(p);
+    refreshViews(p);
+}
+
+void takeEditorStep(Program& p, int kind)
+{
+    EditorScreen& es = p.editorScreen;
+    es.changed = true;
+    if (es.history)
+        takeHistoryStep(*es.history, p.garmentWork, kind);
+    else
+        p.garmentWork.state.elementAdded = false;
+    updateEditorButtons(p);
+    traceLists(p);
+}
+
+void updateEditorButtons(Program& p)
+{
+    Workspace& w = p.garmentWork;
+    EditorScreen& es = p.editorScreen;
+    EditorButtonStates now;
+    now.valid = true;
+    now.zoomOut = w.state.zoom > 1;
+    now.zoomIn = w.state.zoom < kMaxZoom;
+    now.undo = es.history && canUndo(*es.history);
+    now.redo = es.history && canRedo(*es.history);
+    int face = w.state.face & 1;
+    if (w.state.stage == 0) {
+        now.deleteAll = !empty(w, 0) || !empty(w, 1);
+        now.faceEdits = !empty(w, face);
+        now.deleteOther = !empty(w, 1 - face);
+    } else {
+        now.deleteAll = !empty(w, 2) || !empty(w, 3);
+    }
+    EditorButtonStates& was = es.buttons;
+    auto apply = [&](int b, bool on, bool before) {
+        if (!was.valid || on != before)
+            ui::enableButton(p, b, on);
+    };
+    apply(kZoomOut, now.zoomOut, was.zoomOut);
+    apply(kZoomIn, now.zoomIn, was.zoomIn);
+    apply(kUndo, now.undo, was.undo);
+    apply(kRedo, now.redo, was.redo);
+    if (w.state.stage == 0) {
+        apply(kDeleteDrawing, now.deleteAll, was.deleteAll);
+        apply(kFlipFace, now.faceEdits, was.faceEdits);
+        apply(kCopyToOtherFace, now.faceEdits, was.faceEdits);
+        apply(kFlipBoth, now.faceEdits || now.deleteOther, was.faceEdits || was.deleteOther);
+        apply(kDeleteOtherFace, now.deleteOther, was.deleteOther);
+    } else {
+        apply(kDeleteFills, now.deleteAll, was.deleteAll);
+    }
+    was = now;
+}
+
+void renderAndRefresh(Program& p)
+{
+    renderGarment(p.garmentWork);
+    refreshViews(p);
+    updateEditorButtons(p);
+}
+
+void registerEditorScreen()
+{
+    app::Handlers& h = app::modeHandlers(app::kModeEditor);
+    h.start = start;
+    h.command = editorCommand;
+    h.doubleClick = editorDoubleClick;
+    h.secondary = editorSecondary;
+    h.press = editorPress;
+    h.pressDouble = editorPress; // a quick second press on the views is a press like any other
+    h.move = editorMove;
+    h.release = editorRelease;
+    app::crossHooks().materialsToEditor = returnFromMaterials;
+}
+
+} // namespace editor

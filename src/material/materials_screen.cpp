@@ -1,0 +1,447 @@
+// Screen 2, the materials screen (layout 5): start fresh from the editor or again after
+// the colour picker, the material controls (kind, texture menus, format, orientation,
+// colours, sliders), the preview and the swatches it draws, OK and cancel.
+#include "material/materials_screen.h"
+
+#include "app/dispatch.h"
+#include "app/program.h"
+#include "app/string_table.h"
+#include "material/material_list.h"
+#include "material/material_render.h"
+#include "material/materials_screen_list.h"
+#include "ui/layout.h"
+#include "ui/menu_screens.h"
+#include "ui/message_box.h"
+#include "ui/parts_regions.h"
+#include "ui/submenu.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace material {
+
+namespace {
+
+constexpr int kHelpPage = 5;
+constexpr int kPickerCommand = 9, kPickerPurpose = 1;
+constexpr int kToEditorCommand = 12;
+
+// The preview of the edited material and the size of the small swatches.
+constexpr int kPreviewX = 108, kPreviewY = 112, kPreviewSize = 196;
+constexpr int kSwatchSize = 36;
+
+// Texts the screen draws: the slider labels above the slider rows.
+constexpr int kOpacityLabel = 1308, kBrightnessLabel = 1309;
+constexpr int kLabelFont = 1;
+struct SliderLabel {
+    int text, column, row, slot; // string, cell of the label, colour 1 or 2
+};
+constexpr SliderLabel kSliderLabels[4] = {
+    {kOpacityLabel, 3, 52, 1},
+    {kBrightnessLabel, 3, 56, 1},
+    {kOpacityLabel, 21, 52, 2},
+    {kBrightnessLabel, 21, 56, 2},
+};
+constexpr int kSliderLabelWidth = 16; // cells cleared under a label
+
+// The texture menus show every texture in one fixed pair of colours, so that the
+// shade of each can be seen whatever the material being edited looks like.
+constexpr raster::Colour kSampleColour1 = raster::rgb(72, 64, 120);
+constexpr raster::Colour kSampleColour2 = raster::rgb(244, 238, 226);
+constexpr raster::Colour kSwatchEdge = raster::rgb(40, 40, 48);
+
+raster::Rect faceOf(const ui::Button& b)
+{
+    return {b.faceX, b.faceY, 12 * b.width - 12, 12 * b.height - 12};
+}
+
+int radioGroupOf(Program& p, int b) { return ui::isButton(p.ui, b) ? p.ui.buttons[b].radioGroup : 0; }
+
+// The first texture command of textured kind k: its kind button's item value.
+int firstTextureCommand(Program& p, int kind)
+{
+    int b = kFirstKind + kind;
+    return ui::isButton(p.ui, b) ? p.ui.buttons[b].itemValue : 0;
+}
+
+void rememberTexture(MaterialsScreen& m, const MaterialRecord& r)
+{
+    if (isTexturedKind(r.kind))
+        m.lastTexture[std::size_t(r.kind - kFirstTexturedKind)] = r.texture;
+}
+
+SwatchBackground smallBackground(Program& p)
+{
+    const ui::parts::Region& r = ui::parts::kMaterialBlock;
+    return {&p.surfaces.parts, {r.x, r.y, r.width, r.height}, 1};
+}
+
+SwatchBackground previewBackground(Program& p)
+{
+    const ui::parts::Region& r = ui::parts::kPreviewBackground;
+    return {&p.surfaces.parts, {r.x, r.y, r.width, r.height}, 2};
+}
+
+// Every texture of every textured kind on its menu button; one that the store does not
+// hold stays on the menu, greyed.
+void drawTextureFaces(Program& p)
+{
+    raster::Surface scratch = raster::makeSurface(kSwatchSize, kSwatchSize);
+    for (int kind = kFirstTexturedKind; kind < kMaterialKinds; ++kind) {
+        int first = firstTextureCommand(p, kind);
+        for (int t = 0; t < kTexturesPerKind && first > 0; ++t) {
+            int b = first + t;
+            bool present = findTexture(p.materials.textures, kind, t) != nullptr;
+            ui::enableButton(p, b, present);
+            if (!present)
+                continue;
+            MaterialRecord r;
+            r.texture = std::int16_t(t);
+            setKind(r, kind);
+            r.colour1 = kSampleColour1;
+            r.colour2 = kSampleColour2;
+            drawFaceSwatch(p, b, r, scratch);
+        }
+    }
+}
+
+// A slider's track: for opacity the colour fading in over the swatch background, for
+// brightness dark to light; the page slider gets a plain groove.
+void drawTrack(Program& p, int b, int slot, bool opacity)
+{
+    if (!ui::isButton(p.ui, b))
+        return;
+    raster::Rect f = faceOf(p.ui.buttons[b]);
+    const MaterialRecord& e = p.materialsScreen.edited;
+    raster::Colour c = slot == 1 ? e.colour1 : e.colour2;
+    const raster::Surface& parts = p.surfaces.parts;
+    const ui::parts::Region& bg = ui::parts::kMaterialBlock;
+    for (int x = 0; x < f.width; ++x) {
+        int t = f.width > 1 ? x * 255 / (f.width - 1) : 255;
+        for (int y = 0; y < f.height; ++y) {
+            raster::Colour v;
+            if (slot == 0) {
+                v = y == f.height / 2 ? kSwatchEdge : raster::rgb(206, 206, 214);
+            } else if (opacity) {
+                raster::Colour base = raster::pixelAt(parts, bg.x + x % bg.width, bg.y + y % bg.height);
+                auto mix = [t](int a, int b2) { return (a * (255 - t) + b2 * t) / 255; };
+                v = raster::rgb(mix(raster::red(base), raster::red(c)),
+                                mix(raster::green(base), raster::green(c)),
+                                mix(raster::blue(base), raster::blue(c)));
+            } else {
+                v = raster::rgb(t, t, t);
+            }
+            raster::setPixelAt(p.surfaces.faces, f.x + x, f.y + y, v);
+        }
+    }
+    raster::frameRect(p.surfaces.faces, f, kSwatchEdge);
+}
+
+void drawColourFace(Program& p, int b, raster::Colour c)
+{
+    if (!ui::isButton(p.ui, b))
+        return;
+    raster::Rect f = faceOf(p.ui.buttons[b]);
+    raster::fillRect(p.surfaces.faces, f.x, f.y, f.width, f.height, c);
+    raster::frameRect(p.surfaces.faces, f, kSwatchEdge);
+}
+
+void drawPreview(Program& p)
+{
+    raster::Surface view = raster::makeSurface(kPreviewSize, kPreviewSize);
+    drawSwatch(&p.materials.textures, p.materialsScreen.edited, kPreviewSize, previewBackground(p), view);
+    raster::blockCopy(p.surfaces.screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, view, 0, 0);
+}
+
+void drawSliderLabels(Program& p)
+{
+    const MaterialsScreen& m = p.materialsScreen;
+    const MaterialRecord& e = m.edited;
+    const int values[4] = {e.opacity1, e.brightness1, e.opacity2, e.brightness2};
+    for (int i = 0; i < 4; ++i) {
+        const SliderLabel& l = kSliderLabels[i];
+        int x = 12 * l.column + 8, y = 12 * l.row;
+        if (m.clean.width > 0)
+            raster::blockCopy(p.surfaces.screen, x, y, 12 * kSliderLabelWidth, 12, m.clean, x, y);
+        bool usable = ui::isButton(p.ui, kFirstSlider + i) && p.ui.buttons[kFirstSlider + i].disabled == 0;
+        std::string text = ui::formatMessage(app::text(p.strings, l.text), l.slot, values[i]);
+        ui::drawTextAtCell(p, p.surfaces.screen, text, l.column, l.row, 0, 1, 4, kLabelFont,
+                           usable ? p.ui.theme.text : raster::rgb(150, 150, 150));
+    }
+}
+
+void refreshControls(Program& p)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    const MaterialRecord& e = m.edited;
+    MaterialControls c = materialControls(e);
+    ui::selectRadio(p, radioGroupOf(p, kFirstKind), kFirstKind + e.kind);
+    ui::selectRadio(p, radioGroupOf(p, kFirstFormat), kFirstFormat + e.format);
+    ui::selectRadio(p, radioGroupOf(p, kFirstOrientation), kFirstOrientation + e.orientation);
+    for (int f = 0; f < kMaterialFormats; ++f)
+        ui::enableButton(p, kFirstFormat + f, c.texture && formatAllowed(e.kind, f));
+    for (int o = 0; o < kMaterialOrientations; ++o)
+        ui::enableButton(p, kFirstOrientation + o, c.texture);
+    if (isTexturedKind(e.kind)) {
+        int b = firstTextureCommand(p, e.kind) + e.texture;
+        ui::selectRadio(p, radioGroupOf(p, b), b);
+    }
+    ui::enableButton(p, kPickColour1, c.colour1);
+    ui::enableButton(p, kPickColour2, c.colour2);
+    for (int b = kCopyToColour2; b <= kSwapFromColour2; ++b)
+        ui::enableButton(p, b, c.colour2);
+    ui::enableButton(p, kFirstSlider + 2, c.secondPair);
+    ui::enableButton(p, kFirstSlider + 3, c.secondPair);
+    drawColourFace(p, kPickColour1, e.colour1);
+    drawColourFace(p, kPickColour2, e.colour2);
+    const int values[4] = {e.opacity1, e.brightness1, e.opacity2, e.brightness2};
+    for (int i = 0; i < 4; ++i) {
+        ui::setButtonValues(p, kFirstSlider + i, (values[i] + 5) / 10, 0);
+        drawTrack(p, kFirstSlider + i, i < 2 ? 1 : 2, i % 2 == 0);
+    }
+    ui::enableButton(p, kResetButton, !materialsEqual(e, m.incoming));
+    drawSliderLabels(p);
+    drawPreview(p);
+}
+
+// After every change of the edited material.
+void edited(Program& p) { refreshMaterialsScreen(p); }
+
+// The cell's entry becomes the edited material and the cursor; false on an empty cell.
+bool chooseCell(Program& p, int b)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    MaterialList& l = p.materials.list;
+    int e = m.page * kListPageCells + b - kFirstListCell;
+    if (e < 0 || e >= int(l.entries.size()))
+        return false;
+    m.edited = l.entries[std::size_t(e)];
+    rememberTexture(m, m.edited);
+    l.cursor = e;
+    refreshMaterialsScreen(p);
+    return true;
+}
+
+void chooseKind(Program& p, int kind)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    setKind(m.edited, kind);
+    if (isTexturedKind(kind)) {
+        m.edited.texture = m.lastTexture[std::size_t(kind - kFirstTexturedKind)];
+        ui::openSubmenu(p, 0); // the kind's texture menu
+    }
+    edited(p);
+}
+
+void chooseTexture(Program& p, int b)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    int kind = kFirstTexturedKind + (b - kFirstTexture) / kTexturesPerKind;
+    int t = b - firstTextureCommand(p, kind);
+    if (t < 0 || t >= kTexturesPerKind)
+        return;
+    if (m.edited.kind != kind)
+        setKind(m.edited, kind);
+    m.edited.texture = std::int16_t(t);
+    rememberTexture(m, m.edited);
+    edited(p);
+}
+
+void pickColour(Program& p, int slot)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    m.pickState = slot;
+    ui::menuState(p).pickedColour = slot == 1 ? m.edited.colour1 : m.edited.colour2;
+    p.shell.screenReturnKind = std::int16_t(slot);
+    app::postCommand(p, kPickerCommand, kPickerPurpose);
+}
+
+bool materialCommand(Program& p, int b)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    MaterialRecord& e = m.edited;
+    if (b >= kFirstKind && b < kFirstKind + kMaterialKinds) {
+        chooseKind(p, b - kFirstKind);
+    } else if (b >= kFirstFormat && b < kFirstFormat + kMaterialFormats) {
+        int f = b - kFirstFormat;
+        if (isTexturedKind(e.kind) && formatAllowed(e.kind, f)) {
+            e.format = std::int16_t(f);
+            applyPresets(e);
+        }
+        edited(p);
+    } else if (b >= kFirstOrientation && b < kFirstOrientation + kMaterialOrientations) {
+        e.orientation = std::int16_t(b - kFirstOrientation);
+        edited(p);
+    } else if (b >= kFirstSlider && b < kFirstSlider + 4) {
+        std::int16_t v = std::int16_t(10 * std::clamp(ui::buttonValues(p, b).value1, 0, 10));
+        std::int16_t* fields[4] = {&e.opacity1, &e.brightness1, &e.opacity2, &e.brightness2};
+        *fields[b - kFirstSlider] = v;
+        edited(p);
+    } else if (b == kCopyToColour2 || b == kCopyToColour1 || b == kSwapFromColour1 || b == kSwapFromColour2) {
+        if (b == kCopyToColour2)
+            e.colour2 = e.colour1;
+        else if (b == kCopyToColour1)
+            e.colour1 = e.colour2;
+        else
+            std::swap(e.colour1, e.colour2);
+        edited(p);
+    } else if (b >= kFirstTexture && b <= kLastTexture) {
+        chooseTexture(p, b);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface& scratch)
+{
+    if (!ui::isButton(p.ui, b))
+        return;
+    raster::Rect f = faceOf(p.ui.buttons[b]);
+    drawSwatch(&p.materials.textures, r, kSwatchSize, smallBackground(p), scratch);
+    if (f.width == kSwatchSize && f.height == kSwatchSize)
+        raster::blockCopy(p.surfaces.faces, f.x, f.y, f.width, f.height, scratch, 0, 0);
+    else
+        raster::stretchCopy(p.surfaces.faces, f, scratch, {0, 0, kSwatchSize, kSwatchSize});
+}
+
+void openMaterialsScreen(Program& p, const MaterialRecord& m)
+{
+    p.materialsScreen.transfer = m;
+    p.materialsScreen.pickState = 0;
+    app::postCommand(p, 11, 0);
+}
+
+void registerMaterialsScreen()
+{
+    app::Handlers& h = app::screenHandlers(kMaterialsScreen);
+    h.start = startMaterialsScreen;
+    h.command = materialsCommand;
+    h.doubleClick = materialsDoubleClick;
+    h.secondary = materialsSecondary;
+    app::crossHooks().storePickedColour = storePickedColour;
+}
+
+void startMaterialsScreen(Program& p, int arg)
+{
+    (void)arg;
+    MaterialsScreen& m = p.materialsScreen;
+    // A clear pick state is a fresh entry from the editor; otherwise the screen comes
+    // back from the colour picker and shows what it showed.
+    bool fresh = m.pickState == 0;
+    if (fresh) {
+        // A slot holding values out of range is edited held to them; the transfer
+        // record itself stays as it came, for cancel.
+        MaterialRecord r = m.transfer;
+        repairMaterial(r);
+        m.edited = m.incoming = r;
+        m.page = 0;
+        rememberTexture(m, m.edited);
+    }
+    m.clicked = -1;
+    ui::loadLayout(p, kMaterialsScreenLayout);
+    m.clean = p.surfaces.screen;
+    drawTextureFaces(p);
+    drawTrack(p, kPageSlider, 0, false);
+    if (fresh)
+        searchEdited(p);
+    refreshMaterialsScreen(p);
+}
+
+void materialsCommand(Program& p, int b)
+{
+    if (listCommand(p, b) || materialCommand(p, b))
+        return;
+    MaterialsScreen& m = p.materialsScreen;
+    if (b >= kFirstListCell && b < kFirstListCell + kListPageCells) {
+        chooseCell(p, b);
+        return;
+    }
+    switch (b) {
+    case kPickColour1: pickColour(p, 1); break;
+    case kPickColour2: pickColour(p, 2); break;
+    case kResetButton:
+        m.edited = m.incoming;
+        rememberTexture(m, m.edited);
+        edited(p);
+        break;
+    case kHelpButton: ui::showHelpPage(p, kHelpPage); break;
+    case kOkButton:
+        m.transfer = m.edited;
+        app::postCommand(p, kToEditorCommand, 0);
+        break;
+    case kCancelButton: app::postCommand(p, kToEditorCommand, 0); break;
+    default: break;
+    }
+}
+
+void materialsDoubleClick(Program& p, int b)
+{
+    if (b >= kFirstListCell && b < kFirstListCell + kListPageCells) {
+        if (chooseCell(p, b))
+            materialsCommand(p, kOkButton);
+        return;
+    }
+    MaterialsScreen& m = p.materialsScreen;
+    if (b == kPreviousPage || b == kNextPage) {
+        m.page = b == kPreviousPage ? 0 : listPages(int(p.materials.list.entries.size())) - 1;
+        refreshListPage(p);
+    }
+}
+
+void materialsSecondary(Program& p, int b)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    if (b < kFirstListCell || b >= kFirstListCell + kListPageCells)
+        return;
+    int e = m.page * kListPageCells + b - kFirstListCell;
+    m.clicked = e < int(p.materials.list.entries.size()) ? e : -1;
+    prepareEntryMenu(p);
+    ui::rebuildHitGrid(p, false);
+}
+
+void storePickedColour(Program& p, int slot)
+{
+    MaterialsScreen& m = p.materialsScreen;
+    // Only the picking this screen started: other screens' return kinds are theirs.
+    if (p.shell.screenId != kMaterialsScreen || m.pickState != slot)
+        return;
+    raster::Colour c = ui::menuState(p).pickedColour & 0xFFFFFF;
+    (slot == 1 ? m.edited.colour1 : m.edited.colour2) = c;
+}
+
+int listPages(int entries) { return std::max(1, (entries + kListPageCells - 1) / kListPageCells); }
+
+EntryRange entryRange(const MaterialList& l, int clicked)
+{
+    int n = int(l.entries.size());
+    if (clicked < 0 || clicked >= n)
+        return {};
+    int other = l.cursor >= 0 && l.cursor < n ? l.cursor : clicked;
+    int first = std::min(other, clicked), last = std::max(other, clicked);
+    return {first, last - first + 1};
+}
+
+MaterialControls materialControls(const MaterialRecord& m)
+{
+    MaterialControls c;
+    bool textured = isTexturedKind(m.kind);
+    c.texture = textured;
+    c.colour1 = !textured || (m.format != 0 && m.format != 1);
+    c.colour2 = textured && m.format == 2;
+    c.secondPair = textured && m.format >= 1 && m.format <= 3;
+    return c;
+}
+
+void refreshMaterialsScreen(Program& p)
+{
+    if (p.ui.layoutNumber != kMaterialsScreenLayout)
+        return;
+    refreshControls(p);
+    refreshListPage(p);
+    ui::rebuildHitGrid(p, false);
+}
+
+} // namespace material

@@ -1,0 +1,74 @@
+// Screen 2, the materials screen: edits one material of a garment slot (kind, texture,
+// format, orientation, two colours through the colour picker, opacity and brightness)
+// and keeps the long material list, browsed a page at a time, searched, sorted and saved.
+#pragma once
+
+#include "material/material.h"
+#include "material/texture_store.h"
+#include "raster/surface.h"
+
+#include <array>
+#include <cstdint>
+
+struct Program;
+
+namespace material {
+
+constexpr int kMaterialsScreen = 2;
+constexpr int kMaterialsScreenLayout = 5; // its layout, "tm05"
+constexpr int kListPageCells = 120;       // list cells on one page
+constexpr int kFirstListCell = 10;        // commands 10..129
+constexpr int kSaveFailedMessage = 48;    // message 448: the list could not be written
+
+// Whole run. The editor fills transfer and opens the screen; OK and cancel hand it back.
+struct MaterialsScreen {
+    MaterialRecord transfer;  // the record handed over both ways with the editor
+    MaterialRecord edited;    // the material being edited, from screen start to OK or cancel
+    MaterialRecord incoming;  // what the screen started from (reset goes back to it)
+    int pickState = 0;        // 0 clear, 1 or 2: the colour the picker is choosing
+    int page = 0;             // list page shown, 0..pages - 1
+    std::array<std::int16_t, kTexturedKinds> lastTexture{}; // texture last used per kind 4..9
+    int clicked = -1;         // list entry whose cell opened the entry menu, -1 none
+    raster::Surface clean;    // the screen picture as the layout drew it, for redrawing
+};
+
+// The editor's double-click on a slot: copies m into the transfer record, clears the
+// colour-pick state and posts pending command 11 (the shell starts screen 2).
+void openMaterialsScreen(Program& p, const MaterialRecord& m);
+
+// Fills screen 2's entries and the picker's colour hook.
+void registerMaterialsScreen();
+
+// ---- The screen's handlers and rules, offered for the tests ------------------------
+
+void startMaterialsScreen(Program& p, int arg);
+void materialsCommand(Program& p, int button);
+void materialsDoubleClick(Program& p, int button);
+void materialsSecondary(Program& p, int button);
+// The picker's confirmed colour (the menu state's picked colour) into colour slot 1 or 2.
+void storePickedColour(Program& p, int slot);
+
+// Pages the list needs (at least one, so that the empty list has a page to show).
+int listPages(int entries);
+// Range of the two-point and range operations: from the cursor to the clicked entry in
+// either order, both included; the clicked entry alone without a cursor.
+struct EntryRange {
+    int first = 0; // first entry
+    int count = 0; // entries, 0 when the clicked entry is not in the list
+};
+EntryRange entryRange(const MaterialList& l, int clicked);
+
+// Which of the material controls apply to the record.
+struct MaterialControls {
+    bool texture = false;     // texture, format and orientation (textured kinds)
+    bool colour1 = false;     // not for textured kinds with format 0 or 1
+    bool colour2 = false;     // colour 2 and its copy and swap buttons: format 2
+    bool secondPair = false;  // opacity 2 and brightness 2: formats 1, 2 and 3
+};
+MaterialControls materialControls(const MaterialRecord& m);
+
+// Redraws the preview, the selections, the swatches, the sliders, the list page and the
+// enabled states from the screen's state.
+void refreshMaterialsScreen(Program& p);
+
+} // namespace material
