@@ -212,6 +212,29 @@ TEST_F(EditorTest, RightButtonErasesAndShiftRightMirrorCopies)
     EXPECT_EQ(count(0), 2);
 }
 
+TEST_F(EditorTest, AQuickSecondRightClickErasesLikeTheFirst)
+{
+    open();
+    line(176);
+    line(240);
+    ASSERT_EQ(count(0), 2);
+    for (int clicks : {1, 2}) { // the second arrives as the press of a double-click
+        int y = kTop + (clicks == 1 ? 176 : 240);
+        for (platform::EventKind kind : {platform::EventKind::MouseDown, platform::EventKind::MouseUp}) {
+            platform::Event e;
+            e.kind = kind;
+            e.x = 330;
+            e.y = y;
+            e.button = 2;
+            e.clicks = clicks;
+            e.mouseFlags = kind == platform::EventKind::MouseDown ? platform::kMkRButton : 0;
+            app::handleEvent(p, e);
+        }
+        app::runCommandLoop(p);
+    }
+    EXPECT_EQ(count(0), 0);
+}
+
 TEST_F(EditorTest, MaterialsStageFillsAndUndoesBothFacesAsOnePair)
 {
     open();

@@ -137,10 +137,13 @@ void rightDoubleClick(Program& p, int x, int y, int flags)
 {
     bool consumed = ui::onRightPress(p, x, y);
     p.shell.lastDoubleClickConsumed = consumed;
-    if (!consumed && p.shell.messageBoxState == 0 && p.shell.mode == kModeTryOn && p.shell.tryOnSubMode == 2) {
-        p.shell.mouseModifiers = modifiersOf(flags);
+    if (consumed || p.shell.messageBoxState != 0)
+        return;
+    p.shell.mouseModifiers = modifiersOf(flags);
+    if (p.shell.mode == kModeTryOn && p.shell.tryOnSubMode == 2)
         ui::toggleAllButtons(p);
-    }
+    else if (auto f = current(p).pressDouble) // a quick second right press elsewhere is a press
+        f(p, x, y, 2);
 }
 
 void move(Program& p, int x, int y, int flags)
