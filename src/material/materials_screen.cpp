@@ -9,6 +9,7 @@
 #include "material/material_list.h"
 #include "material/material_render.h"
 #include "material/materials_screen_list.h"
+#include "raster/surfaces.h"
 #include "ui/layout.h"
 #include "ui/menu_screens.h"
 #include "ui/message_box.h"
@@ -49,6 +50,7 @@ constexpr int kSliderLabelWidth = 16; // cells cleared under a label
 constexpr raster::Colour kSampleColour1 = raster::rgb(72, 64, 120);
 constexpr raster::Colour kSampleColour2 = raster::rgb(244, 238, 226);
 constexpr raster::Colour kSwatchEdge = raster::rgb(40, 40, 48);
+constexpr int kBackdropStrength = 235; // a menu's panel over the list hides the list
 
 raster::Rect faceOf(const ui::Button& b)
 {
@@ -293,6 +295,33 @@ bool materialCommand(Program& p, int b)
     return true;
 }
 
+// An open menu level (the texture menus and the entry menu open over the list) stands
+// on a panel of its own, so that its swatches do not run into the list's.
+void paintMenuBackdrop(Program& p)
+{
+    const ui::WidgetState& ui = p.ui;
+    if (ui.depth == 0 || ui.openPath == 0)
+        return;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (int b = 1; b <= ui.buttonCount; ++b) {
+        const ui::Button& button = ui.buttons[b];
+        if (button.menuPath != ui.openPath || !ui::isAvailable(ui, b))
+            continue;
+        left = std::min<int>(left, button.column);
+        top = std::min<int>(top, button.row);
+        right = std::max<int>(right, button.column + button.width);
+        bottom = std::max<int>(bottom, button.row + button.height);
+    }
+    if (right < 0)
+        return;
+    // The theme's panel colour lightened towards white, so the level stands out from the panel below.
+    raster::Colour c = p.ui.theme.panel;
+    auto lighter = [](int v) { return (v * 3 + 255 * 2) / 5; };
+    raster::Colour light = raster::rgb(lighter(raster::red(c)), lighter(raster::green(c)), lighter(raster::blue(c)));
+    raster::drawPanel(p.surfaces, light, p.surfaces.back, left - 1, top - 1, right - left + 2, bottom - top + 2,
+                      kBackdropStrength, 0, true);
+}
+
 } // namespace
 
 void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface& scratch)
@@ -321,6 +350,7 @@ void registerMaterialsScreen()
     h.command = materialsCommand;
     h.doubleClick = materialsDoubleClick;
     h.secondary = materialsSecondary;
+    h.paint = paintMenuBackdrop;
     app::crossHooks().storePickedColour = storePickedColour;
 }
 
