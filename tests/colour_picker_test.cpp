@@ -151,10 +151,16 @@ struct PickerModeTest : ::testing::Test {
     std::unique_ptr<Program> program = std::make_unique<Program>();
     Program& p = *program;
     platform::HeadlessHost host;
+    std::filesystem::path user; // the theme's parts-picture cache goes here
 
     void SetUp() override
     {
         p.folders.data = QX_DATA_DIR;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        user = std::filesystem::temp_directory_path() / ("qx-picker-" + std::string(info->name()));
+        std::filesystem::remove_all(user);
+        std::filesystem::create_directories(user);
+        p.folders.user = user;
         ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
         raster::createSurfaces(p.surfaces);
         p.host = &host;
@@ -173,6 +179,7 @@ struct PickerModeTest : ::testing::Test {
         app::goToScreen(p, kCaller);
         gCallerStarts = 0;
     }
+    void TearDown() override { std::filesystem::remove_all(user); }
 
     void open(raster::Colour c, int kind = 5)
     {
