@@ -109,7 +109,7 @@ void drawSlotSwatch(Program& p, int slot)
 {
     if (!ui::isButton(p.ui, slot))
         return;
-    thread_local raster::Surface swatch = raster::makeSurface(kSwatchSize, kSwatchSize);
+    raster::Surface swatch = raster::makeSurface(kSwatchSize, kSwatchSize);
     material::SwatchBackground bg{&p.surfaces.parts, kSwatchTile, 1};
     material::drawSwatch(p.garmentWork.textures, p.garmentWork.materials[std::size_t(slot)], kSwatchSize, bg,
                          swatch);

@@ -37,7 +37,7 @@ int& groupCounter(Program& p)
 
 void previewStrokes(Program& p, const std::vector<Stroke>& strokes)
 {
-    thread_local std::vector<Point> path;
+    std::vector<Point>& path = p.garmentWork.path; // the workspace's scratch: nothing renders meanwhile
     for (const Stroke& s : strokes) {
         int from = 0, to = -1;
         traceStroke(s, path, from, to);
