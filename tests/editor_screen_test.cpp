@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,14 @@ TEST_F(EditorTest, StartRefusesGarmentsThatDoNotExist)
         run(4, n);
         EXPECT_EQ(p.shell.mode, app::kModeMenu) << n;
     }
+    // A data folder without the editor's layouts: a message, and the dressing room stays.
+    std::filesystem::path empty = std::filesystem::temp_directory_path() / "qx-editor-no-layouts";
+    std::filesystem::create_directories(empty);
+    p.folders.data = empty;
+    run(4, 1);
+    EXPECT_EQ(p.shell.mode, app::kModeMenu);
+    EXPECT_EQ(p.shell.lastMessage, 449);
+    std::filesystem::remove_all(empty);
 }
 
 TEST_F(EditorTest, DrawingOnTheMainViewStoresLinesAndTheirSteps)

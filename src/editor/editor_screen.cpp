@@ -33,6 +33,7 @@ namespace {
 // Pending commands and message requests.
 constexpr int kToDressingRoom = 5;
 constexpr int kNoHistoryMessage = 5;
+constexpr int kMissingLayoutMessage = 49; // the editor's screens are not in the data folder
 constexpr int kFirstFaceName = 13; // 13 front, 14 back
 constexpr int kDrawingHelp = 3, kMaterialsHelp = 4;
 // Cancelling an edited garment asks first (question 350); Yes comes back as this code.
@@ -377,6 +378,11 @@ void startEditor(Program& p, int n)
 {
     if (n < 1 || n > kBaseGarmentCount)
         return;
+    // Without its layouts the editor would have no button to leave by.
+    if (!ui::layoutExists(p, kDrawingLayout) || !ui::layoutExists(p, kMaterialsLayout)) {
+        app::postMessage(p, kMissingLayoutMessage);
+        return;
+    }
     Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
     if (startEditing(p, w, p.garments, p.folders.data, n) != SessionResult::Done)

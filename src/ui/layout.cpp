@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace ui {
@@ -284,6 +285,12 @@ void drawLayoutPicture(Program& p)
 {
     if (p.ui.layoutNumber != 0)
         readLayoutFile(p, p.ui.layoutNumber, true);
+}
+
+bool layoutExists(const Program& p, int n)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p.folders.data / layoutFileName("tm", n), ec);
 }
 
 void rebuildHitGrid(Program& p, bool force)

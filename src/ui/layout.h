@@ -20,6 +20,9 @@ void loadLayout(Program& p, int n);
 // again, in the current theme; the buttons and their state are left as they are.
 void drawLayoutPicture(Program& p);
 
+// Whether layout n's file is in the data folder (a screen that cannot be left without
+// its buttons checks before it opens).
+bool layoutExists(const Program& p, int n);
 // Rebuilds when forced or when a button changed since the last rebuild; always
 // requests a repaint.
 void rebuildHitGrid(Program& p, bool force);
