@@ -102,7 +102,7 @@ TEST_F(EditorTest, StartRefusesGarmentsThatDoNotExist)
     p.folders.data = empty;
     run(4, 1);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
-    EXPECT_EQ(p.shell.lastMessage, 449);
+    EXPECT_EQ(p.shell.lastMessage, 475);
     std::filesystem::remove_all(empty);
 }
 

@@ -143,6 +143,15 @@ const KindCase kKindCases[] = {
     {143, 148, 5, 5, 100, 50, 0, 0}, {142, 149, 4, 0, 100, 50, 0, 0},
 };
 
+TEST_F(MaterialsTest, ADataFolderWithoutTheLayoutKeepsTheEditor)
+{
+    p.folders.data = user; // no tm05.dat there
+    material::openMaterialsScreen(p, MaterialRecord{});
+    app::runCommandLoop(p);
+    EXPECT_NE(p.shell.screenId, 2);
+    EXPECT_EQ(p.shell.lastMessage, 475);
+}
+
 TEST_F(MaterialsTest, KindAndFormatButtonsSetTheirPresets)
 {
     for (const KindCase& c : kKindCases) {

@@ -33,7 +33,7 @@ namespace {
 // Pending commands and message requests.
 constexpr int kToDressingRoom = 5;
 constexpr int kNoHistoryMessage = 5;
-constexpr int kMissingLayoutMessage = 49; // the editor's screens are not in the data folder
+constexpr int kMissingLayoutMessage = 75; // message 475: the editor's screens are not in the data folder
 constexpr int kFirstFaceName = 13; // 13 front, 14 back
 constexpr int kDrawingHelp = 3, kMaterialsHelp = 4;
 // Cancelling an edited garment asks first (question 350); Yes comes back as this code.

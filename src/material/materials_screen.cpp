@@ -24,6 +24,7 @@ namespace material {
 namespace {
 
 constexpr int kHelpPage = 5;
+constexpr int kMissingLayoutMessage = 75; // message 475
 constexpr int kPickerCommand = 9, kPickerPurpose = 1;
 constexpr int kToEditorCommand = 12;
 
@@ -338,6 +339,11 @@ void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface&
 
 void openMaterialsScreen(Program& p, const MaterialRecord& m)
 {
+    // Without its layout the screen would have no button to come back by.
+    if (!ui::layoutExists(p, kMaterialsScreenLayout)) {
+        app::postMessage(p, kMissingLayoutMessage);
+        return;
+    }
     p.materialsScreen.transfer = m;
     p.materialsScreen.pickState = 0;
     app::postCommand(p, 11, 0);
