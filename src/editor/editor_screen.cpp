@@ -17,7 +17,6 @@
 #include "editor/render.h"
 #include "editor/tool_action.h"
 #include "material/material_list.h"
-#include "material/material_render.h"
 #include "material/materials_screen.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -39,9 +38,7 @@ constexpr int kDrawingHelp = 3, kMaterialsHelp = 4;
 // Cancelling an edited garment asks first (question 350); Yes comes back as this code.
 constexpr int kCancelQuestion = 50, kCancelYes = 240, kAnswerNo = 2;
 
-// The swatch background: the 36 x 36 sample block of the parts picture.
-constexpr raster::Rect kSwatchTile{1116, 0, 36, 36};
-constexpr int kSwatchSize = 36;
+constexpr int kSwatchSize = 36; // the small swatch, scaled to the slot buttons' faces
 
 // Decorations, shapes and patterns: the choice menus share one scheme.
 struct ChoiceFamily {
@@ -110,14 +107,8 @@ void drawSlotSwatch(Program& p, int slot)
 {
     if (!ui::isButton(p.ui, slot))
         return;
-    raster::Surface swatch = raster::makeSurface(kSwatchSize, kSwatchSize);
-    material::SwatchBackground bg{&p.surfaces.parts, kSwatchTile, 1};
-    material::drawSwatch(p.garmentWork.textures, p.garmentWork.materials[std::size_t(slot)], kSwatchSize, bg,
-                         swatch);
-    const ui::Button& b = p.ui.buttons[slot];
-    raster::Rect r = ui::buttonRect(b);
-    raster::stretchCopy(p.surfaces.faces, {b.faceX, b.faceY, r.width, r.height}, swatch,
-                        {0, 0, kSwatchSize, kSwatchSize});
+    raster::Surface scratch = raster::makeSurface(kSwatchSize, kSwatchSize);
+    material::drawFaceSwatch(p, slot, p.garmentWork.materials[std::size_t(slot)], scratch);
     ui::enableButton(p, slot, true); // redraws the button with its new face
 }
 

@@ -16,7 +16,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kTileX = 984, kTileY = 72, kTileSize = 64; // the wallpaper tile of the parts picture
 constexpr raster::Colour kZoomFrame = raster::rgb(226, 70, 118);
 constexpr raster::Colour kZoomFrameInner = raster::rgb(255, 255, 255);
 constexpr raster::Colour kViewEdge = raster::rgb(120, 96, 110);
@@ -25,17 +24,6 @@ constexpr int kFirstFaceName = 13;                 // 13 front, 14 back
 constexpr int kStageName = 1980;                   // 1980 drawing stage, 1981 materials stage
 constexpr int kSwitchHint = 1982, kZoomHint = 1983; // "click to show", "drag the frame"
 constexpr int kZoomCaption = 1984;                  // "zoom @"
-
-// The wallpaper tile under a rectangle of the screen, aligned with the whole screen.
-void tileArea(raster::Surfaces& s, int left, int top, int right, int bottom)
-{
-    for (int gy = top / kTileSize * kTileSize; gy < bottom; gy += kTileSize)
-        for (int gx = left / kTileSize * kTileSize; gx < right; gx += kTileSize) {
-            int x0 = std::max(left, gx), x1 = std::min(right, gx + kTileSize);
-            int y0 = std::max(top, gy), y1 = std::min(bottom, gy + kTileSize);
-            raster::blockCopy(s.screen, x0, y0, x1 - x0, y1 - y0, s.parts, kTileX + x0 - gx, kTileY + y0 - gy);
-        }
-}
 
 bool ensureSurface(raster::Surface& s, int width, int height)
 {
@@ -210,7 +198,7 @@ void drawEditorArea(Program& p)
 {
     const EditorState& st = p.garmentWork.state;
     int left = overviewLeft(st.face);
-    tileArea(p.surfaces, left, kEditorTop, left + kOverviewSize, kEditorBottom + 1);
+    raster::tileArea(p.surfaces, {left, kEditorTop, kOverviewSize, kEditorBottom + 1 - kEditorTop});
     drawColumnTexts(p);
     showViews(p);
 }

@@ -36,6 +36,11 @@ struct MaterialsScreen {
 // colour-pick state and posts pending command 11 (the shell starts screen 2).
 void openMaterialsScreen(Program& p, const MaterialRecord& m);
 
+// The small swatch of r (36 x 36 over the parts picture's material block) on button b's
+// face in the button-face surface, scaled to the face; scratch is a 36 x 36 surface the
+// swatch is drawn in. The editor's slot buttons show their materials this way too.
+void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface& scratch);
+
 // Fills screen 2's entries and the picker's colour hook.
 void registerMaterialsScreen();
 

@@ -76,8 +76,5 @@ void showPageOf(Program& p, int e);
 void searchEdited(Program& p);
 // Draws the cells of the page, the page controls and the list's counts.
 void refreshListPage(Program& p);
-// The small swatch of r (36 x 36 over the parts picture's material block) on button b's
-// face in the button-face surface; scratch is a 36 x 36 surface the swatch is drawn in.
-void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface& scratch);
 
 } // namespace material

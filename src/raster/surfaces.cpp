@@ -160,18 +160,14 @@ void fillBackgroundTiles(Surfaces& s)
             blockCopy(s.screen, tx * t, ty * t, t, t, s.parts, kTileX, kTileY);
 }
 
-void restoreBackgroundTiles(Surfaces& s, int widthCells, int column, int heightCells, int row)
+void tileArea(Surfaces& s, Rect r)
 {
-    // The rectangle is clipped to the screen surface first, so every grid square below
-    // lies on it and the offsets into the tile stay within 0..63.
-    const long long x = (long long)clampCells(column) * kCell + 12;
-    const long long y = (long long)clampCells(row) * kCell + 4;
-    const long long left = std::max(0LL, x);
-    const long long top = std::max(0LL, y);
-    const long long width = (long long)clampCells(widthCells) * kCell - 8;
-    const long long height = (long long)clampCells(heightCells) * kCell - 8;
-    const long long right = std::min<long long>(s.screen.width, x + width);
-    const long long bottom = std::min<long long>(s.screen.height, y + height);
+    // Clipped to the screen surface first, so every grid square below lies on it and the
+    // offsets into the tile stay within 0..63.
+    const long long left = std::max(0LL, (long long)r.x);
+    const long long top = std::max(0LL, (long long)r.y);
+    const long long right = std::min<long long>(s.screen.width, (long long)r.x + r.width);
+    const long long bottom = std::min<long long>(s.screen.height, (long long)r.y + r.height);
     if (left >= right || top >= bottom)
         return;
     for (long long gy = top / kTileSize * kTileSize; gy < bottom; gy += kTileSize) {
@@ -182,6 +178,13 @@ void restoreBackgroundTiles(Surfaces& s, int widthCells, int column, int heightC
                       int(kTileY + y0 - gy));
         }
     }
+}
+
+void restoreBackgroundTiles(Surfaces& s, int widthCells, int column, int heightCells, int row)
+{
+    // Cells are held to +-2^20, so the pixel values stay well inside an int.
+    tileArea(s, {clampCells(column) * kCell + 12, clampCells(row) * kCell + 4, clampCells(widthCells) * kCell - 8,
+                 clampCells(heightCells) * kCell - 8});
 }
 
 void shrinkBlocks(Surfaces& s, int x, int y, int width, int height, int factor)

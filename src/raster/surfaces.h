@@ -39,6 +39,8 @@ void drawPanelFrame(Surfaces& s, int row, Surface& target, int column, int width
 
 // Covers the screen surface with the 64 x 64 background tile of the parts picture.
 void fillBackgroundTiles(Surfaces& s);
+// Puts the tile back under a rectangle of screen pixels, aligned with fillBackgroundTiles.
+void tileArea(Surfaces& s, Rect r);
 // Puts the tile back under a rectangle of cells, aligned with fillBackgroundTiles.
 void restoreBackgroundTiles(Surfaces& s, int widthCells, int column, int heightCells, int row);
 
