@@ -162,7 +162,6 @@ void zoomBy(Program& p, int step)
     if (!changeZoom(p.garmentWork.state, step))
         return;
     drawEditorArea(p);
-    restoreMainView(p);
     updateEditorButtons(p);
 }
 
@@ -174,7 +173,6 @@ void switchFace(Program& p)
     if (w.state.stage == 0 && picturesReady(w.pictures))
         refreshSeamMarkers(w, w.state.face);
     drawEditorArea(p);
-    refreshViews(p);
 }
 
 void moveInHistory(Program& p, bool back)
@@ -193,7 +191,6 @@ void moveInHistory(Program& p, bool back)
         drawEditorScreen(p);
     else
         drawEditorArea(p);
-    refreshViews(p);
     updateEditorButtons(p);
     traceLists(p);
 }
@@ -391,8 +388,6 @@ void startEditor(Program& p, int n)
     else
         startHistory(*es.history, w);
     drawEditorScreen(p);
-    refreshViews(p);
-    updateEditorButtons(p);
 }
 
 void finishEditor(Program& p, bool store)
@@ -505,7 +500,6 @@ void returnFromMaterials(Program& p)
     w.state.stage = 1;
     renderGarment(w);
     drawEditorScreen(p);
-    refreshViews(p);
 }
 
 void takeEditorStep(Program& p, int kind)

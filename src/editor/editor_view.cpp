@@ -200,7 +200,7 @@ void drawEditorArea(Program& p)
     int left = overviewLeft(st.face);
     raster::tileArea(p.surfaces, {left, kEditorTop, kOverviewSize, kEditorBottom + 1 - kEditorTop});
     drawColumnTexts(p);
-    showViews(p);
+    refreshViews(p);
 }
 
 void plotFacePixel(Program& p, int x, int y, raster::Colour c)

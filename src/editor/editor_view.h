@@ -52,7 +52,8 @@ void restoreMainView(Program& p);
 void clearPreview(Program& p);
 // The main view picture and the overview onto the screen, with the zoom frame.
 void showViews(Program& p);
-// The whole editor area: the column beside the main view with its captions, and the views.
+// The whole editor area: the column beside the main view with its captions, and the views
+// rebuilt from the composed picture.
 void drawEditorArea(Program& p);
 
 // Drawing into the main view picture in face coordinates (what the zoom shows of them).
