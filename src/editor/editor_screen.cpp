@@ -118,10 +118,10 @@ bool chooseFromMenu(Program& p, int b)
     for (const ChoiceFamily* f : {&kDecorations, &kShapes, &kPatterns}) {
         std::int8_t* positions = positionsOf(p, f->tool);
         if (b >= f->firstCategory && b < f->firstCategory + f->categories) {
-            int c = b - f->firstCategory;
-            int first = itemValue(p, b);
+            int c = b - f->firstCategory, last = f->lastItem - f->firstItem;
+            int first = std::clamp(itemValue(p, b), 0, last); // the layout's number, held to the items
             int item = first + positions[c];
-            if (item > f->lastItem - f->firstItem)
+            if (item > last)
                 item = first;
             itemOf(p, f->tool) = item;
             selectTool(p, f->tool);
@@ -358,7 +358,6 @@ void prepareFaceMenu(Program& p)
 }
 
 void start(Program& p, int arg) { startEditor(p, arg); }
-
 
 } // namespace
 
