@@ -131,7 +131,6 @@ bool changeZoom(EditorState& s, int step)
         return true;
     }
     int side = zoomSide(z);
-    s.viewSize = {side, side};
     s.viewOrigin = {clampOrigin(centre.x - side / 2, z), clampOrigin(centre.y - side / 2, z)};
     return true;
 }
@@ -140,7 +139,6 @@ void resetZoom(EditorState& s)
 {
     s.zoom = 1;
     s.viewOrigin = {0, 0};
-    s.viewSize = {kHalfSize, kHalfSize};
 }
 
 void moveZoomOrigin(EditorState& s, raster::Point o)

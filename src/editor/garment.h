@@ -121,7 +121,6 @@ struct EditorState {
     std::int16_t materialSlot = 1; // selected material 1..10
     std::int16_t zoom = 1;         // 1..4
     raster::Point viewOrigin;      // zoom rectangle origin, overview coordinates
-    raster::Point viewSize;        // zoom rectangle size
     raster::Point dragStart;       // where the current drag began, face coordinates
     std::int16_t dragState = 0;    // 0 none, 1 main view, 2 overview, 3 panning
     bool elementAdded = false;     // an operation appended an element since the last history step

@@ -105,7 +105,6 @@ SessionResult startEditing(Workspace& w, const GarmentStore& store, const std::f
     w.state = EditorState{};
     w.state.baseGarment = std::int16_t(n);
     w.state.viewOrigin = {4, 4};
-    w.state.viewSize = {kHalfSize, kHalfSize};
     if (loadBasePictures(basePictureFile(dataDir, shape), w.pictures) != raster::BmpError::None) {
         releasePictures(w.pictures);
         return SessionResult::BadData;
