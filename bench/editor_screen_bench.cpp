@@ -30,7 +30,7 @@ struct Session {
         p.host = &host;
         host.open("", {1024, 768});
         p.folders.data = QX_DATA_DIR;
-        app::loadStringTable(p.strings, p.folders.data / "strings.txt");
+        base::loadStringTable(p.strings, p.folders.data / "strings.txt");
         p.shell.running = true;
         app::registerHandlers();
         app::postCommand(p, 4, 1);

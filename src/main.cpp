@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qx: %s\n", error.c_str());
         return 1;
     }
-    if (!host->open(app::text(p.strings, 1), app::clientSizeOf(p.settings.windowSizeIndex))) {
+    if (!host->open(base::text(p.strings, 1), app::clientSizeOf(p.settings.windowSizeIndex))) {
         std::fprintf(stderr, "qx: cannot open the window\n");
         app::shutDown(p);
         return 1;

@@ -7,7 +7,7 @@
 #include "platform/headless_host.h"
 #include "raster/colour.h"
 #include "ui/layout.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"
 
@@ -161,7 +161,7 @@ struct PickerModeTest : ::testing::Test {
         std::filesystem::remove_all(user);
         std::filesystem::create_directories(user);
         p.folders.user = user;
-        ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
+        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
         raster::createSurfaces(p.surfaces);
         p.host = &host;
         host.open("", {1024, 768});
@@ -183,7 +183,7 @@ struct PickerModeTest : ::testing::Test {
 
     void open(raster::Colour c, int kind = 5)
     {
-        ui::menuState(p).pickedColour = c;
+        menu::menuState(p).pickedColour = c;
         p.shell.screenReturnKind = std::int16_t(kind);
         app::postCommand(p, 9, colour::kPickColour);
         app::runCommandLoop(p);
@@ -230,7 +230,7 @@ TEST_F(PickerModeTest, OpensOverTheCallerInTheRememberedWay)
 
 TEST_F(PickerModeTest, AnotherPurposeIsRefused)
 {
-    ui::menuState(p).pickedColour = rgb(1, 2, 3);
+    menu::menuState(p).pickedColour = rgb(1, 2, 3);
     app::postCommand(p, 9, 7);
     app::runCommandLoop(p);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
@@ -259,7 +259,7 @@ TEST_F(PickerModeTest, ConfirmHandsTheColourBackAndRestartsTheCaller)
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(gCallerStarts, 1);
     EXPECT_EQ(gKindAtStart, 5);
-    EXPECT_EQ(ui::menuState(p).pickedColour, rgb(255, 255, 255));
+    EXPECT_EQ(menu::menuState(p).pickedColour, rgb(255, 255, 255));
     EXPECT_FALSE(colour::picker(p).cancelled);
 }
 
@@ -271,7 +271,7 @@ TEST_F(PickerModeTest, CancelNegatesTheKindAndKeepsThePickedColour)
     ASSERT_EQ(current(), rgb(200, 20, 30));
     click(18);
     EXPECT_EQ(gKindAtStart, -5);
-    EXPECT_EQ(ui::menuState(p).pickedColour, rgb(10, 20, 30));
+    EXPECT_EQ(menu::menuState(p).pickedColour, rgb(10, 20, 30));
     EXPECT_TRUE(colour::picker(p).cancelled);
 }
 

@@ -7,10 +7,10 @@
 #include "editor/garment.h"
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
-#include "ui/dressing_room.h"
+#include "menu/dressing_room.h"
 #include "ui/layout.h"
 #include "raster/text.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ struct DressingTest : screentest::ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        ui::registerDressingRoom();
+        menu::registerDressingRoom();
         for (int n : {3, 6, 7, 11})
             app::screenHandlers(n).start = screentest::recordScreen;
         app::modeHandlers(app::kModeEditor).start = [](Program&, int n) {
@@ -44,7 +44,7 @@ struct DressingTest : screentest::ScreenTest {
         app::modeHandlers(app::kModeTryOn).start = [](Program&, int arg) {
             gStarts.push_back("tryon " + std::to_string(arg));
         };
-        ui::resetDressingState(p);
+        menu::resetDressingState(p);
     }
 
     void TearDown() override
@@ -85,7 +85,7 @@ TEST(DressingRules, OnlyTheFirstLayeringRuleThatAppliesIsReported)
         {{}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ui::layeringMessage(maskOf(c.garments)), c.message) << maskOf(c.garments);
+        EXPECT_EQ(menu::layeringMessage(maskOf(c.garments)), c.message) << maskOf(c.garments);
 }
 
 TEST(DressingRules, MoveEntriesFollowTheRelatedTemplatesAndRefuseTakenOnes)
@@ -108,7 +108,7 @@ TEST(DressingRules, MoveEntriesFollowTheRelatedTemplatesAndRefuseTakenOnes)
     };
     for (const Case& c : cases)
         for (int k = 0; k < 4; ++k) {
-            ui::MoveEntry e = ui::moveEntry(maskOf(c.garments), c.t, k);
+            menu::MoveEntry e = menu::moveEntry(maskOf(c.garments), c.t, k);
             EXPECT_EQ(e.target, c.targets[k]) << c.t << " " << k;
             EXPECT_EQ(e.usable, c.usable[k]) << c.t << " " << k;
         }
@@ -148,7 +148,7 @@ TEST_F(DressingTest, RightClickOffersWhatFitsTheGarment)
     for (const Case& c : cases) {
         enterPrivate(maskOf(c.garments));
         rightClick(c.button);
-        EXPECT_EQ(ui::dressingState(p).currentTemplate, c.button - 17);
+        EXPECT_EQ(menu::dressingState(p).currentTemplate, c.button - 17);
         EXPECT_EQ(enabled(39), c.append) << c.button;
         EXPECT_EQ(enabled(40), c.save) << c.button;
         EXPECT_EQ(enabled(41), c.move) << c.button;
@@ -171,7 +171,7 @@ TEST_F(DressingTest, MovingAGarmentCopiesItToTheTargetAndDropsTheSource)
     choose(43);
     EXPECT_EQ(p.garments.mask, maskOf({9}));
     EXPECT_EQ(editor::elementCount(p.garments.garments[8].drawing.lists[2]), 1);
-    EXPECT_EQ(ui::dressingState(p).currentTemplate, 9);
+    EXPECT_EQ(menu::dressingState(p).currentTemplate, 9);
     EXPECT_EQ(p.ui.radio[26], 26); // dress A shows as present
     EXPECT_EQ(p.ui.radio[21], 0);
 }
@@ -217,7 +217,7 @@ TEST_F(DressingTest, ResetAllClearsGarmentsAndFigureChoices)
     choose(70);  // background 4
     choose(95);  // expression 3
     choose(16);  // overlay 1
-    ui::DressingState& d = ui::dressingState(p);
+    menu::DressingState& d = menu::dressingState(p);
     EXPECT_EQ(d.background, 4);
     EXPECT_EQ(d.faceOverlays, 2);
     choose(32);
@@ -242,7 +242,7 @@ TEST_F(DressingTest, ExpressionZeroDisablesTheOverlaysButKeepsTheirBits)
     for (int b : {15, 16, 17})
         EXPECT_FALSE(enabled(b)) << b;
     choose(95);
-    EXPECT_EQ(ui::dressingState(p).faceOverlays, 1);
+    EXPECT_EQ(menu::dressingState(p).faceOverlays, 1);
     EXPECT_EQ(p.ui.radio[15], 15);
     EXPECT_EQ(label(14), "表情:照れ");
 }
@@ -311,11 +311,11 @@ TEST_F(DressingTest, TheLowestOpenCharacterBecomesCurrent)
     p.shell.gameSubMode = 1;
     p.settings.privateMask2 = 0b101100;
     app::startScreen(p, 1, 1);
-    EXPECT_EQ(ui::menuState(p).currentCharacter, 2);
+    EXPECT_EQ(menu::menuState(p).currentCharacter, 2);
     EXPECT_FALSE(enabled(51));
     EXPECT_TRUE(enabled(53));
     choose(51); // locked: stays
-    EXPECT_EQ(ui::menuState(p).currentCharacter, 2);
+    EXPECT_EQ(menu::menuState(p).currentCharacter, 2);
 }
 
 TEST_F(DressingTest, PartyModeShowsTheMembersAndTogglesThem)
@@ -330,7 +330,7 @@ TEST_F(DressingTest, PartyModeShowsTheMembersAndTogglesThem)
         EXPECT_EQ(p.ui.radio[b], b) << b;
     }
     choose(5);
-    EXPECT_EQ(ui::menuState(p).dressingViewFlags, 31 & ~4);
+    EXPECT_EQ(menu::menuState(p).dressingViewFlags, 31 & ~4);
     EXPECT_EQ(p.ui.radio[5], 0);
 }
 
@@ -367,7 +367,7 @@ TEST_F(DressingTest, ThePreviewShowsTheGarmentsAndIsClearedWhenTheyGo)
     }
     // With an accessory worn the text is left out, and no old garment stays behind.
     enterPrivate(maskOf({1}));
-    ui::dressingState(p).accessoriesSet = true;
+    menu::dressingState(p).accessoriesSet = true;
     choose(201);
     EXPECT_EQ(countPreview(p.surfaces.screen).marked, 0);
     if (fonts)

@@ -1,7 +1,7 @@
 // The decoration-line interpreter: hand-computed figures for simple programs, every
 // stored program on a set of drags (bounds, groups, preview against release), the
 // seeded randomiser, and damaged programs that must end without harm.
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "editor/decoration.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +42,17 @@ void PrintTo(const Segment& s, std::ostream* os)
     *os << "(" << s.kind << ": " << s.x0 << "," << s.y0 << " -> " << s.x1 << "," << s.y1 << ")";
 }
 
-const app::StringTable& programs()
+const base::StringTable& programs()
 {
-    static app::StringTable table = [] {
-        app::StringTable t;
-        app::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
+    static base::StringTable table = [] {
+        base::StringTable t;
+        base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
         return t;
     }();
     return table;
 }
 
-std::string decoration(int k) { return app::text(programs(), editor::kFirstDecorationText + k); }
+std::string decoration(int k) { return base::text(programs(), editor::kFirstDecorationText + k); }
 
 std::vector<Stroke> run(std::string_view program, Point s, Point f, bool final, int counter = 0)
 {

@@ -4,7 +4,7 @@
 // own on the button-face surface, and the icons are really drawn, distinct and kept
 // inside their cards.
 #include "app/program.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "editor/editor_icons.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
@@ -28,7 +28,7 @@ struct EditorLayoutTest : ::testing::Test {
     {
         raster::createSurfaces(p.surfaces);
         p.folders.data = QX_DATA_DIR;
-        ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
+        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
     }
     void load(int layout)
     {

@@ -1,7 +1,7 @@
 // Pattern tiling: cell positions by hand, shifted rows, whole cells only, groups per
 // polyline cell, every stored choice on a set of boxes, damaged definitions, and the
 // pattern click's marking, clipping and restoring of the region plane.
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "editor/patterns.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +20,12 @@ constexpr int kSize = editor::kFaceSize;
 
 std::string definition(int e)
 {
-    static app::StringTable table = [] {
-        app::StringTable t;
-        app::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
+    static base::StringTable table = [] {
+        base::StringTable t;
+        base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
         return t;
     }();
-    return app::text(table, editor::patternText(e));
+    return base::text(table, editor::patternText(e));
 }
 
 std::int16_t& at(Plane& p, int x, int y) { return p[std::size_t(x) * kSize + std::size_t(y)]; }

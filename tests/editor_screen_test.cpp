@@ -201,11 +201,11 @@ TEST_F(EditorTest, FaceMenuNamesTheOtherFace)
 {
     open();
     choose(16);
-    EXPECT_EQ(label(22), app::text(p.strings, 14) + "を削除");
-    EXPECT_EQ(label(23), app::text(p.strings, 14) + "へコピー");
+    EXPECT_EQ(label(22), base::text(p.strings, 14) + "を削除");
+    EXPECT_EQ(label(23), base::text(p.strings, 14) + "へコピー");
     choose(15);
     choose(16);
-    EXPECT_EQ(label(22), app::text(p.strings, 13) + "を削除");
+    EXPECT_EQ(label(22), base::text(p.strings, 13) + "を削除");
 }
 
 TEST_F(EditorTest, RightButtonErasesAndShiftRightMirrorCopies)

@@ -1,8 +1,8 @@
 // Shape outlines: percentages, signs and insets by hand, the inset skip rule, group
 // numbering with ellipses left out, the cutting of curve pairs at their meeting point,
 // every stored outline on a set of boxes, and damaged outlines.
-#include "app/field_parser.h"
-#include "app/string_table.h"
+#include "base/field_parser.h"
+#include "base/string_table.h"
 #include "editor/shapes.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,12 @@ std::vector<Segment> segmentsOf(const std::vector<Stroke>& strokes)
 
 std::string shape(int k)
 {
-    static app::StringTable table = [] {
-        app::StringTable t;
-        app::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
+    static base::StringTable table = [] {
+        base::StringTable t;
+        base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
         return t;
     }();
-    return app::text(table, editor::kFirstShapeText + k);
+    return base::text(table, editor::kFirstShapeText + k);
 }
 
 bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
@@ -64,7 +64,7 @@ TEST(Shapes, EveryOutlineIsStoredAsItemsOfThreeNumbers)
         std::size_t pos = 0;
         while (pos <= outline.size()) {
             std::size_t space = std::min(outline.find(' ', pos), outline.size());
-            app::Fields f = app::parseFields(std::string_view(outline).substr(pos, space - pos), ',', 3);
+            base::Fields f = base::parseFields(std::string_view(outline).substr(pos, space - pos), ',', 3);
             EXPECT_EQ(f.count, 3) << "shape " << k << " at " << pos;
             EXPECT_FALSE(f.extra) << "shape " << k << " at " << pos;
             pos = space + 1;

@@ -44,8 +44,8 @@ std::vector<std::filesystem::path> layoutSources()
 
 TEST(LayoutLint, EveryLayoutInTheDataFolderCompilesAndPasses)
 {
-    app::StringTable strings;
-    ASSERT_TRUE(app::loadStringTable(strings, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
+    base::StringTable strings;
+    ASSERT_TRUE(base::loadStringTable(strings, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
     ui::LintContext context{&strings, QX_DATA_DIR};
     std::vector<std::filesystem::path> files = layoutSources();
     ASSERT_FALSE(files.empty());
@@ -63,8 +63,8 @@ TEST(LayoutLint, EveryLayoutInTheDataFolderCompilesAndPasses)
 
 TEST(LayoutLint, TheFormatSampleCompilesAndPasses)
 {
-    app::StringTable strings;
-    ASSERT_TRUE(app::loadStringTable(strings, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
+    base::StringTable strings;
+    ASSERT_TRUE(base::loadStringTable(strings, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
     auto file = std::filesystem::path(QX_SOURCE_DIR) / "data/layouts/format-sample.txt";
     ui::CompiledLayout layout;
     std::vector<std::string> errors;
@@ -73,10 +73,10 @@ TEST(LayoutLint, TheFormatSampleCompilesAndPasses)
 }
 
 // Strings the fixtures below may use.
-app::StringTable fixtureStrings()
+base::StringTable fixtureStrings()
 {
-    app::StringTable t;
-    app::parseStringTable(t, "9\tを入力してください\n481\tファイル名\n1901\tOK\n2901\tA hint\n");
+    base::StringTable t;
+    base::parseStringTable(t, "9\tを入力してください\n481\tファイル名\n1901\tOK\n2901\tA hint\n");
     return t;
 }
 
@@ -85,7 +85,7 @@ std::vector<std::string> lintSource(const std::string& source, const std::filesy
     ui::CompiledLayout layout;
     std::vector<std::string> errors;
     EXPECT_TRUE(ui::compileLayoutSource(source, "tm42.txt", layout, errors)) << joined(errors);
-    app::StringTable strings = fixtureStrings();
+    base::StringTable strings = fixtureStrings();
     return ui::lintLayout(layout, {&strings, dataFolder});
 }
 

@@ -6,7 +6,7 @@
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
-#include "material/materials_screen.h"
+#include "menu/materials_screen.h"
 #include "raster/bmp.h"
 #include "raster/text.h"
 #include "ui/layout.h"
@@ -54,7 +54,7 @@ struct MaterialsTest : screentest::ScreenTest {
         ScreenTest::SetUp();
         savedHooks = app::crossHooks();
         savedPicker = app::modeHandlers(app::kModePicker);
-        material::registerMaterialsScreen();
+        menu::registerMaterialsScreen();
         app::crossHooks().materialsToEditor = recordEditor;
         app::modeHandlers(app::kModePicker) = app::Handlers{};
         app::modeHandlers(app::kModePicker).start = recordPicker;
@@ -72,7 +72,7 @@ struct MaterialsTest : screentest::ScreenTest {
         std::filesystem::remove_all(user, ec);
     }
 
-    material::MaterialsScreen& screen() { return p.materialsScreen; }
+    menu::MaterialsScreen& screen() { return p.materialsScreen; }
     MaterialRecord& edited() { return p.materialsScreen.edited; }
     material::MaterialList& list() { return p.materials.list; }
 
@@ -92,14 +92,14 @@ struct MaterialsTest : screentest::ScreenTest {
     // The editor's double-click on a slot holding m.
     void open(const MaterialRecord& m)
     {
-        material::openMaterialsScreen(p, m);
+        menu::openMaterialsScreen(p, m);
         app::runCommandLoop(p);
         ASSERT_EQ(p.shell.screenId, 2);
         ASSERT_EQ(p.ui.layoutNumber, 5);
         starts();
     }
     // The cell of entry e on the page shown.
-    int cellOf(int e) { return material::kFirstListCell + e - screen().page * material::kListPageCells; }
+    int cellOf(int e) { return menu::kFirstListCell + e - screen().page * menu::kListPageCells; }
     // Answers the open question as the box does: its yes code, or its no code (none).
     void answer(bool yes)
     {
@@ -146,7 +146,7 @@ const KindCase kKindCases[] = {
 TEST_F(MaterialsTest, ADataFolderWithoutTheLayoutKeepsTheEditor)
 {
     p.folders.data = user; // no tm05.dat there
-    material::openMaterialsScreen(p, MaterialRecord{});
+    menu::openMaterialsScreen(p, MaterialRecord{});
     app::runCommandLoop(p);
     EXPECT_NE(p.shell.screenId, 2);
     EXPECT_EQ(p.shell.lastMessage, 475);
@@ -293,10 +293,10 @@ TEST_F(MaterialsTest, PickedColourComesBackIntoItsSlotAndTheScreenAsItWas)
     choose(132); // page 1, which must survive the trip
     choose(7);
     EXPECT_EQ(starts(), (Starts{"picker 1"}));
-    EXPECT_EQ(ui::menuState(p).pickedColour, raster::rgb(1, 1, 1));
+    EXPECT_EQ(menu::menuState(p).pickedColour, raster::rgb(1, 1, 1));
     EXPECT_EQ(p.shell.screenReturnKind, 2);
     // The picker confirms: it leaves its colour in the menu state and posts command 10.
-    ui::menuState(p).pickedColour = raster::rgb(90, 80, 70);
+    menu::menuState(p).pickedColour = raster::rgb(90, 80, 70);
     run(10, 0);
     EXPECT_EQ(p.ui.layoutNumber, 5);
     EXPECT_EQ(edited().colour2, raster::rgb(90, 80, 70));
@@ -307,7 +307,7 @@ TEST_F(MaterialsTest, PickedColourComesBackIntoItsSlotAndTheScreenAsItWas)
     EXPECT_TRUE(enabled(134));
     // Cancelled: the return kind comes back negated and nothing is stored.
     choose(4);
-    ui::menuState(p).pickedColour = raster::rgb(3, 3, 3);
+    menu::menuState(p).pickedColour = raster::rgb(3, 3, 3);
     p.shell.screenReturnKind = -1;
     run(10, 0);
     EXPECT_EQ(edited().colour1, m.colour1);
@@ -321,7 +321,7 @@ TEST_F(MaterialsTest, PickedColourOfAnotherScreenIsNotTaken)
 {
     open(plain(0, raster::rgb(8, 8, 8)));
     p.shell.screenId = 17;
-    ui::menuState(p).pickedColour = raster::rgb(200, 200, 200);
+    menu::menuState(p).pickedColour = raster::rgb(200, 200, 200);
     app::crossHooks().storePickedColour(p, 1);
     EXPECT_EQ(edited().colour1, raster::rgb(8, 8, 8));
 }
@@ -601,8 +601,8 @@ TEST_F(MaterialsTest, AFailedSaveIsReportedAndNotCalledSaved)
     open(numbered(1));
     choose(kSave);
     answer(true);
-    EXPECT_EQ(p.shell.lastMessage, 400 + material::kSaveFailedMessage);
-    EXPECT_NE(app::text(p.strings, p.shell.lastMessage), "");
+    EXPECT_EQ(p.shell.lastMessage, 400 + menu::kSaveFailedMessage);
+    EXPECT_NE(base::text(p.strings, p.shell.lastMessage), "");
 }
 
 TEST_F(MaterialsTest, AReloadedListWithValuesOutOfRangeIsHeldToThem)

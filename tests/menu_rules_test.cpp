@@ -2,7 +2,7 @@
 // values allow, the name screen's accept rule, the track of each screen start and the
 // interlude's opening iris.
 #include "raster/surface.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(MenuRules, MainMenuButtonsFollowTheMasks)
         s.storyMask1 = c.storyMask1;
         s.privateMask1 = c.privateMask1;
         s.privateMask2 = c.privateMask2;
-        ui::MainMenuButtons b = ui::mainMenuButtons(s);
+        menu::MainMenuButtons b = menu::mainMenuButtons(s);
         SCOPED_TRACE(std::to_string(c.storyMask1) + "," + std::to_string(c.privateMask1) + "," +
                      std::to_string(c.privateMask2));
         EXPECT_EQ(b.continueStory, c.continueStory);
@@ -64,7 +64,7 @@ TEST(MenuRules, ProgressResetIsOfferedWheneverAnyProgressValueIsSet)
         s.storyMask2 = c.storyMask2;
         s.storyMask1 = c.storyMask1;
         s.privateMask2 = c.privateMask2;
-        EXPECT_EQ(ui::resetButtons(s).progress, c.progress)
+        EXPECT_EQ(menu::resetButtons(s).progress, c.progress)
             << c.progressFlags << "," << c.privateMask1 << "," << c.storyMask2 << "," << c.storyMask1;
     }
 }
@@ -75,7 +75,7 @@ TEST(MenuRules, AffectionResetIsOfferedWhenAnyOfTheSixValuesIsSet)
         app::Settings s;
         if (i >= 0)
             s.affection[i] = std::int16_t(i == 3 ? -5 : 7);
-        EXPECT_EQ(ui::resetButtons(s).affection, i >= 0) << "affection " << i + 1;
+        EXPECT_EQ(menu::resetButtons(s).affection, i >= 0) << "affection " << i + 1;
     }
 }
 
@@ -102,9 +102,9 @@ TEST(MenuRules, AcceptedNamesFillAnEmptyPartFromTheOther)
         {"\xFF\xFEZ", "", true, "Z", "Z", "Z"},              // stray bytes are dropped
     };
     for (const NameCase& c : cases) {
-        ui::Names n;
+        menu::Names n;
         SCOPED_TRACE(std::string(c.surnameField) + "|" + c.givenField);
-        ASSERT_EQ(ui::acceptNames(c.surnameField, c.givenField, n), c.accepted);
+        ASSERT_EQ(menu::acceptNames(c.surnameField, c.givenField, n), c.accepted);
         if (!c.accepted)
             continue;
         EXPECT_EQ(n.surname, c.surname);
@@ -118,13 +118,13 @@ TEST(MenuRules, LongNamesAreCutAtACharacterAndTheFullNameStaysWhole)
     std::string longPart;
     for (int i = 0; i < 20; ++i)
         longPart += "あ"; // 60 bytes
-    ui::Names n;
-    ASSERT_TRUE(ui::acceptNames(longPart, longPart + "い", n));
+    menu::Names n;
+    ASSERT_TRUE(menu::acceptNames(longPart, longPart + "い", n));
     EXPECT_EQ(n.surname.size(), 30u); // ten characters fit in 32 bytes
     EXPECT_EQ(n.surname, longPart.substr(0, 30));
     EXPECT_EQ(n.givenName, n.surname); // cut to the same ten characters
     EXPECT_EQ(n.fullName, n.surname);
-    ASSERT_TRUE(ui::acceptNames(longPart, "い", n));
+    ASSERT_TRUE(menu::acceptNames(longPart, "い", n));
     EXPECT_EQ(n.fullName, n.surname + "い");
     EXPECT_LE(n.fullName.size(), app::kMaxNameBytes);
 }
@@ -133,9 +133,9 @@ TEST(MenuRules, ScreenStartsSelectTheirTracks)
 {
     const int tracks[21] = {-1, 3, -1, -1, -1, -1, 1, 1, 5, 2, 4, 2, -1, -1, -1, 2, -1, -1, -1, -1, -1};
     for (int n = 0; n <= 20; ++n)
-        EXPECT_EQ(ui::menuScreenTrack(n), tracks[n]) << "screen " << n;
-    EXPECT_EQ(ui::menuScreenTrack(21), -1);
-    EXPECT_EQ(ui::menuScreenTrack(-1), -1);
+        EXPECT_EQ(menu::menuScreenTrack(n), tracks[n]) << "screen " << n;
+    EXPECT_EQ(menu::menuScreenTrack(21), -1);
+    EXPECT_EQ(menu::menuScreenTrack(-1), -1);
 }
 
 // ---- The iris -------------------------------------------------------------------------
@@ -159,7 +159,7 @@ raster::Colour shaded(int o)
 TEST(MenuIris, TheRimDarkensByItsDistanceFromTheEdge)
 {
     raster::Surface s = greyPicture();
-    ui::applyIris(s, -32); // radius 776 * 32 / 64 = 388
+    menu::applyIris(s, -32); // radius 776 * 32 / 64 = 388
     EXPECT_EQ(raster::readPixel(s, 512, 384), kGrey);
     for (int o : {-100, 0, 1, 60, 119, 120, 128, 135, 136, 200}) {
         int x = 512 + 388 - o; // on the row through the centre the distance is exact
@@ -172,7 +172,7 @@ TEST(MenuIris, TheRimDarkensByItsDistanceFromTheEdge)
 TEST(MenuIris, DistancesOffTheAxesAreTruncated)
 {
     raster::Surface s = greyPicture();
-    ui::applyIris(s, -1); // radius 776 * 63 / 64 = 763 (truncated)
+    menu::applyIris(s, -1); // radius 776 * 63 / 64 = 763 (truncated)
     // (0, 0) lies 640 from the centre: o = 123.
     EXPECT_EQ(raster::readPixel(s, 0, 0), shaded(123));
     // (1023, 767): dx 511, dy 383, d = 638.6 -> 638, o = 125.
@@ -184,12 +184,12 @@ TEST(MenuIris, DistancesOffTheAxesAreTruncated)
 TEST(MenuIris, TheFirstFrameIsBlackAndCounterValuesOutsideTheOpeningChangeNothing)
 {
     raster::Surface s = greyPicture();
-    ui::applyIris(s, -64);
+    menu::applyIris(s, -64);
     for (auto [x, y] : {std::pair{512, 384}, std::pair{0, 0}, std::pair{700, 100}})
         EXPECT_EQ(raster::readPixel(s, x, y), 0u);
     for (int c : {0, 1, -65, 300}) {
         raster::Surface t = greyPicture();
-        ui::applyIris(t, c);
+        menu::applyIris(t, c);
         EXPECT_EQ(t.bytes, greyPicture().bytes) << "c = " << c;
     }
 }

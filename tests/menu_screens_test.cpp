@@ -9,7 +9,7 @@
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
 #include "ui/layout.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 #include "ui/parts_regions.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct MenuTest : screentest::ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        ui::registerMenuScreens();
+        menu::registerMenuScreens();
         // Screens and modes of other parts of the game are stand-ins that record their start.
         for (int n : {1, 9, 11, 17})
             app::screenHandlers(n).start = recordScreen;
@@ -54,7 +54,7 @@ struct MenuTest : screentest::ScreenTest {
 
 TEST_F(MenuTest, MainMenuStartResetsWhatTheModesReadAndAsksForItsMusic)
 {
-    ui::MenuState& m = ui::menuState(p);
+    menu::MenuState& m = menu::menuState(p);
     m.currentCharacter = 3;
     m.afterStoryAction = 2;
     m.dressingViewFlags = 4;
@@ -181,12 +181,12 @@ TEST_F(MenuTest, CharacterChoiceButtonsStartTheStoryOrTheDressingRoom)
         SCOPED_TRACE("sub-mode " + std::to_string(c.subMode) + " button " + std::to_string(c.button));
         p.shell.mode = app::kModeMenu;
         p.shell.gameSubMode = c.subMode;
-        ui::menuState(p).currentCharacter = 2;
+        menu::menuState(p).currentCharacter = 2;
         app::startScreen(p, 7, 0);
         starts();
         choose(c.button);
         EXPECT_EQ(starts(), Starts{c.start});
-        EXPECT_EQ(ui::menuState(p).currentCharacter, c.character < 0 ? 2 : c.character);
+        EXPECT_EQ(menu::menuState(p).currentCharacter, c.character < 0 ? 2 : c.character);
     }
     p.shell.mode = app::kModeMenu;
     app::startScreen(p, 7, 0);
@@ -238,7 +238,7 @@ TEST_F(MenuTest, InterludeGoesWhereTheStoryAskedOnButtonOneOrAnyPress)
         SCOPED_TRACE("after-story " + std::to_string(c.afterStory) + (c.press ? " press" : " button"));
         p.shell.mode = app::kModeMenu;
         p.shell.gameSubMode = 3;
-        ui::menuState(p).afterStoryAction = std::int16_t(c.afterStory);
+        menu::menuState(p).afterStoryAction = std::int16_t(c.afterStory);
         app::startScreen(p, 8, 0);
         starts();
         if (c.press) {
@@ -252,7 +252,7 @@ TEST_F(MenuTest, InterludeGoesWhereTheStoryAskedOnButtonOneOrAnyPress)
         EXPECT_EQ(p.shell.screenId, c.screen);
     }
     p.shell.mode = app::kModeMenu;
-    ui::menuState(p).afterStoryAction = 1;
+    menu::menuState(p).afterStoryAction = 1;
     app::startScreen(p, 8, 0);
     choose(2);
     EXPECT_EQ(p.shell.screenId, 6);
@@ -331,8 +331,8 @@ TEST_F(MenuTest, NameScreenPutsBackTheDefaultsOnlyAfterYes)
     p.shell.messageBoxState = 0;
     EXPECT_EQ(ui::extraText(p, 1), "山田"); // nothing until the answer
     choose(9);
-    EXPECT_EQ(ui::extraText(p, 1), app::text(p.strings, 2));
-    EXPECT_EQ(ui::extraText(p, 2), app::text(p.strings, 3));
+    EXPECT_EQ(ui::extraText(p, 1), base::text(p.strings, 2));
+    EXPECT_EQ(ui::extraText(p, 2), base::text(p.strings, 3));
     EXPECT_EQ(p.settings.surname, "山田"); // only Accept stores them
     choose(5);
     EXPECT_EQ(p.shell.screenId, 15);
@@ -422,11 +422,11 @@ struct OtherSettingsTest : MenuTest {
 
 TEST_F(OtherSettingsTest, LabelsShowTheChosenValuesAndTheSwatchTheColour)
 {
-    EXPECT_EQ(label(1), app::text(p.strings, 1661).substr(0, app::text(p.strings, 1661).size() - 1) +
-                            app::text(p.strings, 1668));
+    EXPECT_EQ(label(1), base::text(p.strings, 1661).substr(0, base::text(p.strings, 1661).size() - 1) +
+                            base::text(p.strings, 1668));
     EXPECT_EQ(ui::extraText(p, 2), "1024x768");
-    EXPECT_EQ(ui::extraText(p, 3), app::text(p.strings, 1679));
-    EXPECT_EQ(ui::extraText(p, 5), app::text(p.strings, 1675));
+    EXPECT_EQ(ui::extraText(p, 3), base::text(p.strings, 1679));
+    EXPECT_EQ(ui::extraText(p, 5), base::text(p.strings, 1675));
     EXPECT_EQ(p.ui.radio[p.ui.buttons[12].radioGroup], 12);
     EXPECT_EQ(p.ui.radio[p.ui.buttons[21].radioGroup], 21);
     const ui::Button& swatch = p.ui.buttons[6];
@@ -454,7 +454,7 @@ TEST_F(OtherSettingsTest, ChoicesChangeTheSettingsAtOnce)
     EXPECT_FALSE(s.soundOn);
     EXPECT_EQ(s.hintOption, 5);
     EXPECT_EQ(ui::extraText(p, 2), "800x600");
-    EXPECT_EQ(ui::extraText(p, 5), app::text(p.strings, 1678));
+    EXPECT_EQ(ui::extraText(p, 5), base::text(p.strings, 1678));
     choose(7); // OK keeps them
     EXPECT_EQ(p.shell.screenId, 15);
     EXPECT_TRUE(s.fullscreen);
@@ -503,10 +503,10 @@ TEST_F(OtherSettingsTest, ThePickedColourIsTakenOnlyWhenThePickerConfirmed)
     choose(6);
     EXPECT_EQ(starts(), Starts{"picker 1"});
     EXPECT_EQ(p.shell.screenReturnKind, 5);
-    EXPECT_EQ(ui::menuState(p).pickedColour, raster::rgb(255, 192, 192));
+    EXPECT_EQ(menu::menuState(p).pickedColour, raster::rgb(255, 192, 192));
 
     // Confirmed: the picker returns (command 10) with the kind unchanged.
-    ui::menuState(p).pickedColour = raster::rgb(0, 128, 255);
+    menu::menuState(p).pickedColour = raster::rgb(0, 128, 255);
     app::postCommand(p, 10, 0);
     app::runCommandLoop(p);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
@@ -516,7 +516,7 @@ TEST_F(OtherSettingsTest, ThePickedColourIsTakenOnlyWhenThePickerConfirmed)
 
     // Cancelled: the kind comes back negated and the colour stays.
     choose(6);
-    ui::menuState(p).pickedColour = raster::rgb(1, 2, 3);
+    menu::menuState(p).pickedColour = raster::rgb(1, 2, 3);
     p.shell.screenReturnKind = -5;
     app::postCommand(p, 10, 0);
     app::runCommandLoop(p);
@@ -538,7 +538,7 @@ TEST_F(OtherSettingsTest, LabelsFollowKeyChangesAtTheNextCheck)
     p.shell.frameCounter = 30;
     h.tick(p);
     EXPECT_EQ(ui::extraText(p, 2), "1280x960");
-    EXPECT_EQ(ui::extraText(p, 1), app::text(p.strings, 1667));
+    EXPECT_EQ(ui::extraText(p, 1), base::text(p.strings, 1667));
     EXPECT_EQ(p.ui.radio[p.ui.buttons[14].radioGroup], 14);
 }
 

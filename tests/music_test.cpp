@@ -308,12 +308,12 @@ struct MusicTraceTest : MusicTest {
     {
         MusicTest::SetUp();
         traceFile = folder / "trace.txt";
-        ASSERT_TRUE(app::openTrace(p.trace, traceFile.string()));
+        ASSERT_TRUE(base::openTrace(p.trace, traceFile.string()));
     }
 
     std::vector<std::string> traceLines()
     {
-        app::closeTrace(p.trace);
+        base::closeTrace(p.trace);
         std::vector<std::string> lines;
         std::ifstream in(traceFile);
         for (std::string line; std::getline(in, line);)

@@ -6,7 +6,7 @@
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "platform/headless_host.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,10 @@ struct ScreenTest : ::testing::Test {
         p.host = &host;
         host.open("", {1024, 768});
         p.folders.data = QX_DATA_DIR;
-        ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
+        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
         p.shell.running = true;
         p.shell.mode = app::kModeMenu;
-        ui::resetMenuState(p);
+        menu::resetMenuState(p);
     }
 
     // Posts a command as the widget layer does and runs the command loop.

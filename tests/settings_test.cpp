@@ -1,6 +1,6 @@
 // The settings file: defaults, round trips, and damaged files that must neither
 // crash nor let a value out of its range.
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
@@ -157,11 +157,11 @@ TEST(FieldParser, MinusAnywhereAndOtherCharactersIgnored)
         {"1-2,x3y, 4", 3, {-12, 3, 4}, false},
         {"1,,2", 3, {1, 0, 2}, false},
         {"1,2,3,4", 3, {1, 2, 3}, true},
-        {"99999999999999", 1, {app::kFieldSaturation}, false},
+        {"99999999999999", 1, {base::kFieldSaturation}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        app::Fields f = app::parseFields(c.line, ',', 3);
+        base::Fields f = base::parseFields(c.line, ',', 3);
         EXPECT_EQ(f.count, c.count);
         EXPECT_EQ(f.extra, c.extra);
         for (int i = 0; i < c.count; ++i)

@@ -1,7 +1,7 @@
 // The string numbers the screens use exist in the generated string table with a text:
 // messages, prompts, captions and hints that the screens name by number (the captions
 // and hints of the layouts are checked by the layout linter).
-#include "app/string_table.h"
+#include "base/string_table.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +75,12 @@ const Range kUsed[] = {
 
 TEST(StringsUsed, EveryNumberTheScreensUseHasAText)
 {
-    app::StringTable t;
-    ASSERT_TRUE(app::loadStringTable(t, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
+    base::StringTable t;
+    ASSERT_TRUE(base::loadStringTable(t, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
     std::string missing;
     for (const Range& r : kUsed)
         for (int n = r.first; n <= r.last; ++n)
-            if (app::text(t, n).empty())
+            if (base::text(t, n).empty())
                 missing += " " + std::to_string(n) + " (" + r.use + ")";
     EXPECT_EQ(missing, "");
 }
@@ -88,10 +88,10 @@ TEST(StringsUsed, EveryNumberTheScreensUseHasAText)
 // Captions that show a chosen value carry exactly one "@" for it.
 TEST(StringsUsed, ValueLabelsHaveOnePlaceholder)
 {
-    app::StringTable t;
-    ASSERT_TRUE(app::loadStringTable(t, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
+    base::StringTable t;
+    ASSERT_TRUE(base::loadStringTable(t, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
     for (int n : {1440, 1441, 1442, 1443, 1444, 1445, 1661, 1662, 1663, 1664, 1665}) {
-        const std::string& s = app::text(t, n);
+        const std::string& s = base::text(t, n);
         EXPECT_EQ(std::count(s.begin(), s.end(), '@'), 1) << n << " " << s;
     }
 }

@@ -308,7 +308,7 @@ struct TextEntryTest : uitest::UiTest {
     {
         UiTest::SetUp();
         ui::resetTextEntry(p);
-        app::parseStringTable(p.strings, "9\tを入力してください\n8\t～\n491\t姓\n484\tR値\n401\t@ to @\n"
+        base::parseStringTable(p.strings, "9\tを入力してください\n8\t～\n491\t姓\n484\tR値\n401\t@ to @\n"
                                          "1010\t@\n");
         p.surfaces.parts = raster::makeSurface(raster::kPartsWidth, raster::kPartsHeight);
         auto field = [](int column, int row, int valueKind, int max1, int max2, int prompt) {

@@ -1,7 +1,7 @@
 // Screen 17, the theme customisation, on the generated layout 28, strings and base
 // pictures: the theme codes and presets, what the screen shows for the current
 // values, choices and presets as previews, restore, OK and Cancel.
-#include "ui/theme_screen.h"
+#include "menu/theme_screen.h"
 
 #include "app/dispatch.h"
 #include "app/program.h"
@@ -104,13 +104,13 @@ struct ThemeScreenTest : ::testing::Test {
         std::filesystem::create_directories(user);
         p.folders.data = QX_DATA_DIR;
         p.folders.user = user;
-        ASSERT_TRUE(app::loadStringTable(p.strings, p.folders.data / "strings.txt"));
+        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
         raster::createSurfaces(p.surfaces);
         p.host = &host;
         host.open("", {1024, 768});
         for (int n = 1; n <= app::kScreenCount; ++n)
             app::screenHandlers(n) = app::Handlers{};
-        ui::registerThemeScreen();
+        menu::registerThemeScreen();
         p.shell.running = true;
         ui::applyTheme(p, 0);
         app::goToScreen(p, 17);
@@ -146,7 +146,7 @@ struct ThemeScreenTest : ::testing::Test {
         click(choice);
     }
     const std::string& label(int b) { return p.ui.buttons[b].displayText; }
-    std::string strings(int n) { return app::text(p.strings, n); }
+    std::string strings(int n) { return base::text(p.strings, n); }
 };
 
 TEST_F(ThemeScreenTest, DefaultsShowTheFirstPreset)
@@ -181,7 +181,7 @@ TEST_F(ThemeScreenTest, ARightClickOnAnItemOpensItsList)
 {
     click(7, 2); // emphasis colour
     EXPECT_EQ(p.ui.openPath, 4);
-    EXPECT_EQ(ui::themeScreen(p).currentItem, 5);
+    EXPECT_EQ(menu::themeScreen(p).currentItem, 5);
     click(54); // beige
     EXPECT_EQ(p.settings.theme[5], 1);
 }

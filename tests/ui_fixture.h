@@ -77,7 +77,7 @@ struct UiTest : ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         p.folders.data = dir;
-        app::parseStringTable(p.strings, "37\t;report this\n1002\tOK\n1005\tCancel\n1008\tYes\n1009\tNo\n"
+        base::parseStringTable(p.strings, "37\t;report this\n1002\tOK\n1005\tCancel\n1008\tYes\n1009\tNo\n"
                                          "1001\tPlain\n1003\tValue @\n2001\tHint one\n2002\tHint two\n"
                                          "302\tOverwrite?\n335\tDelete @ files?;Sure?\n"
                                          "402\t!Menu overflow\n447\tName missing\n401\t@ to @\n");

@@ -44,7 +44,7 @@ struct ScriptTest : uitest::UiTest {
         };
         load("0,0,0,0,0,0,0", kScreenButtons);
         tracePath = (dir / "trace.txt").string();
-        ASSERT_TRUE(app::openTrace(p.trace, tracePath));
+        ASSERT_TRUE(base::openTrace(p.trace, tracePath));
     }
 
     // Runs the script; returns the runner's status.
@@ -54,7 +54,7 @@ struct ScriptTest : uitest::UiTest {
         std::ofstream(path) << script;
         app::startScreen(p, uitest::kTestScreen, 0);
         int status = app::runScript(p, host, path.string());
-        app::closeTrace(p.trace);
+        base::closeTrace(p.trace);
         return status;
     }
 
@@ -154,7 +154,7 @@ TEST_F(ScriptTest, HintsFollowTheDelayOption)
     for (const Case& c : cases) {
         SCOPED_TRACE("hint option " + std::to_string(c.option));
         p.settings.hintOption = std::int16_t(c.option);
-        ASSERT_TRUE(app::openTrace(p.trace, tracePath));
+        ASSERT_TRUE(base::openTrace(p.trace, tracePath));
         std::string d = dir.string() + "/";
         std::ostringstream script;
         script << "move 280 30\nwait " << c.before << "\ndump " << d << "early.bmp\nwait " << c.due - c.before
@@ -167,7 +167,7 @@ TEST_F(ScriptTest, HintsFollowTheDelayOption)
         EXPECT_EQ(hintPixels("other.bmp"), 0); // a new button starts its own delay
     }
     p.settings.hintOption = 5;
-    ASSERT_TRUE(app::openTrace(p.trace, tracePath));
+    ASSERT_TRUE(base::openTrace(p.trace, tracePath));
     EXPECT_EQ(run("move 280 30\nwait 300\ndump " + dir.string() + "/off.bmp\n"), 0);
     EXPECT_EQ(hintPixels("off.bmp"), 0);
     raster::destroyFonts(p.fonts);

@@ -1,7 +1,7 @@
 // The theme: colours from the twelve values, the presets of string 42, the build of the
 // parts picture (which regions a theme may change) and its cache in the user folder.
 #include "app/program.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 #include "ui/theme.h"
@@ -31,17 +31,17 @@ std::string themeCode(const std::int16_t v[12])
     return code;
 }
 
-const app::StringTable& gameStrings()
+const base::StringTable& gameStrings()
 {
-    static app::StringTable t;
-    static bool loaded = app::loadStringTable(t, std::filesystem::path(QX_DATA_DIR) / "strings.txt");
+    static base::StringTable t;
+    static bool loaded = base::loadStringTable(t, std::filesystem::path(QX_DATA_DIR) / "strings.txt");
     EXPECT_TRUE(loaded);
     return t;
 }
 
 std::vector<std::string> presets()
 {
-    std::string list = app::text(gameStrings(), 42);
+    std::string list = base::text(gameStrings(), 42);
     std::vector<std::string> out;
     for (std::size_t p = 0; p + 13 <= list.size(); p += 13)
         out.push_back(list.substr(p, 13));
@@ -147,13 +147,13 @@ TEST(ThemePresets, DefaultsAreTheFirstPreset)
     app::Settings s;
     std::copy(s.theme, s.theme + 12, settingsDefaults);
     EXPECT_EQ(themeCode(settingsDefaults), "A00503000301");
-    EXPECT_EQ(app::text(gameStrings(), 42).rfind("A00503000301,", 0), 0u);
+    EXPECT_EQ(base::text(gameStrings(), 42).rfind("A00503000301,", 0), 0u);
 }
 
 TEST(ThemePresets, SixteenDistinctCodesWithinTheirChoices)
 {
     std::vector<std::string> list = presets();
-    ASSERT_EQ(app::text(gameStrings(), 42).size(), 16u * 13u);
+    ASSERT_EQ(base::text(gameStrings(), 42).size(), 16u * 13u);
     ASSERT_EQ(list.size(), 16u);
     for (std::size_t n = 0; n < list.size(); ++n) {
         const std::string& code = list[n];
@@ -172,9 +172,9 @@ TEST(ThemePresets, SixteenDistinctCodesWithinTheirChoices)
 TEST(ThemePresets, ScreenTextsArePresent)
 {
     for (int n : {35, 36, 1578})
-        EXPECT_TRUE(app::hasText(gameStrings(), n)) << n;
+        EXPECT_TRUE(base::hasText(gameStrings(), n)) << n;
     for (int n = 1593; n <= 1646; ++n)
-        EXPECT_TRUE(app::hasText(gameStrings(), n)) << n;
+        EXPECT_TRUE(base::hasText(gameStrings(), n)) << n;
 }
 
 // ---- Building the parts picture ---------------------------------------------------------

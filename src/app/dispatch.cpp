@@ -4,10 +4,10 @@
 
 #include "colour/picker.h"
 #include "editor/editor_screen.h"
-#include "material/materials_screen.h"
-#include "ui/dressing_room.h"
-#include "ui/menu_screens.h"
-#include "ui/theme_screen.h"
+#include "menu/materials_screen.h"
+#include "menu/dressing_room.h"
+#include "menu/menu_screens.h"
+#include "menu/theme_screen.h"
 
 namespace app {
 
@@ -43,11 +43,11 @@ CrossHooks& crossHooks() { return gHooks; }
 void registerHandlers()
 {
     // Each subsystem adds its screens and modes here as it is built.
-    ui::registerMenuScreens(); // screens 6, 7, 8, 15, 16, 19, 20
-    ui::registerThemeScreen(); // screen 17
-    ui::registerDressingRoom(); // screen 1
+    menu::registerMenuScreens(); // screens 6, 7, 8, 15, 16, 19, 20
+    menu::registerThemeScreen(); // screen 17
+    menu::registerDressingRoom(); // screen 1
     colour::registerPicker(); // mode 3
-    material::registerMaterialsScreen(); // screen 2
+    menu::registerMaterialsScreen(); // screen 2
     editor::registerEditorScreen(); // mode 1
 }
 

@@ -212,7 +212,7 @@ int runLine(Runner& r, const std::string& line)
                                                     raster::kScreenHeight);
         if (err != raster::BmpError::None)
             return fail(r, "cannot write " + args[0] + ": " + raster::bmpErrorText(err));
-        traceText(r.p.trace, "write", args[0]);
+        base::traceText(r.p.trace, "write", args[0]);
         return 0;
     }
     if (cmd == "expect" && !args.empty() && args[0] == "pixel") {

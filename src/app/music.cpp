@@ -130,7 +130,7 @@ void requestTrack(Program& p, int n)
     std::uint32_t word = p.music.word.load();
     if (musicTrackOf(word) == n)
         return;
-    traceEvent(p.trace, "music", n);
+    base::traceEvent(p.trace, "music", n);
     storeWord(p.music, n, musicEnabledOf(word));
 }
 
@@ -140,7 +140,7 @@ void setMusicOn(Program& p, bool on)
     std::uint32_t word = p.music.word.load();
     if (musicEnabledOf(word) == on)
         return;
-    traceEvent(p.trace, "music-on", on ? 1 : 0);
+    base::traceEvent(p.trace, "music-on", on ? 1 : 0);
     storeWord(p.music, musicTrackOf(word), on);
 }
 
@@ -148,7 +148,7 @@ void playSoundEffect(Program& p, int n)
 {
     if (!p.settings.soundOn || n < 0)
         return;
-    traceEvent(p.trace, "sound", n);
+    base::traceEvent(p.trace, "sound", n);
     std::string path = dataFile(p.folders.data, "ww", n);
     std::error_code ec;
     if (!p.host || !std::filesystem::is_regular_file(path, ec))

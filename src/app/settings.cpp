@@ -2,8 +2,8 @@
 // missing lines keep their defaults, and every value is checked against its range.
 #include "app/settings.h"
 
-#include "app/atomic_file.h"
-#include "app/field_parser.h"
+#include "base/atomic_file.h"
+#include "base/field_parser.h"
 
 #include <cstdio>
 #include <fstream>
@@ -87,11 +87,11 @@ SettingsRead parseSettings(Settings& s, const std::string& text)
         ++present;
     }
     bool& bad = r.corrected;
-    Fields f;
+    base::Fields f;
 
     // Line 1: masks, progress flags, points. An empty line yields one field 0.
     if (present >= 1)
-        f = parseFields(lines[0], ',', 10);
+        f = base::parseFields(lines[0], ',', 10);
     std::int16_t* line1[10] = {&s.storyMask1,    &s.storyMask2,     &s.privateMask1, &s.privateMask2,
                                &s.makeupMask,    &s.accessoryMask,  &s.backgroundMask, &s.lightingMask,
                                &s.progressFlags, &s.points};
@@ -100,20 +100,20 @@ SettingsRead parseSettings(Settings& s, const std::string& text)
     if (f.extra)
         bad = true;
 
-    f = present >= 2 ? parseFields(lines[1], ',', kAffectionCount) : Fields{};
+    f = present >= 2 ? base::parseFields(lines[1], ',', kAffectionCount) : base::Fields{};
     for (int i = 0; i < f.count; ++i)
         take(s.affection[i], f.value[i], {0, 100}, bad);
     if (f.extra)
         bad = true;
 
-    f = present >= 3 ? parseFields(lines[2], ',', kThemeValueCount) : Fields{};
+    f = present >= 3 ? base::parseFields(lines[2], ',', kThemeValueCount) : base::Fields{};
     for (int i = 0; i < f.count; ++i)
         take(s.theme[i], f.value[i], {0, kThemeChoices[i] - 1}, bad);
     if (f.extra)
         bad = true;
 
     // Line 4: the options; display flags are unpacked into their three settings.
-    f = present >= 4 ? parseFields(lines[3], ',', 10) : Fields{};
+    f = present >= 4 ? base::parseFields(lines[3], ',', 10) : base::Fields{};
     std::int16_t displayFlags = std::int16_t((s.fullscreen ? 1 : 0) | (s.musicOn ? 2 : 0) | (s.soundOn ? 4 : 0));
     std::int16_t* line4[10] = {&s.browserFolderKinds, &s.storySetting1,  &s.storySetting2, &s.pickerSetting3,
                                &s.pickerSetting2,     &s.pickerSetting1, &s.slideshowTransitions, &displayFlags,
@@ -195,7 +195,7 @@ std::string formatSettings(const Settings& s)
 
 bool writeSettings(const Settings& s, const std::filesystem::path& file)
 {
-    return writeFileAtomically(file, formatSettings(s));
+    return base::writeFileAtomically(file, formatSettings(s));
 }
 
 } // namespace app

@@ -6,7 +6,7 @@
 #include "app/dispatch.h"
 #include "app/music.h"
 #include "app/program.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -46,7 +46,7 @@ void traceModeChange(Program& p)
     static_assert(kModeCount == 5);
     if (p.shell.mode != p.shell.tracedMode) {
         p.shell.tracedMode = p.shell.mode;
-        traceEvent(p.trace, "mode", p.shell.mode);
+        base::traceEvent(p.trace, "mode", p.shell.mode);
     }
 }
 
@@ -67,7 +67,7 @@ void returnFromPicker(Program& p)
 
 void carryOut(Program& p, int code, int arg)
 {
-    traceEvent(p.trace, "command", code, arg);
+    base::traceEvent(p.trace, "command", code, arg);
     Handlers& h = current(p);
     int mode = p.shell.mode;
     switch (code) {
@@ -236,7 +236,7 @@ platform::Size clientSizeOf(int sizeIndex)
 void postCommand(Program& p, int code, int arg)
 {
     if (p.shell.pendingCode != 0)
-        traceEvent(p.trace, "replaced", p.shell.pendingCode, p.shell.pendingArg);
+        base::traceEvent(p.trace, "replaced", p.shell.pendingCode, p.shell.pendingArg);
     p.shell.pendingArg = std::int16_t(arg);
     p.shell.pendingCode = code;
 }
@@ -348,7 +348,7 @@ void runCommandLoop(Program& p)
         if (s.pendingCode != 0) {
             if (pass >= kMaxCommandPasses) {
                 // A handler re-posts without end: drop the command, keep the program alive.
-                traceEvent(p.trace, "dropped", s.pendingCode, s.pendingArg);
+                base::traceEvent(p.trace, "dropped", s.pendingCode, s.pendingArg);
                 s.pendingCode = 0;
                 s.pendingArg = 0;
                 break;
@@ -421,7 +421,7 @@ void applyFullscreen(Program& p, bool on)
             // The display refused: stay windowed, and say so in the setting, so that
             // scaling, F3 and the settings file all agree with what is on screen.
             p.settings.fullscreen = false;
-            traceEvent(p.trace, "fullscreen-failed", 1);
+            base::traceEvent(p.trace, "fullscreen-failed", 1);
             return;
         }
         p.shell.fullscreenApplied = true;
@@ -438,10 +438,10 @@ void startScreen(Program& p, int n, int arg)
     if (n < 1 || n > kScreenCount)
         return;
     p.shell.screenId = std::int16_t(n);
-    traceEvent(p.trace, "screen", n);
+    base::traceEvent(p.trace, "screen", n);
     if (auto start = screenHandlers(n).start)
         start(p, arg);
-    ui::requestScreenTrack(p, n); // screens without a track of their own keep the current one
+    menu::requestScreenTrack(p, n); // screens without a track of their own keep the current one
     p.shell.screenReturnKind = 0;
     setRepaint(p, kRepaint);
 }

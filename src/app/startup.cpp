@@ -7,7 +7,7 @@
 #include "material/material_files.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
 
@@ -126,11 +126,11 @@ bool startUp(Program& p, const Options& o, std::string& error)
     f.pictures = f.user / "bmp";
     f.userData = f.user / "data";
     f.saveData = f.user / "savedata";
-    if (!loadStringTable(p.strings, f.data / "strings.txt")) {
+    if (!base::loadStringTable(p.strings, f.data / "strings.txt")) {
         error = "the data folder " + f.data.string() + " has no strings.txt";
         return false;
     }
-    if (!o.traceFile.empty() && !openTrace(p.trace, o.traceFile)) {
+    if (!o.traceFile.empty() && !base::openTrace(p.trace, o.traceFile)) {
         error = "cannot write the trace file " + o.traceFile;
         return false;
     }
@@ -142,7 +142,7 @@ bool startUp(Program& p, const Options& o, std::string& error)
     p.shell = Shell{};
     setDefaultSettings(p.settings, text(p.strings, kDefaultSurnameText), text(p.strings, kDefaultGivenNameText));
     registerHandlers();
-    ui::resetMenuState(p);
+    menu::resetMenuState(p);
 
     bool foldersOk = makeUserFolders(f);
     readSettings(p.settings, f.settingsFile());
@@ -167,7 +167,7 @@ bool startUp(Program& p, const Options& o, std::string& error)
 
     p.shell.running = true;
     p.shell.mode = kModeMenu;
-    traceEvent(p.trace, "mode", 0);
+    base::traceEvent(p.trace, "mode", 0);
     p.shell.tracedMode = 0;
     startScreen(p, kFirstScreen, 0);
     if (!foldersOk)
@@ -193,13 +193,13 @@ bool shutDown(Program& p)
     p.shell.running = false;
     bool saved = writeSettings(p.settings, p.folders.settingsFile());
     if (saved)
-        traceText(p.trace, "write", p.folders.settingsFile().string());
+        base::traceText(p.trace, "write", p.folders.settingsFile().string());
     else
         std::fprintf(stderr, "qx: could not write %s; this run's settings are not saved\n",
                      p.folders.settingsFile().c_str());
     stopMusicWorker(p);
     raster::destroyFonts(p.fonts);
-    closeTrace(p.trace);
+    base::closeTrace(p.trace);
     return saved;
 }
 

@@ -5,12 +5,12 @@
 
 #include "app/dispatch.h"
 #include "app/program.h"
-#include "app/string_table.h"
-#include "app/trace.h"
+#include "base/string_table.h"
+#include "base/trace.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 #include "ui/submenu.h"
 #include "ui/text_field.h"
 
@@ -86,7 +86,7 @@ void setMaxima(Program& p, int b, int maximum1, int maximum2)
 void drawSwatches(Program& p)
 {
     raster::Surface& s = p.surfaces.screen;
-    raster::Colour picked = ui::menuState(p).pickedColour & 0xFFFFFF;
+    raster::Colour picked = menu::menuState(p).pickedColour & 0xFFFFFF;
     raster::fillRect(s, kSwatchX, kPickedY, kSwatchWidth, kSwatchHeight, picked);
     raster::fillRect(s, kSwatchX, kCurrentY, kSwatchWidth, kSwatchHeight, p.picker.current.colour);
     raster::frameRect(s, {kSwatchX - 1, kPickedY - 1, kSwatchWidth + 2, kSwatchHeight + 1}, kSwatchEdge);
@@ -193,7 +193,7 @@ void switchWay(Program& p, int way)
 
 void restoreColour(Program& p)
 {
-    p.picker.current = pickerColourOf(ui::menuState(p).pickedColour & 0xFFFFFF);
+    p.picker.current = pickerColourOf(menu::menuState(p).pickedColour & 0xFFFFFF);
     showColour(p, false);
 }
 
@@ -203,14 +203,14 @@ void finish(Program& p, bool confirmed)
 {
     Picker& k = p.picker;
     if (confirmed)
-        ui::menuState(p).pickedColour = k.current.colour;
+        menu::menuState(p).pickedColour = k.current.colour;
     else
         p.shell.screenReturnKind = std::int16_t(-p.shell.screenReturnKind);
     k.cancelled = !confirmed;
     k.kind = 0;
     restoreCaller(p);
     ui::closeAllSubmenus(p);
-    app::traceEvent(p.trace, "picker", confirmed ? 1 : 0, long(k.current.colour));
+    base::traceEvent(p.trace, "picker", confirmed ? 1 : 0, long(k.current.colour));
     app::postCommand(p, kReturnCommand, 0);
 }
 
@@ -317,14 +317,14 @@ void startPicker(Program& p, int arg)
 {
     // A second open while picking would save the picker's own picture as the caller's.
     if (arg != kPickColour || p.shell.mode == app::kModePicker) {
-        app::traceEvent(p.trace, "picker refused", arg);
+        base::traceEvent(p.trace, "picker refused", arg);
         return;
     }
     Picker& k = p.picker;
     p.shell.mode = app::kModePicker;
     k.kind = kPickColour;
     k.cancelled = false;
-    k.current = pickerColourOf(ui::menuState(p).pickedColour & 0xFFFFFF);
+    k.current = pickerColourOf(menu::menuState(p).pickedColour & 0xFFFFFF);
     saveCaller(p);
     openWay(p);
 }

@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "app/shell.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "editor/decoration.h"
 #include "editor/editor_buttons.h"
 #include "editor/patterns.h"
@@ -265,7 +265,7 @@ std::vector<Polyline> decorationPaths(const Program& p, int k, int length)
     st.dragSeed = 7; // the same jagged line on every run
     seedRandom(st.random, 1);
     std::vector<Stroke> strokes =
-        runDecoration(app::text(p.strings, kFirstDecorationText + k), {kDecorationStart, kDecorationRow},
+        runDecoration(base::text(p.strings, kFirstDecorationText + k), {kDecorationStart, kDecorationRow},
                       {kDecorationStart + length, kDecorationRow}, true, st);
     return strokePaths(strokes);
 }
@@ -321,7 +321,7 @@ void drawShape(Canvas& c, const Program& p, int k)
 {
     int counter = 0;
     std::vector<Stroke> strokes =
-        runShape(app::text(p.strings, kFirstShapeText + k), {100, 100}, {196, 196}, true, counter);
+        runShape(base::text(p.strings, kFirstShapeText + k), {100, 100}, {196, 196}, true, counter);
     std::vector<Polyline> lines = strokePaths(strokes);
     Box b = boundsOf(lines);
     if (!b.empty())
@@ -332,7 +332,7 @@ void drawShape(Canvas& c, const Program& p, int k)
 // the middle size across, and room for two rows of the largest when rows are shifted.
 void drawPattern(Canvas& c, const Program& p, int e)
 {
-    const std::string& text = app::text(p.strings, patternText(e));
+    const std::string& text = base::text(p.strings, patternText(e));
     PatternDefinition d;
     if (!parsePatternDefinition(text, d))
         return;

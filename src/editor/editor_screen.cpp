@@ -6,8 +6,8 @@
 
 #include "app/dispatch.h"
 #include "app/program.h"
-#include "app/string_table.h"
-#include "app/trace.h"
+#include "base/string_table.h"
+#include "base/trace.h"
 #include "editor/drawing_tools.h"
 #include "editor/editor_buttons.h"
 #include "editor/editor_icons.h"
@@ -17,7 +17,7 @@
 #include "editor/render.h"
 #include "editor/tool_action.h"
 #include "material/material_list.h"
-#include "material/materials_screen.h"
+#include "menu/materials_screen.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
@@ -62,10 +62,10 @@ void traceLists(Program& p)
     std::string counts;
     for (int i = 0; i < kListCount; ++i)
         counts += (i ? " " : "") + std::to_string(elementCount(list(p.garmentWork, i)));
-    app::traceText(p.trace, "lists", counts);
+    base::traceText(p.trace, "lists", counts);
 }
 
-const std::string& faceName(Program& p, int face) { return app::text(p.strings, kFirstFaceName + (face & 1)); }
+const std::string& faceName(Program& p, int face) { return base::text(p.strings, kFirstFaceName + (face & 1)); }
 
 int& itemOf(Program& p, int tool)
 {
@@ -108,7 +108,7 @@ void drawSlotSwatch(Program& p, int slot)
     if (!ui::isButton(p.ui, slot))
         return;
     raster::Surface scratch = raster::makeSurface(kSwatchSize, kSwatchSize);
-    material::drawFaceSwatch(p, slot, p.garmentWork.materials[std::size_t(slot)], scratch);
+    menu::drawFaceSwatch(p, slot, p.garmentWork.materials[std::size_t(slot)], scratch);
     ui::enableButton(p, slot, true); // redraws the button with its new face
 }
 
@@ -288,7 +288,7 @@ void openMaterialsOn(Program& p, int slot)
     if (slot < kFirstSlot || slot > kLastSlot)
         return;
     p.editorScreen.openedSlot = slot;
-    material::openMaterialsScreen(p, p.garmentWork.materials[std::size_t(slot)]);
+    menu::openMaterialsScreen(p, p.garmentWork.materials[std::size_t(slot)]);
 }
 
 void slotChanged(Program& p, int slot)

@@ -5,7 +5,7 @@
 #include "editor/editor_view.h"
 
 #include "app/program.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "editor/editor_screen.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
@@ -61,17 +61,17 @@ void drawColumnTexts(Program& p)
     raster::Surfaces& s = p.surfaces;
     int left = overviewLeft(st.face), middle = left + kOverviewSize / 2;
     raster::Colour ink = raster::rgb(74, 52, 66), accent = kZoomFrame, paper = raster::rgb(255, 250, 246);
-    const std::string& garment = app::text(p.strings, kFirstGarmentCaption - 1 + st.baseGarment);
+    const std::string& garment = base::text(p.strings, kFirstGarmentCaption - 1 + st.baseGarment);
     raster::drawOutlinedText(p.fonts, s.screen, garment, middle, 108, 5, 3, ink, paper);
-    raster::drawOutlinedText(p.fonts, s.screen, app::text(p.strings, kStageName + (st.stage != 0)), middle, 146,
+    raster::drawOutlinedText(p.fonts, s.screen, base::text(p.strings, kStageName + (st.stage != 0)), middle, 146,
                              5, 1, accent, paper);
-    std::string face = app::text(p.strings, kFirstFaceName + (st.face == 0 ? 1 : 0));
+    std::string face = base::text(p.strings, kFirstFaceName + (st.face == 0 ? 1 : 0));
     if (st.zoom > 1)
-        face = app::text(p.strings, kFirstFaceName + st.face);
+        face = base::text(p.strings, kFirstFaceName + st.face);
     raster::drawOutlinedText(p.fonts, s.screen, face, middle, 196, 5, 2, ink, paper);
     int hint = st.zoom > 1 ? kZoomHint : kSwitchHint;
-    raster::drawOutlinedText(p.fonts, s.screen, app::text(p.strings, hint), middle, 590, 5, 1, ink, paper);
-    std::string zoom = app::text(p.strings, kZoomCaption);
+    raster::drawOutlinedText(p.fonts, s.screen, base::text(p.strings, hint), middle, 590, 5, 1, ink, paper);
+    std::string zoom = base::text(p.strings, kZoomCaption);
     std::size_t at = zoom.find('@');
     if (at != std::string::npos)
         zoom.replace(at, 1, std::to_string(st.zoom));

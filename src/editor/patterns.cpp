@@ -2,7 +2,7 @@
 // enclosed area into the only inside area of the plane for the length of one commit.
 #include "editor/patterns.h"
 
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 #include "editor/decoration.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ bool parsePatternDefinition(std::string_view text, PatternDefinition& out)
     std::size_t semi = text.find(';');
     if (semi == std::string_view::npos)
         return false;
-    app::Fields h = app::parseFields(text.substr(0, semi), ',', 6);
+    base::Fields h = base::parseFields(text.substr(0, semi), ',', 6);
     if (h.count != 6 || h.extra)
         return false;
     PatternDefinition d;
@@ -80,7 +80,7 @@ bool parsePatternDefinition(std::string_view text, PatternDefinition& out)
         pos = space + 1;
         if (token.empty())
             continue;
-        app::Fields p = app::parseFields(token, ',', 2);
+        base::Fields p = base::parseFields(token, ',', 2);
         if (p.count != 2 || p.extra)
             return false;
         d.points.push_back({int(limited(p.value[0])), int(limited(p.value[1]))});

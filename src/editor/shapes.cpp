@@ -3,7 +3,7 @@
 // 2000 subtract it, so 1000 and 2100 are the inset edges of the box.
 #include "editor/shapes.h"
 
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 #include "editor/decoration.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ std::vector<Item> parseOutline(std::string_view text)
         pos = space + 1;
         if (token.empty())
             continue;
-        app::Fields f = app::parseFields(token, ',', 3);
+        base::Fields f = base::parseFields(token, ',', 3);
         if (f.count != 3 || f.extra)
             continue;
         items.push_back({int(f.value[0]), int(f.value[1]), int(f.value[2])}); // held within 10^9

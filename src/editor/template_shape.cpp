@@ -3,7 +3,7 @@
 // into the two stage pictures.
 #include "editor/template_shape.h"
 
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 #include "editor/path.h"
 #include "material/region_fill.h"
 
@@ -40,7 +40,7 @@ std::vector<std::string_view> splitLines(std::string_view text)
 // Exactly n comma-separated numbers.
 bool readNumbers(std::string_view text, int n, int* out)
 {
-    app::Fields f = app::parseFields(text, ',', n);
+    base::Fields f = base::parseFields(text, ',', n);
     if (f.count != n || f.extra)
         return false;
     for (int i = 0; i < n; ++i) {

@@ -4,7 +4,7 @@
 #include "editor/tool_action.h"
 
 #include "app/program.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "editor/decoration.h"
 #include "editor/drawing_tools.h"
 #include "editor/editing_tools.h"
@@ -90,7 +90,7 @@ void patternClick(Program& p, Point at)
         material::fillRegion(plane, x, y, value, true, w.fill);
     };
     auto commit = [&](const std::vector<Stroke>& strokes) { appended += commitStrokes(p, strokes); };
-    runPatternClick(regionPlane(w.planes, w.state.face), at.x, at.y, app::text(p.strings, patternText(e)), e,
+    runPatternClick(regionPlane(w.planes, w.state.face), at.x, at.y, base::text(p.strings, patternText(e)), e,
                     groupCounter(p), fill, commit);
     refreshViews(p);
     if (appended > 0)
@@ -110,14 +110,14 @@ std::vector<Stroke> strokesOf(Program& p, int tool, Point start, Point end, bool
         out.push_back(s);
     } else if (tool == kToolDecoration) {
         groupCounter(p);
-        out = runDecoration(app::text(p.strings, kFirstDecorationText + es.decorationItem), start, end, final,
+        out = runDecoration(base::text(p.strings, kFirstDecorationText + es.decorationItem), start, end, final,
                             es.decoration);
     } else if (tool == kToolShape) {
-        out = runShape(app::text(p.strings, kFirstShapeText + es.shapeItem), start, end, final, groupCounter(p));
+        out = runShape(base::text(p.strings, kFirstShapeText + es.shapeItem), start, end, final, groupCounter(p));
     } else if (tool == kToolPattern) {
         int& counter = groupCounter(p);
         int before = counter;
-        out = runPatternDrag(app::text(p.strings, patternText(es.patternItem)), es.patternItem, start, end,
+        out = runPatternDrag(base::text(p.strings, patternText(es.patternItem)), es.patternItem, start, end,
                              final, counter);
         if (final)
             keepVisibleStrokes(out, regionPlane(p.garmentWork.planes, p.garmentWork.state.face), before, counter);

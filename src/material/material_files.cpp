@@ -1,8 +1,8 @@
 // Reading and writing the material text files, with every value checked on the way in.
 #include "material/material_files.h"
 
-#include "app/atomic_file.h"
-#include "app/field_parser.h"
+#include "base/atomic_file.h"
+#include "base/field_parser.h"
 #include "material/material_list.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ bool parseMaterialLine(std::string_view line, MaterialRecord& out, bool* repaire
     }
     if (!digit || fields != kMaterialFields)
         return false;
-    app::Fields f = app::parseFields(line, ',', kMaterialFields);
+    base::Fields f = base::parseFields(line, ',', kMaterialFields);
     const long* v = f.value;
     MaterialRecord m;
     m.kind = toShort(v[0]);
@@ -174,7 +174,7 @@ MaterialFileRead loadMaterialList(const std::filesystem::path& file, MaterialLis
 
 bool saveMaterialList(const std::filesystem::path& file, const MaterialList& l)
 {
-    return app::writeFileAtomically(file, formatMaterialList(l));
+    return base::writeFileAtomically(file, formatMaterialList(l));
 }
 
 std::filesystem::path defaultTableFile(const std::filesystem::path& dataFolder)

@@ -3,7 +3,7 @@
 // indexes anything, and no input can make it read outside the bytes it was given.
 #include "raster/bmp.h"
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -423,7 +423,7 @@ BmpError writeBmpFile(const std::filesystem::path& path, const Surface& src, int
     std::vector<std::uint8_t> bytes = encodeBmp24(src, width, height);
     if (bytes.empty())
         return BmpError::BadHeader;
-    return app::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+    return base::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
                ? BmpError::None
                : BmpError::Write;
 }

@@ -3,7 +3,7 @@
 // shadows. Coordinates from composition files are checked and clipped here.
 #include "raster/picture.h"
 
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -183,7 +183,7 @@ void composeLine(Surfaces& s, SheetState& state, const std::filesystem::path& da
                  const std::string& line)
 {
     // Fields are held below 10^9, so sums of a few of them never overflow 64 bits.
-    std::vector<long> numbers = app::parseFieldList(line, ',');
+    std::vector<long> numbers = base::parseFieldList(line, ',');
     numbers.resize((numbers.size() + kGroupSize - 1) / kGroupSize * kGroupSize, 0);
     for (std::size_t g = 0; g < numbers.size(); g += kGroupSize) {
         const long* n = numbers.data() + g;

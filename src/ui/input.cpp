@@ -265,7 +265,7 @@ bool onMove(Program& p, int x, int y)
         if (b != ui.lastHover) {
             ui.lastHover = std::int16_t(b);
             int hint = b != 0 ? ui.buttons[b].hintNumber : 0;
-            ui.hintText = hint != 0 ? app::text(p.strings, kHintTexts + hint) : std::string();
+            ui.hintText = hint != 0 ? base::text(p.strings, kHintTexts + hint) : std::string();
             repaint(p);
         }
     } else if (isValueControl(ui, ui.pressed) && ui.repeatCountdown >= 0 && ui.repeatCountdown <= 10) {

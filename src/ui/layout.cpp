@@ -2,7 +2,7 @@
 // and focus validation, and the operations screens use to change their buttons.
 #include "ui/layout.h"
 
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 #include "app/program.h"
 #include "raster/picture.h"
 
@@ -48,7 +48,7 @@ void applyBackground(Program& p, int background)
     }
 }
 
-void drawInstruction(Program& p, const app::Fields& f)
+void drawInstruction(Program& p, const base::Fields& f)
 {
     raster::Surfaces& s = p.surfaces;
     int column = int(f.value[1]), row = int(f.value[2]), w = int(f.value[3]), h = int(f.value[4]);
@@ -62,18 +62,18 @@ void drawInstruction(Program& p, const app::Fields& f)
     }
     case kDrawPanelFrame: raster::drawPanelFrame(s, row, s.screen, column, w, h); break;
     case kDrawLabel:
-        raster::drawText(p.fonts, s.screen, app::text(p.strings, caption), 12 * column + 8, 12 * row + 6 * h,
+        raster::drawText(p.fonts, s.screen, base::text(p.strings, caption), 12 * column + 8, 12 * row + 6 * h,
                          4, 1, p.ui.theme.text);
         break;
     case kDrawCentredLabel:
-        raster::drawText(p.fonts, s.screen, app::text(p.strings, caption), 12 * column + 6 * w + 8,
+        raster::drawText(p.fonts, s.screen, base::text(p.strings, caption), 12 * column + 6 * w + 8,
                          12 * row + 6 * h, 5, 1, p.ui.theme.text);
         break;
     default: break; // other instruction kinds are reserved
     }
 }
 
-void fillButton(Program& p, Button& b, const app::Fields& f)
+void fillButton(Program& p, Button& b, const base::Fields& f)
 {
     auto v = [&](int field) { return toInt16(f.value[field - 1]); };
     b = Button{};
@@ -84,7 +84,7 @@ void fillButton(Program& p, Button& b, const app::Fields& f)
     b.height = std::max<std::int16_t>(0, v(5));
     b.captionNumber = v(6);
     if (b.captionNumber != 0)
-        b.caption = app::text(p.strings, kCaptionTexts + b.captionNumber);
+        b.caption = base::text(p.strings, kCaptionTexts + b.captionNumber);
     b.displayText = makeDisplayText(b.caption, b.extraText);
     b.faceX = v(7);
     b.faceY = v(8);
@@ -112,7 +112,7 @@ void fillButton(Program& p, Button& b, const app::Fields& f)
 
 void readHeader(LayoutHeader& h, const std::string& line)
 {
-    app::Fields f = app::parseFields(line, ',', kHeaderFieldCount);
+    base::Fields f = base::parseFields(line, ',', kHeaderFieldCount);
     h.initialFocus = toInt16(f.value[0]);
     h.wrapHorizontal = (f.value[1] & 0xFF) != 0;
     h.wrapVertical = (f.value[2] & 0xFF) != 0;
@@ -149,7 +149,7 @@ bool readLayoutFile(Program& p, int n, bool pictureOnly)
             line.pop_back();
         if (line.empty())
             break;
-        app::Fields f = app::parseFields(line, '\t', kLayoutFieldCount);
+        base::Fields f = base::parseFields(line, '\t', kLayoutFieldCount);
         longLine = longLine || f.extra;
         if (f.value[0] >= kFirstInstruction) {
             drawInstruction(p, f);
@@ -275,7 +275,7 @@ void loadLayout(Program& p, int n)
         return;
     }
     readLayoutFile(p, n, false);
-    app::traceEvent(p.trace, "layout", n);
+    base::traceEvent(p.trace, "layout", n);
     resetLayoutState(ui);
     setFocus(p, ui.header.initialFocus);
     rebuildHitGrid(p, true);
@@ -375,7 +375,7 @@ void setCaption(Program& p, int b, int captionNumber)
 {
     if (Button* button = layoutButton(p, b)) {
         button->captionNumber = std::int16_t(captionNumber);
-        button->caption = captionNumber != 0 ? app::text(p.strings, kCaptionTexts + captionNumber) : "";
+        button->caption = captionNumber != 0 ? base::text(p.strings, kCaptionTexts + captionNumber) : "";
         button->displayText = makeDisplayText(button->caption, button->extraText);
         app::setRepaint(p, app::kRepaint);
     }

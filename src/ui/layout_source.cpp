@@ -4,7 +4,7 @@
 // reachable and placeable submenus, and strings that exist.
 #include "ui/layout_source.h"
 
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 #include "platform/key_names.h"
 #include "ui/parts_regions.h"
 
@@ -669,7 +669,7 @@ struct Linter {
     }
     void reportLayout(const std::string& text) { findings.push_back(layout.file + ": " + text); }
 
-    bool hasString(int n) const { return context.strings && app::hasText(*context.strings, n); }
+    bool hasString(int n) const { return context.strings && base::hasText(*context.strings, n); }
 
     void checkString(const LayoutLine& l, const char* what, int number)
     {
@@ -1016,13 +1016,13 @@ CompiledLayout readLayoutFile(std::string_view bytes, const std::string& fileNam
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (++lineNo == 1) {
-            app::Fields h = app::parseFields(line, ',', kHeaderFieldCount);
+            base::Fields h = base::parseFields(line, ',', kHeaderFieldCount);
             std::copy(h.value, h.value + kHeaderFieldCount, layout.header);
             continue;
         }
         if (line.empty())
             break;
-        app::Fields f = app::parseFields(line, '\t', kLayoutFieldCount);
+        base::Fields f = base::parseFields(line, '\t', kLayoutFieldCount);
         LayoutLine l;
         std::copy(f.value, f.value + kLayoutFieldCount, l.field);
         l.count = f.count;

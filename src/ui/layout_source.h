@@ -3,7 +3,7 @@
 // checks the layout linter makes on a compiled layout.
 #pragma once
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "ui/widget_state.h"
 
 #include <filesystem>
@@ -61,7 +61,7 @@ int layoutNumberOfSource(const std::filesystem::path& file);
 
 // What the linter compares a layout against.
 struct LintContext {
-    const app::StringTable* strings = nullptr; // captions, hints and prompts must exist
+    const base::StringTable* strings = nullptr; // captions, hints and prompts must exist
     std::filesystem::path dataFolder;          // background pictures must exist there; empty: not checked
 };
 

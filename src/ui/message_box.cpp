@@ -75,7 +75,7 @@ void openBox(Program& p, int textNumber, const std::string& text, int type, cons
         b.width = kAnswerWidth;
         b.height = kAnswerHeight;
         b.shortcutKey = std::int16_t(answers[i - 1].shortcut);
-        b.caption = b.displayText = app::text(p.strings, answers[i - 1].caption);
+        b.caption = b.displayText = base::text(p.strings, answers[i - 1].caption);
         ui.answerCodes[i - 1] = std::int16_t(codes[i - 1]);
     }
     ui.selection = std::int16_t(std::clamp(selection, 1, count));
@@ -84,7 +84,7 @@ void openBox(Program& p, int textNumber, const std::string& text, int type, cons
     ui.repeatCountdown = 0;
     p.shell.messageBoxState = 1;
     p.shell.lastMessage = textNumber;
-    app::traceEvent(p.trace, "message", textNumber);
+    base::traceEvent(p.trace, "message", textNumber);
     app::setRepaint(p, app::kRepaint);
 }
 
@@ -135,14 +135,14 @@ void showNotice(Program& p, int k, int answerCode)
 {
     static constexpr Answer kAnswers[] = {{kOkText, 38, kVkReturn}};
     int codes[3] = {answerCode, 0, 0};
-    openBox(p, kNoticeTexts + k, app::text(p.strings, kNoticeTexts + k), 1, kAnswers, 1, codes, 1);
+    openBox(p, kNoticeTexts + k, base::text(p.strings, kNoticeTexts + k), 1, kAnswers, 1, codes, 1);
 }
 
 void showQuestion(Program& p, int a, int b, int k, int yesCode, int noCode, int selection)
 {
     static constexpr Answer kAnswers[] = {{kYesText, 33, kVkY}, {kNoText, 44, kVkN}};
     int codes[3] = {yesCode, noCode, 0};
-    openBox(p, kNoticeTexts + k, formatMessage(app::text(p.strings, kNoticeTexts + k), a, b), 2, kAnswers, 2,
+    openBox(p, kNoticeTexts + k, formatMessage(base::text(p.strings, kNoticeTexts + k), a, b), 2, kAnswers, 2,
             codes, selection);
 }
 
@@ -151,15 +151,15 @@ void showThreeWay(Program& p, int k, int yesCode, int noCode, int selection)
     static constexpr Answer kAnswers[] = {
         {kYesText, 28, kVkY}, {kNoText, 38, kVkN}, {kCancelText, 48, kVkEscape}};
     int codes[3] = {yesCode, noCode, 0};
-    openBox(p, kNoticeTexts + k, app::text(p.strings, kNoticeTexts + k), 3, kAnswers, 3, codes, selection);
+    openBox(p, kNoticeTexts + k, base::text(p.strings, kNoticeTexts + k), 3, kAnswers, 3, codes, selection);
 }
 
 void showErrorBox(Program& p, int a, int b, int k, int answerCode)
 {
     static constexpr Answer kAnswers[] = {{kOkText, 38, kVkReturn}};
-    std::string text = formatMessage(app::text(p.strings, kErrorTexts + k), a, b);
+    std::string text = formatMessage(base::text(p.strings, kErrorTexts + k), a, b);
     if (!text.empty() && text[0] == '!')
-        text = text.substr(1) + app::text(p.strings, kReportFaultText);
+        text = text.substr(1) + base::text(p.strings, kReportFaultText);
     int codes[3] = {answerCode, 0, 0};
     openBox(p, kErrorTexts + k, text, 4, kAnswers, 1, codes, 1);
 }

@@ -266,7 +266,7 @@ void beep(Program& p)
 {
     if (p.host)
         p.host->beep();
-    app::traceEvent(p.trace, "beep", 1);
+    base::traceEvent(p.trace, "beep", 1);
 }
 
 void copySelection(Program& p)
@@ -287,11 +287,11 @@ void afterEdit(Program& p, EditResult r)
 
 std::string promptText(Program& p, const Button& b, const FieldRules& r)
 {
-    std::string prompt = app::text(p.strings, kPromptTexts + b.step) + app::text(p.strings, kPromptTail);
+    std::string prompt = base::text(p.strings, kPromptTexts + b.step) + base::text(p.strings, kPromptTail);
     if (r.kind == kFieldNumber) {
         char range[96];
         std::snprintf(range, sizeof range, " ( %d %s %d )", r.minimum,
-                      app::text(p.strings, kRangeSeparator).c_str(), r.maximum);
+                      base::text(p.strings, kRangeSeparator).c_str(), r.maximum);
         prompt += range;
     }
     return prompt;
@@ -301,7 +301,7 @@ std::string promptText(Program& p, const Button& b, const FieldRules& r)
 // the top), moved left so that it ends inside the grid, with the prompt in it.
 void drawPrompt(Program& p, const Button& b, const FieldRules& r)
 {
-    if (b.step <= 0 || !app::hasText(p.strings, kPromptTexts + b.step))
+    if (b.step <= 0 || !base::hasText(p.strings, kPromptTexts + b.step))
         return;
     raster::Surfaces& s = p.surfaces;
     std::string prompt = promptText(p, b, r);

@@ -3,7 +3,7 @@
 // together with the values and base pictures it was built from.
 #include "ui/theme.h"
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "app/program.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
@@ -155,13 +155,13 @@ void saveCachedParts(Program& p)
     raster::BmpError e = raster::writeBmpFile(
         p.folders.user / kCacheName, p.surfaces.parts, parts::kPartsWidth, parts::kPartsHeight);
     if (e != raster::BmpError::None) {
-        app::traceText(p.trace, "parts-cache-failed", raster::bmpErrorText(e));
+        base::traceText(p.trace, "parts-cache-failed", raster::bmpErrorText(e));
         return;
     }
-    if (!app::writeFileAtomically(p.folders.user / kCacheKeyName, cacheKey(p)))
-        app::traceText(p.trace, "parts-cache-failed", "key");
+    if (!base::writeFileAtomically(p.folders.user / kCacheKeyName, cacheKey(p)))
+        base::traceText(p.trace, "parts-cache-failed", "key");
     else
-        app::traceText(p.trace, "write", (p.folders.user / kCacheName).string());
+        base::traceText(p.trace, "write", (p.folders.user / kCacheName).string());
 }
 
 // The keyed pixels of bp01's top block take the button background and frame colours.
@@ -213,7 +213,7 @@ bool buildParts(Program& p)
     raster::BmpError e1 = raster::readBmpFile(p.folders.data / "bp01.dat", base1);
     raster::BmpError e2 = raster::readBmpFile(p.folders.data / "bp02.dat", base2);
     if (e1 != raster::BmpError::None || e2 != raster::BmpError::None) {
-        app::traceText(p.trace, "parts-build-failed",
+        base::traceText(p.trace, "parts-build-failed",
             std::string(raster::bmpErrorText(e1 != raster::BmpError::None ? e1 : e2)));
         return false;
     }

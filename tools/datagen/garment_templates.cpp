@@ -2,7 +2,7 @@
 // outline in landmarks of the shared body proportions) is mirrored into the template
 // file dat/toNN.dat and checked by building its template plane; the base picture
 // dat/bdNN.dat is drawn from it: the outline on a paper face with the editor's guides.
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/body_proportions.h"
 #include "datagen/generators.h"
 #include "editor/template_shape.h"
@@ -396,7 +396,7 @@ bool writeGarmentTemplates(Context& c)
             ok = false;
             continue;
         }
-        if (!app::writeFileAtomically(editor::templateFile(c.out, n), text)) {
+        if (!base::writeFileAtomically(editor::templateFile(c.out, n), text)) {
             std::fprintf(stderr, "template shape %d: cannot write its file\n", n);
             ok = false;
         }

@@ -3,7 +3,7 @@
 // "!NN" and page lines ("-" for an empty line), with CR LF line ends. A page header
 // that repeats or is malformed, an empty page or one longer than the 32 lines the
 // program keeps stops the generator.
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/generators.h"
 
 #include <cstdio>
@@ -72,7 +72,7 @@ bool writeHelpFile(Context& c)
         out += line + "\r\n";
     }
     endPage();
-    return app::writeFileAtomically(c.out / "th01.dat", out) && ok;
+    return base::writeFileAtomically(c.out / "th01.dat", out) && ok;
 }
 
 } // namespace datagen

@@ -1,6 +1,6 @@
 // Compiles the layout sources data/layouts/tmNN.txt into the layout files dat/tmNN.dat.
 // A source with errors stops the generator with every message as "file:line: text".
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/generators.h"
 #include "ui/layout_source.h"
 
@@ -37,7 +37,7 @@ bool writeLayouts(Context& c)
         }
         char name[16];
         std::snprintf(name, sizeof name, "tm%02d.dat", ui::layoutNumberOfSource(file));
-        if (!app::writeFileAtomically(c.out / name, ui::writeLayoutFile(layout))) {
+        if (!base::writeFileAtomically(c.out / name, ui::writeLayoutFile(layout))) {
             std::fprintf(stderr, "qx-data: cannot write %s\n", name);
             ok = false;
         }

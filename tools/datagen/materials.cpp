@@ -7,7 +7,7 @@
 // white and black, the presets). A kind is a number or its caption, a colour "#rrggbb"
 // or a name from colours.txt; colour 1 "*" repeats the line for every named colour with
 // "*" in the name replaced by the colour's name. Any fault stops the generator.
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/generators.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
@@ -247,7 +247,7 @@ bool writeList(Context& c, const char* name, const std::vector<material::Materia
 {
     material::MaterialList l;
     l.entries = records;
-    if (!app::writeFileAtomically(c.out / name, material::formatMaterialList(l))) {
+    if (!base::writeFileAtomically(c.out / name, material::formatMaterialList(l))) {
         std::fprintf(stderr, "materials: cannot write %s\n", name);
         return false;
     }

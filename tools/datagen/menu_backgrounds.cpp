@@ -1,7 +1,7 @@
 // The background pictures of the menu screens, "jdNN.dat" for screen NN (1024 x 768): soft
 // pastel grounds with sewing and dress-up motifs toward the edges, calm where the screens
 // put their panels, the title lettering on the main menu and the atelier of the dressing room.
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "datagen/generators.h"
 #include "datagen/vector_draw.h"
 #include "raster/bmp.h"
@@ -715,10 +715,10 @@ Mask letteringMask(raster::Fonts& f, const std::string& text, int pixelHeight)
 TitleTexts readTitle(const Context& c)
 {
     TitleTexts t{"ドレスアップ・アトリエ", "～わたしだけの一着～"};
-    app::StringTable table;
-    if (!app::loadStringTable(table, c.out / "strings.txt") || !app::hasText(table, 1))
+    base::StringTable table;
+    if (!base::loadStringTable(table, c.out / "strings.txt") || !base::hasText(table, 1))
         return t;
-    const std::string& whole = app::text(table, 1);
+    const std::string& whole = base::text(table, 1);
     std::size_t gap = whole.find("\xE3\x80\x80"); // the ideographic space between the two
     if (gap == std::string::npos) {
         t.title = whole;

@@ -1,5 +1,5 @@
 // Text data the game reads as it stands: copied from data/ into dat/ unchanged.
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/generators.h"
 
 #include <fstream>
@@ -27,7 +27,7 @@ bool copyPlainFiles(Context& c)
         std::ifstream in(c.source / f.source, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        ok = in && app::writeFileAtomically(c.out / f.target, bytes.str()) && ok;
+        ok = in && base::writeFileAtomically(c.out / f.target, bytes.str()) && ok;
     }
     return ok;
 }

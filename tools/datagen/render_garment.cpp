@@ -14,7 +14,7 @@
 //   colour SLOT R G B [OPACITY]    material slot 1..10 as a plain colour
 //   fill SLOT X Y                  fill the region at (X, Y)
 //   erase X Y | erase-overlap X0 Y0 X1 Y1 | mirror X0 Y0 X1 Y1 | copy-face X0 Y0 X1 Y1
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "datagen/generators.h"
 #include "editor/decoration.h"
 #include "editor/drawing_tools.h"
@@ -80,7 +80,7 @@ fill 1 344 300
 
 struct Runner {
     editor::Workspace& w;
-    const app::StringTable& strings;
+    const base::StringTable& strings;
     editor::DecorationState decoration;
     int groupCounter = 0;
     int lineNo = 0;
@@ -160,13 +160,13 @@ bool Runner::run(const std::string& text)
         s.end = b;
         commit(s);
     } else if (cmd == "decoration") {
-        commitAll(editor::runDecoration(app::text(strings, editor::kFirstDecorationText + v[0]), a, b, true,
+        commitAll(editor::runDecoration(base::text(strings, editor::kFirstDecorationText + v[0]), a, b, true,
                                         decoration));
     } else if (cmd == "shape") {
         commitAll(
-            editor::runShape(app::text(strings, editor::kFirstShapeText + v[0]), a, b, true, groupCounter));
+            editor::runShape(base::text(strings, editor::kFirstShapeText + v[0]), a, b, true, groupCounter));
     } else if (cmd == "pattern") {
-        commitAll(editor::runPatternDrag(app::text(strings, editor::patternText(v[0])), v[0], a, b, true,
+        commitAll(editor::runPatternDrag(base::text(strings, editor::patternText(v[0])), v[0], a, b, true,
                                          groupCounter));
     } else if (cmd == "pattern-click") {
         auto fill = [](std::int16_t* plane, int x, int y, std::int16_t value) {
@@ -174,7 +174,7 @@ bool Runner::run(const std::string& text)
         };
         auto commitStrokes = [this](const std::vector<editor::Stroke>& strokes) { commitAll(strokes); };
         editor::runPatternClick(editor::regionPlane(w.planes, w.state.face), v[1], v[2],
-                                app::text(strings, editor::patternText(v[0])), v[0], groupCounter, fill,
+                                base::text(strings, editor::patternText(v[0])), v[0], groupCounter, fill,
                                 commitStrokes);
     } else if (cmd == "colour") {
         if (v[0] >= 1 && v[0] <= editor::kMaterialSlotCount) {
@@ -235,8 +235,8 @@ int renderGarmentCommand(int argc, char** argv)
         text << in.rdbuf();
         script = text.str();
     }
-    app::StringTable strings;
-    app::loadStringTable(strings, dataDir / "strings.txt");
+    base::StringTable strings;
+    base::loadStringTable(strings, dataDir / "strings.txt");
     Runner runner{*work, strings, {}, 0, 0};
     std::istringstream lines(script);
     std::string line;

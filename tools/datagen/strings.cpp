@@ -1,6 +1,6 @@
 // Merges the string sources data/strings/*.txt into dat/strings.txt, refusing a
 // number that appears twice or a line that is not "number<TAB>text".
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/generators.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ bool writeStringTable(Context& c)
     std::ostringstream out;
     for (const auto& [n, t] : texts)
         out << n << '\t' << t << '\n';
-    return app::writeFileAtomically(c.out / "strings.txt", out.str()) && ok;
+    return base::writeFileAtomically(c.out / "strings.txt", out.str()) && ok;
 }
 
 } // namespace datagen

@@ -2,7 +2,7 @@
 // 5 fabrics, 6 two-colour motifs, 7 meshes and nets, 8 laces, 9 special surfaces with
 // transparency), every one drawn from functions periodic over its own width and height
 // so that it tiles without a seam.
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/generators.h"
 #include "datagen/vector_draw.h"
 #include "material/texture_store.h"
@@ -886,7 +886,7 @@ bool writeTextureStore(Context& c)
             directory += char((offset >> shift) & 255);
         body += encode(t, kind);
     }
-    if (!app::writeFileAtomically(c.out / "dt01.dat", directory + body)) {
+    if (!base::writeFileAtomically(c.out / "dt01.dat", directory + body)) {
         std::fprintf(stderr, "textures: cannot write dt01.dat\n");
         return false;
     }

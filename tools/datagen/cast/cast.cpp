@@ -2,7 +2,7 @@
 // her body, face, makeup and hair, and the body maps and fitting grids of the twelve
 // base garments (and the dark frames), in the source form dat/bNN/, then packed into
 // dat/dNN/. Characters are drawn in parallel.
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "datagen/cast/body_art.h"
 #include "datagen/cast/face_art.h"
 #include "datagen/cast/frames.h"
@@ -128,7 +128,7 @@ bool writeBodyMap(const std::filesystem::path& file, const std::vector<std::uint
             bytes[row + std::size_t(x)] = char(index);
         }
     }
-    return app::writeFileAtomically(file, bytes);
+    return base::writeFileAtomically(file, bytes);
 }
 
 char letterOf(char kind, bool strength)
@@ -204,7 +204,7 @@ void addFrame(DataSet& set, const cast::Body& body, const cast::GarmentShapes& s
     cast::Frame f = cast::buildFrame(body, shapes, garment, view, dark);
     int left = 0, top = 0;
     if (!writeBodyMap(set.folder / numbered('p', f.number, "bmp"), f.map, left, top) ||
-        !app::writeFileAtomically(set.folder / numbered('t', f.number, "txt"), cast::gridText(f.grid))) {
+        !base::writeFileAtomically(set.folder / numbered('t', f.number, "txt"), cast::gridText(f.grid))) {
         set.ok = false;
         set.error = "cannot write body frame " + std::to_string(f.number);
         return;
@@ -305,7 +305,7 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
         int number = kBrowsFirst;
         addFaceParts(set, face.overHair, number);
     }
-    if (set.ok && !app::writeFileAtomically(tryon::scriptPath(set.folder), set.script)) {
+    if (set.ok && !base::writeFileAtomically(tryon::scriptPath(set.folder), set.script)) {
         set.ok = false;
         set.error = "cannot write the layer script";
     }

@@ -12,7 +12,7 @@
 
 struct Program;
 
-namespace ui {
+namespace menu {
 
 // What screen 20 remembers on entry so that Cancel can put it back.
 struct SavedOptions {
@@ -78,4 +78,4 @@ bool acceptNames(std::string_view surnameField, std::string_view givenField, Nam
 // picture in place: black outside the circle, a soft dark rim, unchanged inside.
 void applyIris(raster::Surface& s, int c);
 
-} // namespace ui
+} // namespace menu

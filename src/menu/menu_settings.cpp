@@ -6,11 +6,11 @@
 #include "app/program.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
 #include "ui/submenu.h"
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -61,11 +61,11 @@ int groupOf(const Program& p, int b) { return isButton(p.ui, b) ? p.ui.buttons[b
 // Selects the choice in its group and shows its text in the option's label.
 void showChoice(Program& p, int label, int choice, int anyChoiceOfGroup)
 {
-    selectRadio(p, groupOf(p, anyChoiceOfGroup), choice);
+    ui::selectRadio(p, groupOf(p, anyChoiceOfGroup), choice);
     if (choice != 0)
-        copyDisplayText(p, label, choice);
+        ui::copyDisplayText(p, label, choice);
     else
-        setExtraText(p, label, "");
+        ui::setExtraText(p, label, "");
 }
 
 void refresh(Program& p)
@@ -77,7 +77,7 @@ void refresh(Program& p)
     showChoice(p, kSoundLabel, c.sound, kSoundOn);
     showChoice(p, kHintLabel, c.hint, kFirstHint);
     raster::fillRect(p.surfaces.pixel, 0, 0, kSwatchSize, kSwatchSize, p.settings.tryOnBackground & 0xFFFFFF);
-    stretchIntoFace(p, kSwatch, {0, 0, kSwatchSize, kSwatchSize});
+    ui::stretchIntoFace(p, kSwatch, {0, 0, kSwatchSize, kSwatchSize});
     app::setRepaint(p, app::kRepaint);
 }
 
@@ -120,7 +120,7 @@ void start(Program& p, int)
         remember(p);
     // A cancelled picker (negative kind) leaves the colour and what Cancel restores alone.
     refresh(p);
-    rebuildHitGrid(p, true);
+    ui::rebuildHitGrid(p, true);
 }
 
 void tick(Program& p)
@@ -129,7 +129,7 @@ void tick(Program& p)
         return;
     // F2, F3 and F4 change these settings behind the screen's back.
     Choices c = currentChoices(p.settings);
-    const WidgetState& ui = p.ui;
+    const ui::WidgetState& ui = p.ui;
     if (ui.radio[groupOf(p, kFullscreenOn)] != c.screenMode || ui.radio[groupOf(p, kFirstSize)] != c.size ||
         ui.radio[groupOf(p, kMusicOn)] != c.music)
         refresh(p);
@@ -139,7 +139,7 @@ void command(Program& p, int button)
 {
     app::Settings& s = p.settings;
     if (button >= kScreenModeLabel && button <= kHintLabel) {
-        openSubmenu(p, 0);
+        ui::openSubmenu(p, 0);
     } else if (button == kSwatch) {
         menuState(p).pickedColour = raster::Colour(s.tryOnBackground) & 0xFFFFFF;
         p.shell.screenReturnKind = kPickerReturnKind;
@@ -179,4 +179,4 @@ void registerOtherSettings()
     h.tick = tick;
 }
 
-} // namespace ui
+} // namespace menu

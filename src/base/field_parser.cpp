@@ -1,9 +1,9 @@
 // The common number-field parser.
-#include "app/field_parser.h"
+#include "base/field_parser.h"
 
 #include <algorithm>
 
-namespace app {
+namespace base {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::vector<long> parseFieldList(std::string_view line, char separator)
     return out;
 }
 
-} // namespace app
+} // namespace base

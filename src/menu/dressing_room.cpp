@@ -1,22 +1,22 @@
 // Screen 1, the dressing room: start per game sub-mode, the refresh of its parts,
 // the garment store commands with their questions, the figure choices and the
 // hand-over to the editor (command 4), the try-on (command 6) and the other screens.
-#include "ui/dressing_room.h"
+#include "menu/dressing_room.h"
 
 #include "app/dispatch.h"
 #include "app/program.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "editor/garment.h"
 #include "editor/garment_session.h"
 #include "raster/picture.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -123,7 +123,7 @@ void drawPreview(Program& p)
             raster::blockCopy(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, view, kPreviewInset,
                               kPreviewInset);
     } else if (!d.accessoriesSet) {
-        raster::drawText(p.fonts, screen, app::text(p.strings, kEmptyText), kPreviewX + kPreviewSize / 2,
+        raster::drawText(p.fonts, screen, base::text(p.strings, kEmptyText), kPreviewX + kPreviewSize / 2,
                          kPreviewY + kPreviewSize / 2, 5, kEmptyFont, kEmptyTextColour);
     }
 }
@@ -134,7 +134,7 @@ void drawEmptyFace(Program& p, int b)
 {
     if (!isButton(p.ui, b))
         return;
-    const Button& button = p.ui.buttons[b];
+    const ui::Button& button = p.ui.buttons[b];
     raster::blockCopy(p.surfaces.faces, button.faceX, button.faceY, kEmptyPictureSize, kEmptyPictureSize,
                       p.surfaces.parts, kEmptyPictureX, kEmptyPictureY);
 }
@@ -147,38 +147,38 @@ void refreshButtons(Program& p)
     bool anyGarment = (mask & 0xFFF) != 0;
     for (int t = 1; t <= editor::kBaseGarmentCount; ++t) {
         int b = kFirstGarment + t - 1;
-        selectRadio(p, b, stored(mask, t) ? b : 0);
+        ui::selectRadio(p, b, stored(mask, t) ? b : 0);
     }
     bool anything = anyGarment;
     if (!inStory(p))
         anything = anything || d.accessoriesSet || d.makeupChanged || d.background != 0 || d.lighting != 0 ||
                    d.expression != 0 || d.faceOverlays != 0;
-    enableButton(p, kResetAll, anything);
-    enableButton(p, kDeleteAll, anyGarment);
-    enableButton(p, kSaveGarments, anyGarment);
+    ui::enableButton(p, kResetAll, anything);
+    ui::enableButton(p, kDeleteAll, anyGarment);
+    ui::enableButton(p, kSaveGarments, anyGarment);
     if (inStory(p))
         return;
     bool accessories = s.accessoryMask == kAllAccessories, makeup = s.makeupMask == kAllMakeup;
-    enableButton(p, kOpenAccessories, accessories);
-    enableButton(p, kSaveAccessories, accessories && d.accessoriesSet);
-    enableButton(p, kClearAccessories, d.accessoriesSet);
-    enableButton(p, kOpenMakeup, makeup);
-    enableButton(p, kSaveMakeup, makeup && d.makeupChanged);
-    enableButton(p, kResetMakeup, d.makeupChanged);
+    ui::enableButton(p, kOpenAccessories, accessories);
+    ui::enableButton(p, kSaveAccessories, accessories && d.accessoriesSet);
+    ui::enableButton(p, kClearAccessories, d.accessoriesSet);
+    ui::enableButton(p, kOpenMakeup, makeup);
+    ui::enableButton(p, kSaveMakeup, makeup && d.makeupChanged);
+    ui::enableButton(p, kResetMakeup, d.makeupChanged);
 }
 
 void refreshModes(Program& p)
 {
     const app::Settings& s = p.settings;
     int sub = p.shell.gameSubMode;
-    copyDisplayText(p, kModeLabel, sub == kStory ? kStoryMode : sub == kParty ? kPartyMode : kPrivateMode);
-    enableButton(p, kStoryMode, s.storyMask2 != 0);
-    enableButton(p, kPrivateMode, s.privateMask2 != 0 && (s.progressFlags & kDirectPrivateBit) != 0);
+    ui::copyDisplayText(p, kModeLabel, sub == kStory ? kStoryMode : sub == kParty ? kPartyMode : kPrivateMode);
+    ui::enableButton(p, kStoryMode, s.storyMask2 != 0);
+    ui::enableButton(p, kPrivateMode, s.privateMask2 != 0 && (s.progressFlags & kDirectPrivateBit) != 0);
     if (inStory(p))
         return;
     for (int i = 0; i < 12; ++i) {
-        enableButton(p, kFirstBackground + i, (s.backgroundMask >> i) & 1);
-        enableButton(p, kFirstLighting + 1 + i, (s.lightingMask >> i) & 1);
+        ui::enableButton(p, kFirstBackground + i, (s.backgroundMask >> i) & 1);
+        ui::enableButton(p, kFirstLighting + 1 + i, (s.lightingMask >> i) & 1);
     }
 }
 
@@ -218,11 +218,11 @@ void prepareMoveMenu(Program& p)
     for (int k = 0; k < editor::kMoveChoices; ++k) {
         int b = kFirstMoveEntry + k;
         MoveEntry e = moveEntry(p.garments.mask, t, k);
-        showButton(p, b, e.target != 0);
+        ui::showButton(p, b, e.target != 0);
         if (e.target == 0)
             continue;
-        setExtraText(p, b, app::text(p.strings, editor::kFirstGarmentCaption - 1 + e.target));
-        enableButton(p, b, e.usable);
+        ui::setExtraText(p, b, base::text(p.strings, editor::kFirstGarmentCaption - 1 + e.target));
+        ui::enableButton(p, b, e.usable);
     }
 }
 
@@ -233,7 +233,7 @@ void loadRoomLayout(Program& p, int n)
 {
     raster::fillBackgroundTiles(p.surfaces);
     raster::loadPicture(p.folders.data / "jd01.dat", p.surfaces.screen);
-    loadLayout(p, n);
+    ui::loadLayout(p, n);
 }
 
 void toggleBit(std::int16_t& v, int bit) { v = std::int16_t(v ^ (1 << bit)); }
@@ -270,7 +270,7 @@ void start(Program& p, int arg)
         resetFigure(d);
         raster::blockCopy(p.surfaces.screen, kIconToX, kIconToY, kIconSize, kIconSize, p.surfaces.parts,
                           kIconX + kIconSize * c, kIconY);
-        raster::drawText(p.fonts, p.surfaces.screen, app::text(p.strings, kFirstName + c), kNameX, kNameY, 5,
+        raster::drawText(p.fonts, p.surfaces.screen, base::text(p.strings, kFirstName + c), kNameX, kNameY, 5,
                          kNameFont, p.ui.theme.text);
         refreshDressingRoom(p, kRefreshAll);
         return;
@@ -282,13 +282,13 @@ void start(Program& p, int arg)
     }
     if (sub == kPrivate || sub == kAnimation) {
         for (int k = 0; k < kCharacters; ++k)
-            enableButton(p, kFirstCharacter + k, (s.privateMask2 >> k) & 1);
-        showButton(p, kFirstCharacter + kCharacters, false);
+            ui::enableButton(p, kFirstCharacter + k, (s.privateMask2 >> k) & 1);
+        ui::showButton(p, kFirstCharacter + kCharacters, false);
     } else if (sub == kParty) {
-        showButton(p, kCharacterLabel, false);
-        showButton(p, kScenario, false);
+        ui::showButton(p, kCharacterLabel, false);
+        ui::showButton(p, kScenario, false);
         for (int k = 0; k < kCharacters; ++k)
-            showButton(p, kFirstMember + k, true);
+            ui::showButton(p, kFirstMember + k, true);
     }
     refreshDressingRoom(p, kRefreshAll);
 }
@@ -363,15 +363,15 @@ void command(Program& p, int button)
     case kMove:
         if (b == kMove)
             prepareMoveMenu(p);
-        openSubmenu(p, 0);
+        ui::openSubmenu(p, 0);
         break;
     case kScenario: startStory(p, 11 + currentCharacter(p)); break;
     case kAccessory: app::goToScreen(p, 3); break;
     case kMakeup: app::goToScreen(p, 4); break;
     case kStoryButton: startStory(p, 10); break;
-    case kHelp: showHelpPage(p, inStory(p) ? 1 : 2); break;
-    case kResetAll: showQuestion(p, 0, 0, kResetAllQuestion, kResetAllYes, 0, kAnswerNo); break;
-    case kDeleteAll: showQuestion(p, 0, 0, kDeleteAllQuestion, kDeleteAllYes, 0, kAnswerNo); break;
+    case kHelp: ui::showHelpPage(p, inStory(p) ? 1 : 2); break;
+    case kResetAll: ui::showQuestion(p, 0, 0, kResetAllQuestion, kResetAllYes, 0, kAnswerNo); break;
+    case kDeleteAll: ui::showQuestion(p, 0, 0, kDeleteAllQuestion, kDeleteAllYes, 0, kAnswerNo); break;
     case kOpenGarments: openBrowser(p, 1, 1, 0); break;
     case kAppendGarments: openBrowser(p, 1, 2, 0); break;
     case kSaveGarments:
@@ -437,11 +437,11 @@ void secondary(Program& p, int button)
     int t = button - kFirstGarment + 1;
     p.dressing.currentTemplate = std::int16_t(t);
     GarmentMenu g = garmentMenu(p.garments.mask, t);
-    enableButton(p, kAppendOne, g.appendOne);
-    enableButton(p, kSaveOne, g.saveOne);
-    enableButton(p, kMove, g.move);
-    enableButton(p, kDeleteOne, g.remove);
-    rebuildHitGrid(p, false);
+    ui::enableButton(p, kAppendOne, g.appendOne);
+    ui::enableButton(p, kSaveOne, g.saveOne);
+    ui::enableButton(p, kMove, g.move);
+    ui::enableButton(p, kDeleteOne, g.remove);
+    ui::rebuildHitGrid(p, false);
 }
 
 } // namespace
@@ -494,36 +494,36 @@ void refreshDressingRoom(Program& p, int bits)
         refreshButtons(p);
     if ((bits & kRefreshAccessory) && !story) {
         drawEmptyFace(p, kAccessory);
-        selectRadio(p, kAccessory, d.accessoriesSet ? kAccessory : 0);
+        ui::selectRadio(p, kAccessory, d.accessoriesSet ? kAccessory : 0);
     }
     if ((bits & kRefreshMakeup) && !story) {
         drawEmptyFace(p, kMakeup);
-        selectRadio(p, kMakeup, d.makeupChanged ? kMakeup : 0);
+        ui::selectRadio(p, kMakeup, d.makeupChanged ? kMakeup : 0);
     }
     if (bits & kRefreshCharacter) {
         int c = currentCharacter(p);
-        enableButton(p, kScenario, (p.settings.privateMask1 >> c) & 1);
-        copyDisplayText(p, kCharacterLabel, kFirstCharacter + c);
+        ui::enableButton(p, kScenario, (p.settings.privateMask1 >> c) & 1);
+        ui::copyDisplayText(p, kCharacterLabel, kFirstCharacter + c);
     }
     if (bits & kRefreshPose)
-        copyDisplayText(p, kPoseLabel, kFirstPose + d.pose);
+        ui::copyDisplayText(p, kPoseLabel, kFirstPose + d.pose);
     if (bits & kRefreshBackground)
-        copyDisplayText(p, kBackgroundLabel, kFirstBackground + d.background);
+        ui::copyDisplayText(p, kBackgroundLabel, kFirstBackground + d.background);
     if (bits & kRefreshLighting)
-        copyDisplayText(p, kLightingLabel, kFirstLighting + d.lighting);
+        ui::copyDisplayText(p, kLightingLabel, kFirstLighting + d.lighting);
     if (bits & kRefreshParty)
         for (int k = 0; k < kCharacters; ++k)
-            selectRadio(p, kFirstMember + k, (menuState(p).dressingViewFlags >> k) & 1 ? kFirstMember + k : 0);
+            ui::selectRadio(p, kFirstMember + k, (menuState(p).dressingViewFlags >> k) & 1 ? kFirstMember + k : 0);
     if (bits & kRefreshExpression)
-        copyDisplayText(p, kExpressionLabel, kFirstExpression + d.expression);
+        ui::copyDisplayText(p, kExpressionLabel, kFirstExpression + d.expression);
     if (bits & kRefreshOverlays)
         for (int k = 0; k < 3; ++k) {
-            selectRadio(p, kFirstOverlay + k, (d.faceOverlays >> k) & 1 ? kFirstOverlay + k : 0);
-            enableButton(p, kFirstOverlay + k, d.expression != 0);
+            ui::selectRadio(p, kFirstOverlay + k, (d.faceOverlays >> k) & 1 ? kFirstOverlay + k : 0);
+            ui::enableButton(p, kFirstOverlay + k, d.expression != 0);
         }
     if (bits & kRefreshModes)
         refreshModes(p);
-    rebuildHitGrid(p, false);
+    ui::rebuildHitGrid(p, false);
 }
 
 void registerDressingRoom()
@@ -534,4 +534,4 @@ void registerDressingRoom()
     h.secondary = secondary;
 }
 
-} // namespace ui
+} // namespace menu

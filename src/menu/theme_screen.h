@@ -8,11 +8,11 @@
 
 struct Program;
 
-namespace ui {
+namespace menu {
 
 // Whole run: what the screen keeps between its commands.
 struct ThemeScreen {
-    std::int16_t remembered[kThemeItems] = {}; // the values when the screen started
+    std::int16_t remembered[ui::kThemeItems] = {}; // the values when the screen started
     int currentItem = 0;                       // item 0..11 whose choices are open or last opened
 };
 
@@ -29,4 +29,4 @@ void themeScreenSecondary(Program& p, int button);
 // up to date with the current values.
 void drawThemeScreen(Program& p);
 
-} // namespace ui
+} // namespace menu

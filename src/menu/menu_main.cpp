@@ -3,10 +3,10 @@
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -40,10 +40,10 @@ void start(Program& p, int)
     m.dressingViewFlags = kAllCharacters;
     loadMenuLayout(p, kLayout); // the background picture carries the game's title
     MainMenuButtons b = mainMenuButtons(p.settings);
-    enableButton(p, kContinue, b.continueStory);
-    enableButton(p, kPrivate, b.privateMode);
-    enableButton(p, kParty, b.partyMode);
-    rebuildHitGrid(p, true);
+    ui::enableButton(p, kContinue, b.continueStory);
+    ui::enableButton(p, kPrivate, b.privateMode);
+    ui::enableButton(p, kParty, b.partyMode);
+    ui::rebuildHitGrid(p, true);
 }
 
 void command(Program& p, int button)
@@ -104,4 +104,4 @@ void registerMainMenu()
     h.command = command;
 }
 
-} // namespace ui
+} // namespace menu

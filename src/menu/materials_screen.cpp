@@ -1,17 +1,17 @@
 // Screen 2, the materials screen (layout 5): start fresh from the editor or again after
 // the colour picker, the material controls (kind, texture menus, format, orientation,
 // colours, sliders), the preview and the swatches it draws, OK and cancel.
-#include "material/materials_screen.h"
+#include "menu/materials_screen.h"
 
 #include "app/dispatch.h"
 #include "app/program.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
-#include "material/materials_screen_list.h"
+#include "menu/materials_screen_list.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 #include "ui/parts_regions.h"
 #include "ui/submenu.h"
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace material {
+namespace menu {
 
 namespace {
 
@@ -67,19 +67,19 @@ int firstTextureCommand(Program& p, int kind)
     return ui::isButton(p.ui, b) ? p.ui.buttons[b].itemValue : 0;
 }
 
-void rememberTexture(MaterialsScreen& m, const MaterialRecord& r)
+void rememberTexture(MaterialsScreen& m, const material::MaterialRecord& r)
 {
-    if (isTexturedKind(r.kind))
-        m.lastTexture[std::size_t(r.kind - kFirstTexturedKind)] = r.texture;
+    if (material::isTexturedKind(r.kind))
+        m.lastTexture[std::size_t(r.kind - material::kFirstTexturedKind)] = r.texture;
 }
 
-SwatchBackground smallBackground(Program& p)
+material::SwatchBackground smallBackground(Program& p)
 {
     const ui::parts::Region& r = ui::parts::kMaterialBlock;
     return {&p.surfaces.parts, {r.x, r.y, r.width, r.height}, 1};
 }
 
-SwatchBackground previewBackground(Program& p)
+material::SwatchBackground previewBackground(Program& p)
 {
     const ui::parts::Region& r = ui::parts::kPreviewBackground;
     return {&p.surfaces.parts, {r.x, r.y, r.width, r.height}, 2};
@@ -90,17 +90,17 @@ SwatchBackground previewBackground(Program& p)
 void drawTextureFaces(Program& p)
 {
     raster::Surface scratch = raster::makeSurface(kSwatchSize, kSwatchSize);
-    for (int kind = kFirstTexturedKind; kind < kMaterialKinds; ++kind) {
+    for (int kind = material::kFirstTexturedKind; kind < material::kMaterialKinds; ++kind) {
         int first = firstTextureCommand(p, kind);
-        for (int t = 0; t < kTexturesPerKind && first > 0; ++t) {
+        for (int t = 0; t < material::kTexturesPerKind && first > 0; ++t) {
             int b = first + t;
             bool present = findTexture(p.materials.textures, kind, t) != nullptr;
             ui::enableButton(p, b, present);
             if (!present)
                 continue;
-            MaterialRecord r;
+            material::MaterialRecord r;
             r.texture = std::int16_t(t);
-            setKind(r, kind);
+            material::setKind(r, kind);
             r.colour1 = kSampleColour1;
             r.colour2 = kSampleColour2;
             drawFaceSwatch(p, b, r, scratch);
@@ -115,7 +115,7 @@ void drawTrack(Program& p, int b, int slot, bool opacity)
     if (!ui::isButton(p.ui, b))
         return;
     raster::Rect f = faceOf(p.ui.buttons[b]);
-    const MaterialRecord& e = p.materialsScreen.edited;
+    const material::MaterialRecord& e = p.materialsScreen.edited;
     raster::Colour c = slot == 1 ? e.colour1 : e.colour2;
     const raster::Surface& parts = p.surfaces.parts;
     const ui::parts::Region& bg = ui::parts::kMaterialBlock;
@@ -159,7 +159,7 @@ void drawPreview(Program& p)
 void drawSliderLabels(Program& p)
 {
     const MaterialsScreen& m = p.materialsScreen;
-    const MaterialRecord& e = m.edited;
+    const material::MaterialRecord& e = m.edited;
     const int values[4] = {e.opacity1, e.brightness1, e.opacity2, e.brightness2};
     for (int i = 0; i < 4; ++i) {
         const SliderLabel& l = kSliderLabels[i];
@@ -167,7 +167,7 @@ void drawSliderLabels(Program& p)
         if (m.clean.width > 0)
             raster::blockCopy(p.surfaces.screen, x, y, 12 * kSliderLabelWidth, 12, m.clean, x, y);
         bool usable = ui::isButton(p.ui, kFirstSlider + i) && p.ui.buttons[kFirstSlider + i].disabled == 0;
-        std::string text = ui::formatMessage(app::text(p.strings, l.text), l.slot, values[i]);
+        std::string text = ui::formatMessage(base::text(p.strings, l.text), l.slot, values[i]);
         ui::drawTextAtCell(p, p.surfaces.screen, text, l.column, l.row, 0, 1, 4, kLabelFont,
                            usable ? p.ui.theme.text : raster::rgb(150, 150, 150));
     }
@@ -176,16 +176,16 @@ void drawSliderLabels(Program& p)
 void refreshControls(Program& p)
 {
     MaterialsScreen& m = p.materialsScreen;
-    const MaterialRecord& e = m.edited;
+    const material::MaterialRecord& e = m.edited;
     MaterialControls c = materialControls(e);
     ui::selectRadio(p, radioGroupOf(p, kFirstKind), kFirstKind + e.kind);
     ui::selectRadio(p, radioGroupOf(p, kFirstFormat), kFirstFormat + e.format);
     ui::selectRadio(p, radioGroupOf(p, kFirstOrientation), kFirstOrientation + e.orientation);
-    for (int f = 0; f < kMaterialFormats; ++f)
-        ui::enableButton(p, kFirstFormat + f, c.texture && formatAllowed(e.kind, f));
-    for (int o = 0; o < kMaterialOrientations; ++o)
+    for (int f = 0; f < material::kMaterialFormats; ++f)
+        ui::enableButton(p, kFirstFormat + f, c.texture && material::formatAllowed(e.kind, f));
+    for (int o = 0; o < material::kMaterialOrientations; ++o)
         ui::enableButton(p, kFirstOrientation + o, c.texture);
-    if (isTexturedKind(e.kind)) {
+    if (material::isTexturedKind(e.kind)) {
         int b = firstTextureCommand(p, e.kind) + e.texture;
         ui::selectRadio(p, radioGroupOf(p, b), b);
     }
@@ -202,7 +202,7 @@ void refreshControls(Program& p)
         ui::setButtonValues(p, kFirstSlider + i, (values[i] + 5) / 10, 0);
         drawTrack(p, kFirstSlider + i, i < 2 ? 1 : 2, i % 2 == 0);
     }
-    ui::enableButton(p, kResetButton, !materialsEqual(e, m.incoming));
+    ui::enableButton(p, kResetButton, !material::materialsEqual(e, m.incoming));
     drawSliderLabels(p);
     drawPreview(p);
 }
@@ -214,7 +214,7 @@ void edited(Program& p) { refreshMaterialsScreen(p); }
 bool chooseCell(Program& p, int b)
 {
     MaterialsScreen& m = p.materialsScreen;
-    MaterialList& l = p.materials.list;
+    material::MaterialList& l = p.materials.list;
     int e = m.page * kListPageCells + b - kFirstListCell;
     if (e < 0 || e >= int(l.entries.size()))
         return false;
@@ -228,9 +228,9 @@ bool chooseCell(Program& p, int b)
 void chooseKind(Program& p, int kind)
 {
     MaterialsScreen& m = p.materialsScreen;
-    setKind(m.edited, kind);
-    if (isTexturedKind(kind)) {
-        m.edited.texture = m.lastTexture[std::size_t(kind - kFirstTexturedKind)];
+    material::setKind(m.edited, kind);
+    if (material::isTexturedKind(kind)) {
+        m.edited.texture = m.lastTexture[std::size_t(kind - material::kFirstTexturedKind)];
         ui::openSubmenu(p, 0); // the kind's texture menu
     }
     edited(p);
@@ -239,12 +239,12 @@ void chooseKind(Program& p, int kind)
 void chooseTexture(Program& p, int b)
 {
     MaterialsScreen& m = p.materialsScreen;
-    int kind = kFirstTexturedKind + (b - kFirstTexture) / kTexturesPerKind;
+    int kind = material::kFirstTexturedKind + (b - kFirstTexture) / material::kTexturesPerKind;
     int t = b - firstTextureCommand(p, kind);
-    if (t < 0 || t >= kTexturesPerKind)
+    if (t < 0 || t >= material::kTexturesPerKind)
         return;
     if (m.edited.kind != kind)
-        setKind(m.edited, kind);
+        material::setKind(m.edited, kind);
     m.edited.texture = std::int16_t(t);
     rememberTexture(m, m.edited);
     edited(p);
@@ -254,7 +254,7 @@ void pickColour(Program& p, int slot)
 {
     MaterialsScreen& m = p.materialsScreen;
     m.pickState = slot;
-    ui::menuState(p).pickedColour = slot == 1 ? m.edited.colour1 : m.edited.colour2;
+    menu::menuState(p).pickedColour = slot == 1 ? m.edited.colour1 : m.edited.colour2;
     p.shell.screenReturnKind = std::int16_t(slot);
     app::postCommand(p, kPickerCommand, kPickerPurpose);
 }
@@ -262,17 +262,17 @@ void pickColour(Program& p, int slot)
 bool materialCommand(Program& p, int b)
 {
     MaterialsScreen& m = p.materialsScreen;
-    MaterialRecord& e = m.edited;
-    if (b >= kFirstKind && b < kFirstKind + kMaterialKinds) {
+    material::MaterialRecord& e = m.edited;
+    if (b >= kFirstKind && b < kFirstKind + material::kMaterialKinds) {
         chooseKind(p, b - kFirstKind);
-    } else if (b >= kFirstFormat && b < kFirstFormat + kMaterialFormats) {
+    } else if (b >= kFirstFormat && b < kFirstFormat + material::kMaterialFormats) {
         int f = b - kFirstFormat;
-        if (isTexturedKind(e.kind) && formatAllowed(e.kind, f)) {
+        if (material::isTexturedKind(e.kind) && material::formatAllowed(e.kind, f)) {
             e.format = std::int16_t(f);
-            applyPresets(e);
+            material::applyPresets(e);
         }
         edited(p);
-    } else if (b >= kFirstOrientation && b < kFirstOrientation + kMaterialOrientations) {
+    } else if (b >= kFirstOrientation && b < kFirstOrientation + material::kMaterialOrientations) {
         e.orientation = std::int16_t(b - kFirstOrientation);
         edited(p);
     } else if (b >= kFirstSlider && b < kFirstSlider + 4) {
@@ -325,7 +325,7 @@ void paintMenuBackdrop(Program& p)
 
 } // namespace
 
-void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface& scratch)
+void drawFaceSwatch(Program& p, int b, const material::MaterialRecord& r, raster::Surface& scratch)
 {
     if (!ui::isButton(p.ui, b))
         return;
@@ -337,7 +337,7 @@ void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface&
         raster::stretchCopy(p.surfaces.faces, f, scratch, {0, 0, kSwatchSize, kSwatchSize});
 }
 
-void openMaterialsScreen(Program& p, const MaterialRecord& m)
+void openMaterialsScreen(Program& p, const material::MaterialRecord& m)
 {
     // Without its layout the screen would have no button to come back by.
     if (!ui::layoutExists(p, kMaterialsScreenLayout)) {
@@ -370,8 +370,8 @@ void startMaterialsScreen(Program& p, int arg)
     if (fresh) {
         // A slot holding values out of range is edited held to them; the transfer
         // record itself stays as it came, for cancel.
-        MaterialRecord r = m.transfer;
-        repairMaterial(r);
+        material::MaterialRecord r = m.transfer;
+        material::repairMaterial(r);
         m.edited = m.incoming = r;
         m.page = 0;
         rememberTexture(m, m.edited);
@@ -444,13 +444,13 @@ void storePickedColour(Program& p, int slot)
     // Only the picking this screen started: other screens' return kinds are theirs.
     if (p.shell.screenId != kMaterialsScreen || m.pickState != slot)
         return;
-    raster::Colour c = ui::menuState(p).pickedColour & 0xFFFFFF;
+    raster::Colour c = menu::menuState(p).pickedColour & 0xFFFFFF;
     (slot == 1 ? m.edited.colour1 : m.edited.colour2) = c;
 }
 
 int listPages(int entries) { return std::max(1, (entries + kListPageCells - 1) / kListPageCells); }
 
-EntryRange entryRange(const MaterialList& l, int clicked)
+EntryRange entryRange(const material::MaterialList& l, int clicked)
 {
     int n = int(l.entries.size());
     if (clicked < 0 || clicked >= n)
@@ -460,10 +460,10 @@ EntryRange entryRange(const MaterialList& l, int clicked)
     return {first, last - first + 1};
 }
 
-MaterialControls materialControls(const MaterialRecord& m)
+MaterialControls materialControls(const material::MaterialRecord& m)
 {
     MaterialControls c;
-    bool textured = isTexturedKind(m.kind);
+    bool textured = material::isTexturedKind(m.kind);
     c.texture = textured;
     c.colour1 = !textured || (m.format != 0 && m.format != 1);
     c.colour2 = textured && m.format == 2;
@@ -480,4 +480,4 @@ void refreshMaterialsScreen(Program& p)
     ui::rebuildHitGrid(p, false);
 }
 
-} // namespace material
+} // namespace menu

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-namespace app {
+namespace base {
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
-} // namespace app
+} // namespace base

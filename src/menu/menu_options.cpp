@@ -3,11 +3,11 @@
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -20,7 +20,7 @@ void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
     drawMenuTitle(p, kTitle, kTitleY);
-    rebuildHitGrid(p, true);
+    ui::rebuildHitGrid(p, true);
 }
 
 void command(Program& p, int button)
@@ -30,7 +30,7 @@ void command(Program& p, int button)
     case 2: app::goToScreen(p, 17); break; // theme customisation
     case 4: app::goToScreen(p, 19); break; // game-content reset
     case 5: app::goToScreen(p, 20); break; // other settings
-    case 6: showHelpPage(p, kHelpPage); break;
+    case 6: ui::showHelpPage(p, kHelpPage); break;
     case 7: app::goToScreen(p, 6); break;
     default: break;
     }
@@ -45,4 +45,4 @@ void registerOptionsMenu()
     h.command = command;
 }
 
-} // namespace ui
+} // namespace menu

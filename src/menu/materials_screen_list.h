@@ -8,7 +8,7 @@
 
 struct Program;
 
-namespace material {
+namespace menu {
 
 // Buttons of layout 5 that both halves of the screen use.
 enum MaterialsButton : int {
@@ -77,4 +77,4 @@ void searchEdited(Program& p);
 // Draws the cells of the page, the page controls and the list's counts.
 void refreshListPage(Program& p);
 
-} // namespace material
+} // namespace menu

@@ -4,11 +4,11 @@
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -35,10 +35,10 @@ constexpr int kAffectionDone = 31, kProgressDone = 32, kPointsDone = 33;
 void refresh(Program& p)
 {
     ResetButtons b = resetButtons(p.settings);
-    enableButton(p, kResetAffection, b.affection);
-    enableButton(p, kResetProgress, b.progress);
-    enableButton(p, kResetPoints, false);
-    rebuildHitGrid(p, false);
+    ui::enableButton(p, kResetAffection, b.affection);
+    ui::enableButton(p, kResetProgress, b.progress);
+    ui::enableButton(p, kResetPoints, false);
+    ui::rebuildHitGrid(p, false);
 }
 
 void start(Program& p, int)
@@ -48,7 +48,7 @@ void start(Program& p, int)
     refresh(p);
 }
 
-void ask(Program& p, int question, int yes) { showQuestion(p, 0, 0, question, yes, 0, 1); }
+void ask(Program& p, int question, int yes) { ui::showQuestion(p, 0, 0, question, yes, 0, 1); }
 
 void command(Program& p, int button)
 {
@@ -62,18 +62,18 @@ void command(Program& p, int button)
     case kAffectionYes:
         for (auto& a : s.affection)
             a = 0;
-        showNotice(p, kAffectionDone, 0);
+        ui::showNotice(p, kAffectionDone, 0);
         refresh(p);
         break;
     case kProgressYes:
         // Private mask 2 is kept.
         s.progressFlags = s.privateMask1 = s.storyMask2 = s.storyMask1 = 0;
-        showNotice(p, kProgressDone, 0);
+        ui::showNotice(p, kProgressDone, 0);
         refresh(p);
         break;
     case kPointsYes:
         s.lightingMask = s.backgroundMask = s.accessoryMask = s.makeupMask = s.points = 0;
-        showNotice(p, kPointsDone, 0);
+        ui::showNotice(p, kPointsDone, 0);
         refresh(p);
         break;
     default: break;
@@ -98,4 +98,4 @@ void registerContentReset()
     h.command = command;
 }
 
-} // namespace ui
+} // namespace menu

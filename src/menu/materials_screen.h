@@ -12,7 +12,7 @@
 
 struct Program;
 
-namespace material {
+namespace menu {
 
 constexpr int kMaterialsScreen = 2;
 constexpr int kMaterialsScreenLayout = 5; // its layout, "tm05"
@@ -22,24 +22,24 @@ constexpr int kSaveFailedMessage = 48;    // message 448: the list could not be 
 
 // Whole run. The editor fills transfer and opens the screen; OK and cancel hand it back.
 struct MaterialsScreen {
-    MaterialRecord transfer;  // the record handed over both ways with the editor
-    MaterialRecord edited;    // the material being edited, from screen start to OK or cancel
-    MaterialRecord incoming;  // what the screen started from (reset goes back to it)
+    material::MaterialRecord transfer;  // the record handed over both ways with the editor
+    material::MaterialRecord edited;    // the material being edited, from screen start to OK or cancel
+    material::MaterialRecord incoming;  // what the screen started from (reset goes back to it)
     int pickState = 0;        // 0 clear, 1 or 2: the colour the picker is choosing
     int page = 0;             // list page shown, 0..pages - 1
-    std::array<std::int16_t, kTexturedKinds> lastTexture{}; // texture last used per kind 4..9
+    std::array<std::int16_t, material::kTexturedKinds> lastTexture{}; // texture last used per kind 4..9
     int clicked = -1;         // list entry whose cell opened the entry menu, -1 none
     raster::Surface clean;    // the screen picture as the layout drew it, for redrawing
 };
 
 // The editor's double-click on a slot: copies m into the transfer record, clears the
 // colour-pick state and posts pending command 11 (the shell starts screen 2).
-void openMaterialsScreen(Program& p, const MaterialRecord& m);
+void openMaterialsScreen(Program& p, const material::MaterialRecord& m);
 
 // The small swatch of r (36 x 36 over the parts picture's material block) on button b's
 // face in the button-face surface, scaled to the face; scratch is a 36 x 36 surface the
 // swatch is drawn in. The editor's slot buttons show their materials this way too.
-void drawFaceSwatch(Program& p, int b, const MaterialRecord& r, raster::Surface& scratch);
+void drawFaceSwatch(Program& p, int b, const material::MaterialRecord& r, raster::Surface& scratch);
 
 // Fills screen 2's entries and the picker's colour hook.
 void registerMaterialsScreen();
@@ -61,7 +61,7 @@ struct EntryRange {
     int first = 0; // first entry
     int count = 0; // entries, 0 when the clicked entry is not in the list
 };
-EntryRange entryRange(const MaterialList& l, int clicked);
+EntryRange entryRange(const material::MaterialList& l, int clicked);
 
 // Which of the material controls apply to the record.
 struct MaterialControls {
@@ -70,10 +70,10 @@ struct MaterialControls {
     bool colour2 = false;     // colour 2 and its copy and swap buttons: format 2
     bool secondPair = false;  // opacity 2 and brightness 2: formats 1, 2 and 3
 };
-MaterialControls materialControls(const MaterialRecord& m);
+MaterialControls materialControls(const material::MaterialRecord& m);
 
 // Redraws the preview, the selections, the swatches, the sliders, the list page and the
 // enabled states from the screen's state.
 void refreshMaterialsScreen(Program& p);
 
-} // namespace material
+} // namespace menu

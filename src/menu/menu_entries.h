@@ -5,7 +5,7 @@
 
 struct Program;
 
-namespace ui {
+namespace menu {
 
 void registerMainMenu();        // screen 6
 void registerCharacterChoice(); // screen 7
@@ -25,4 +25,4 @@ void drawMenuText(Program& p, int textNumber, int x, int y, int align);
 // screen surface in the title font and the emphasis colour.
 void drawMenuTitle(Program& p, int textNumber, int y);
 
-} // namespace ui
+} // namespace menu

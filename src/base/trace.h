@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace app {
+namespace base {
 
 struct Trace {
     std::FILE* file = nullptr; // open while tracing
@@ -20,4 +20,4 @@ void traceEvent(Trace& t, const char* what, long a);
 void traceEvent(Trace& t, const char* what, long a, long b);
 void traceText(Trace& t, const char* what, const std::string& text);
 
-} // namespace app
+} // namespace base

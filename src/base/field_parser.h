@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace base {
 
 constexpr int kMaxFields = 32;
 // Larger magnitudes are held at this value, so callers can reject them by range.
@@ -22,4 +22,4 @@ Fields parseFields(std::string_view line, char separator, int maxFields);
 // The same rule for lines of any length.
 std::vector<long> parseFieldList(std::string_view line, char separator);
 
-} // namespace app
+} // namespace base

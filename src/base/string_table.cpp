@@ -1,10 +1,10 @@
 // Loading the string table from its UTF-8 text file.
-#include "app/string_table.h"
+#include "base/string_table.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace app {
+namespace base {
 
 bool parseStringTable(StringTable& t, std::string_view text)
 {
@@ -59,4 +59,4 @@ const std::string& text(const StringTable& t, int n)
 
 bool hasText(const StringTable& t, int n) { return t.texts.count(n) != 0; }
 
-} // namespace app
+} // namespace base

@@ -5,11 +5,11 @@
 #include "app/program.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -60,12 +60,12 @@ std::string cleanPart(std::string_view text)
     return std::string(trimBlanks(s));
 }
 
-std::string fieldText(const Program& p, int field) { return cleanPart(extraText(p, field)); }
+std::string fieldText(const Program& p, int field) { return cleanPart(ui::extraText(p, field)); }
 
 void refresh(Program& p)
 {
-    enableButton(p, kAccept, !fieldText(p, kSurnameField).empty() || !fieldText(p, kGivenField).empty());
-    rebuildHitGrid(p, false);
+    ui::enableButton(p, kAccept, !fieldText(p, kSurnameField).empty() || !fieldText(p, kGivenField).empty());
+    ui::rebuildHitGrid(p, false);
 }
 
 void start(Program& p, int)
@@ -73,20 +73,20 @@ void start(Program& p, int)
     loadMenuLayout(p, kLayout);
     drawMenuTitle(p, kTitle, kTitleY);
     for (int b : {kSurnameField, kGivenField}) {
-        const Button& field = p.ui.buttons[b];
+        const ui::Button& field = p.ui.buttons[b];
         drawMenuText(p, b == kSurnameField ? kSurnameLabel : kGivenNameLabel, raster::cellX(field.column) - 8,
                      raster::cellY(field.row) + 6 * field.height, 6);
     }
     const app::Settings& s = p.settings;
-    setExtraText(p, kSurnameField, s.surname);
-    setExtraText(p, kGivenField, s.givenName != s.surname ? s.givenName : std::string());
+    ui::setExtraText(p, kSurnameField, s.surname);
+    ui::setExtraText(p, kGivenField, s.givenName != s.surname ? s.givenName : std::string());
     refresh(p);
 }
 
 void accept(Program& p)
 {
     Names names;
-    if (!acceptNames(extraText(p, kSurnameField), extraText(p, kGivenField), names)) {
+    if (!acceptNames(ui::extraText(p, kSurnameField), ui::extraText(p, kGivenField), names)) {
         app::postMessage(p, kNoNameRequest);
         return;
     }
@@ -102,12 +102,12 @@ void command(Program& p, int button)
     switch (button) {
     case kSurnameField:
     case kGivenField: refresh(p); break;
-    case kDefaults: showQuestion(p, 0, 0, kDefaultsQuestion, kDefaultsAnswer, 0, 1); break;
+    case kDefaults: ui::showQuestion(p, 0, 0, kDefaultsQuestion, kDefaultsAnswer, 0, 1); break;
     case kAccept: accept(p); break;
     case kCancel: app::goToScreen(p, kOptionsScreen); break;
     case kDefaultsAnswer:
-        setExtraText(p, kSurnameField, app::text(p.strings, kDefaultSurname));
-        setExtraText(p, kGivenField, app::text(p.strings, kDefaultGivenName));
+        ui::setExtraText(p, kSurnameField, base::text(p.strings, kDefaultSurname));
+        ui::setExtraText(p, kGivenField, base::text(p.strings, kDefaultGivenName));
         refresh(p);
         break;
     default: break;
@@ -135,4 +135,4 @@ void registerNameChange()
     h.command = command;
 }
 
-} // namespace ui
+} // namespace menu

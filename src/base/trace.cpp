@@ -1,7 +1,7 @@
 // The run trace written by headless runs.
-#include "app/trace.h"
+#include "base/trace.h"
 
-namespace app {
+namespace base {
 
 bool openTrace(Trace& t, const std::string& path)
 {
@@ -35,4 +35,4 @@ void traceText(Trace& t, const char* what, const std::string& text)
         std::fprintf(t.file, "tick %llu %s %s\n", static_cast<unsigned long long>(t.tick), what, text.c_str());
 }
 
-} // namespace app
+} // namespace base

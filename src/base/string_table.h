@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace app {
+namespace base {
 
 struct StringTable {
     std::unordered_map<int, std::string> texts;
@@ -21,4 +21,4 @@ bool parseStringTable(StringTable& t, std::string_view text);
 const std::string& text(const StringTable& t, int n);
 bool hasText(const StringTable& t, int n);
 
-} // namespace app
+} // namespace base

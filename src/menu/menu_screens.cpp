@@ -1,15 +1,15 @@
 // The menu screens' shared state, their registration in the screen table and the
 // music each screen start selects.
-#include "ui/menu_screens.h"
+#include "menu/menu_screens.h"
 
 #include "app/music.h"
 #include "app/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
+#include "menu/menu_entries.h"
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -67,19 +67,19 @@ void requestScreenTrack(Program& p, int screen)
 void loadMenuLayout(Program& p, int n)
 {
     raster::fillBackgroundTiles(p.surfaces);
-    loadLayout(p, n);
+    ui::loadLayout(p, n);
 }
 
 void drawMenuText(Program& p, int textNumber, int x, int y, int align)
 {
-    raster::drawText(p.fonts, p.surfaces.screen, app::text(p.strings, textNumber), x, y, align, kTextFont,
+    raster::drawText(p.fonts, p.surfaces.screen, base::text(p.strings, textNumber), x, y, align, kTextFont,
                      p.ui.theme.text);
 }
 
 void drawMenuTitle(Program& p, int textNumber, int y)
 {
-    raster::drawText(p.fonts, p.surfaces.screen, app::text(p.strings, textNumber), 512, y, 5,
+    raster::drawText(p.fonts, p.surfaces.screen, base::text(p.strings, textNumber), 512, y, 5,
                      kTitleFont, p.ui.theme.emphasis);
 }
 
-} // namespace ui
+} // namespace menu

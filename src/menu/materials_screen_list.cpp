@@ -1,13 +1,13 @@
 // The list half of the materials screen: the list page with its cells and paging, the
 // list commands and their questions (sort, duplicates, reset, reload, save), and the
 // entry menu of a clicked cell with its two-point and range operations.
-#include "material/materials_screen_list.h"
+#include "menu/materials_screen_list.h"
 
 #include "app/program.h"
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
-#include "material/materials_screen.h"
+#include "menu/materials_screen.h"
 #include "raster/text.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace material {
+namespace menu {
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr int kTextFont = 1;
 constexpr int kPageTextX = 992, kPageTextY = 30; // right end, middle of the list's title row
 constexpr int kPageTextLeft = 816, kPageTextTop = 18, kPageTextHeight = 24;
 
-MaterialList& listOf(Program& p) { return p.materials.list; }
+material::MaterialList& listOf(Program& p) { return p.materials.list; }
 int sizeOf(Program& p) { return int(p.materials.list.entries.size()); }
 bool validEntry(Program& p, int e) { return e >= 0 && e < sizeOf(p); }
 
@@ -54,7 +54,7 @@ void listChanged(Program& p)
 void refuseWhenFull(Program& p, bool inserted)
 {
     if (!inserted)
-        app::postMessage(p, kListFullMessage);
+        app::postMessage(p, material::kListFullMessage);
 }
 
 // The question of command b (175..179) with its "yes" answer.
@@ -67,20 +67,20 @@ void ask(Program& p, int b)
 
 void answerYes(Program& p, int b)
 {
-    MaterialList& l = listOf(p);
+    material::MaterialList& l = listOf(p);
     const app::Folders& f = p.folders;
     switch (b) {
     case kSortList:
-        sortList(l);
+        material::sortList(l);
         p.materialsScreen.page = 0;
         listChanged(p);
         return;
-    case kRemoveDuplicates: removeDuplicates(l); break;
-    case kResetList: loadMaterialList(initialListFile(f.data), l); break;
-    case kReloadList: loadMaterialList(listFileToRead(f.data, f.user), l); break;
+    case kRemoveDuplicates: material::removeDuplicates(l); break;
+    case kResetList: material::loadMaterialList(material::initialListFile(f.data), l); break;
+    case kReloadList: loadMaterialList(material::listFileToRead(f.data, f.user), l); break;
     case kSaveList:
         // A failed write is reported as such; the old file is left as it was.
-        if (saveMaterialList(userListFile(f.user), l))
+        if (material::saveMaterialList(material::userListFile(f.user), l))
             ui::showNotice(p, kSavedNotice, 0);
         else
             app::postMessage(p, kSaveFailedMessage);
@@ -93,12 +93,12 @@ void answerYes(Program& p, int b)
 
 void cursorCommand(Program& p, int b)
 {
-    MaterialList& l = listOf(p);
-    const MaterialRecord& e = p.materialsScreen.edited;
+    material::MaterialList& l = listOf(p);
+    const material::MaterialRecord& e = p.materialsScreen.edited;
     bool hasCursor = validEntry(p, l.cursor);
     switch (b) {
     case kInsertAtCursor:
-        refuseWhenFull(p, hasCursor ? insertEntry(l, l.cursor, e) : appendEntry(l, e));
+        refuseWhenFull(p, hasCursor ? material::insertEntry(l, l.cursor, e) : material::appendEntry(l, e));
         break;
     case kStoreAtCursor:
         if (hasCursor)
@@ -116,23 +116,23 @@ void cursorCommand(Program& p, int b)
 // Commands of the entry menu on the clicked entry c (the cursor, if any, is the other end).
 void entryCommand(Program& p, int b)
 {
-    MaterialList& l = listOf(p);
+    material::MaterialList& l = listOf(p);
     int c = p.materialsScreen.clicked;
     if (!validEntry(p, c))
         return;
-    const MaterialRecord& e = p.materialsScreen.edited;
+    const material::MaterialRecord& e = p.materialsScreen.edited;
     int n = sizeOf(p), cur = l.cursor;
     bool twoPoints = validEntry(p, cur) && cur != c;
     EntryRange r = entryRange(l, c);
     switch (b) {
     case kSetCursor: l.cursor = c; break;
     case kClearCursor: l.cursor = -1; break;
-    case kInsertHere: refuseWhenFull(p, insertEntry(l, c, e)); break;
+    case kInsertHere: refuseWhenFull(p, material::insertEntry(l, c, e)); break;
     case kStoreHere: l.entries[std::size_t(c)] = e; break;
-    case kDeleteHere: removeEntries(l, c, 1); break;
-    case kMoveToHead: moveEntries(l, c, 1, 0); break;
+    case kDeleteHere: material::removeEntries(l, c, 1); break;
+    case kMoveToHead: material::moveEntries(l, c, 1, 0); break;
     case kMoveToEnd: moveEntries(l, c, 1, n); break;
-    case kCopyToHead: refuseWhenFull(p, copyEntries(l, c, 1, 0)); break;
+    case kCopyToHead: refuseWhenFull(p, material::copyEntries(l, c, 1, 0)); break;
     case kCopyToEnd: refuseWhenFull(p, copyEntries(l, c, 1, n)); break;
     default:
         if (!twoPoints)
@@ -144,8 +144,8 @@ void entryCommand(Program& p, int b)
         case kOverwriteWithCursor: l.entries[std::size_t(c)] = l.entries[std::size_t(cur)]; break;
         case kSwapWithCursor: std::swap(l.entries[std::size_t(c)], l.entries[std::size_t(cur)]); break;
         case kRangeInsert: {
-            std::vector<MaterialRecord> copies(std::size_t(r.count), e);
-            refuseWhenFull(p, insertEntries(l, r.first, copies.data(), r.count));
+            std::vector<material::MaterialRecord> copies(std::size_t(r.count), e);
+            refuseWhenFull(p, material::insertEntries(l, r.first, copies.data(), r.count));
             break;
         }
         case kRangeStore:
@@ -170,8 +170,8 @@ void drawPageText(Program& p)
     if (m.clean.width > 0)
         raster::blockCopy(screen, kPageTextLeft, kPageTextTop, kPageTextX - kPageTextLeft, kPageTextHeight,
                           m.clean, kPageTextLeft, kPageTextTop);
-    std::string text = ui::formatMessage(app::text(p.strings, kPageText), m.page + 1, listPages(sizeOf(p)));
-    text += "　" + ui::formatMessage(app::text(p.strings, kCountText), sizeOf(p), 0);
+    std::string text = ui::formatMessage(base::text(p.strings, kPageText), m.page + 1, listPages(sizeOf(p)));
+    text += "　" + ui::formatMessage(base::text(p.strings, kCountText), sizeOf(p), 0);
     raster::drawText(p.fonts, screen, text, kPageTextX, kPageTextY, 6, kTextFont, p.ui.theme.text);
 }
 
@@ -213,14 +213,14 @@ bool listCommand(Program& p, int b)
 
 void prepareEntryMenu(Program& p)
 {
-    MaterialList& l = listOf(p);
+    material::MaterialList& l = listOf(p);
     int c = p.materialsScreen.clicked;
     if (!validEntry(p, c))
         return;
     int n = sizeOf(p), cur = l.cursor;
-    const MaterialRecord& here = l.entries[std::size_t(c)];
+    const material::MaterialRecord& here = l.entries[std::size_t(c)];
     bool twoPoints = validEntry(p, cur) && cur != c;
-    bool same = twoPoints && materialsEqual(l.entries[std::size_t(cur)], here);
+    bool same = twoPoints && material::materialsEqual(l.entries[std::size_t(cur)], here);
     EntryRange r = entryRange(l, c);
     auto enable = [&p](int b, bool on) { ui::enableButton(p, b, on); };
     enable(kSetCursor, c != cur);
@@ -254,8 +254,8 @@ void showPageOf(Program& p, int e)
 
 void searchEdited(Program& p)
 {
-    MaterialList& l = listOf(p);
-    l.cursor = findEntry(l, p.materialsScreen.edited);
+    material::MaterialList& l = listOf(p);
+    l.cursor = material::findEntry(l, p.materialsScreen.edited);
     showPageOf(p, l.cursor);
 }
 
@@ -264,7 +264,7 @@ void refreshListPage(Program& p)
     if (p.ui.layoutNumber != kMaterialsScreenLayout)
         return;
     MaterialsScreen& m = p.materialsScreen;
-    const MaterialList& l = listOf(p);
+    const material::MaterialList& l = listOf(p);
     clampPage(p);
     int n = sizeOf(p), pages = listPages(n);
     raster::Surface scratch = raster::makeSurface(36, 36);
@@ -293,4 +293,4 @@ void refreshListPage(Program& p)
     ui::rebuildHitGrid(p, false);
 }
 
-} // namespace material
+} // namespace menu

@@ -5,12 +5,12 @@
 #include "app/program.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
 
 #include <cmath>
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -33,7 +33,7 @@ void start(Program& p, int)
     loadMenuLayout(p, kLayout);
     drawMenuTitle(p, kTitle, kTitleY);
     drawMenuText(p, kPrompt, 512, kPromptY, 5);
-    rebuildHitGrid(p, true);
+    ui::rebuildHitGrid(p, true);
     p.shell.frameCounter = -kIrisTicks;
 }
 
@@ -110,4 +110,4 @@ void registerInterlude()
     h.press = press;
 }
 
-} // namespace ui
+} // namespace menu

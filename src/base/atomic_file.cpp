@@ -1,10 +1,10 @@
 // Atomic replacement of a file through a temporary neighbour and rename.
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <cstdio>
 #include <system_error>
 
-namespace app {
+namespace base {
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes)
 {
@@ -26,4 +26,4 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     return ok;
 }
 
-} // namespace app
+} // namespace base

@@ -6,13 +6,13 @@
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "ui/menu_entries.h"
-#include "ui/menu_screens.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
 #include "ui/parts_regions.h"
 
 #include <cstdio>
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -40,15 +40,15 @@ constexpr int kStartStory = 13;    // command: start the story engine with the a
 void drawCharacter(Program& p, int k)
 {
     raster::Surfaces& s = p.surfaces;
-    parts::Region icon = parts::characterIcon(k);
+    ui::parts::Region icon = ui::parts::characterIcon(k);
     int top = kIconY + kRowStep * k;
     raster::blockCopy(s.screen, kIconX, top, icon.width, icon.height, s.parts, icon.x, icon.y);
     int y = kNameY + kRowStep * k;
-    raster::drawText(p.fonts, s.screen, app::text(p.strings, kFirstName + k), kNameX, y, 7, kNameFont,
+    raster::drawText(p.fonts, s.screen, base::text(p.strings, kFirstName + k), kNameX, y, 7, kNameFont,
                      p.ui.theme.text);
     char line[96];
-    std::snprintf(line, sizeof line, "%s%d%s", app::text(p.strings, kAffectionText).c_str(),
-                  int(p.settings.affection[k]), app::text(p.strings, kPercentText).c_str());
+    std::snprintf(line, sizeof line, "%s%d%s", base::text(p.strings, kAffectionText).c_str(),
+                  int(p.settings.affection[k]), base::text(p.strings, kPercentText).c_str());
     raster::drawText(p.fonts, s.screen, line, kNameX, y, 1, kNameFont, p.ui.theme.text);
 }
 
@@ -56,22 +56,22 @@ void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
     bool story = p.shell.gameSubMode == kStorySubMode;
-    raster::drawText(p.fonts, p.surfaces.screen, app::text(p.strings, story ? kStoryTitle : kPrivateTitle),
+    raster::drawText(p.fonts, p.surfaces.screen, base::text(p.strings, story ? kStoryTitle : kPrivateTitle),
                      kTitleX, kTitleY, 5, kTitleFont, p.ui.theme.text);
     const app::Settings& st = p.settings;
     int maskA = story ? st.storyMask1 : st.privateMask1;
     int maskB = story ? st.storyMask2 : st.privateMask2;
-    showButton(p, story ? kFreeDressing : kLoadStory, false);
-    for (int k = 0; k < parts::kCharacterCount; ++k) {
+    ui::showButton(p, story ? kFreeDressing : kLoadStory, false);
+    for (int k = 0; k < ui::parts::kCharacterCount; ++k) {
         drawCharacter(p, k);
-        enableButton(p, 2 * k + 1, (maskA >> k) & 1);
-        enableButton(p, 2 * k + 2, (maskB >> k) & 1);
+        ui::enableButton(p, 2 * k + 1, (maskA >> k) & 1);
+        ui::enableButton(p, 2 * k + 2, (maskB >> k) & 1);
         if (!story) {
             p.ui.buttons[2 * k + 1].hintNumber = std::int16_t(kFirstScenarioHint + k);
             p.ui.buttons[2 * k + 2].hintNumber = std::int16_t(kFirstDressingHint + k);
         }
     }
-    rebuildHitGrid(p, true);
+    ui::rebuildHitGrid(p, true);
 }
 
 void dressCharacter(Program& p, int k)
@@ -82,7 +82,7 @@ void dressCharacter(Program& p, int k)
 
 void command(Program& p, int button)
 {
-    if (button >= 1 && button <= 2 * parts::kCharacterCount) {
+    if (button >= 1 && button <= 2 * ui::parts::kCharacterCount) {
         int k = (button - 1) / 2;
         if (button % 2 == 1)
             app::postCommand(p, kStartStory, p.shell.gameSubMode == kStorySubMode ? k + 1 : k + 11);
@@ -107,4 +107,4 @@ void registerCharacterChoice()
     h.command = command;
 }
 
-} // namespace ui
+} // namespace menu

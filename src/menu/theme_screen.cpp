@@ -1,7 +1,7 @@
 // Screen 17, the theme customisation (layout 28): the layout's panel over the wallpaper,
 // the preset list of string 42, one choice list per theme item with colour samples,
 // previews that apply the theme at once, restore, OK (rebuild and cache) and Cancel.
-#include "ui/theme_screen.h"
+#include "menu/theme_screen.h"
 
 #include "app/dispatch.h"
 #include "app/program.h"
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace menu {
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr int kSampleX = 620, kSampleY = 228;
 constexpr raster::Colour kSampleEdge = raster::rgb(32, 32, 40);
 
 // Items whose choice changes only the theme colours; the others rebuild the parts picture.
-constexpr bool kColoursOnly[kThemeItems] = {false, false, true, false, true, true,
+constexpr bool kColoursOnly[ui::kThemeItems] = {false, false, true, false, true, true,
                                             false, false, true, false, true, true};
 
 // Items whose choices are pictures of the parts surface rather than colours.
@@ -52,12 +52,12 @@ constexpr int kSelectedFrameItem = 9;
 // Whole run. The program record has no member for it yet; one instance serves the
 // single program of a run (tests reset it through a fresh start).
 
-bool sameValues(const std::int16_t a[kThemeItems], const std::int16_t b[kThemeItems])
+bool sameValues(const std::int16_t a[ui::kThemeItems], const std::int16_t b[ui::kThemeItems])
 {
-    return std::equal(a, a + kThemeItems, b);
+    return std::equal(a, a + ui::kThemeItems, b);
 }
 
-ThemePresets presets(Program& p) { return parseThemePresets(app::text(p.strings, kPresetList)); }
+ui::ThemePresets presets(Program& p) { return ui::parseThemePresets(base::text(p.strings, kPresetList)); }
 
 // The first choice button of item i, from the item button's layout value.
 int firstChoice(Program& p, int item)
@@ -76,12 +76,12 @@ int currentChoice(Program& p, int item)
 void selectChoice(Program& p, int item)
 {
     if (int c = currentChoice(p, item))
-        selectRadio(p, p.ui.buttons[c].radioGroup, c);
+        ui::selectRadio(p, p.ui.buttons[c].radioGroup, c);
 }
 
 // A colour sample: one colour, or a pair shaded from its 255 end at the top to its 0
 // end at the bottom, as button backgrounds are.
-void paintColourSample(raster::Surface& faces, raster::Rect r, const ChoiceColours& c)
+void paintColourSample(raster::Surface& faces, raster::Rect r, const ui::ChoiceColours& c)
 {
     for (int y = 0; y < r.height; ++y) {
         int level = r.height > 1 ? 255 - y * 255 / (r.height - 1) : 255;
@@ -101,11 +101,11 @@ void paintFrameSample(Program& p, raster::Rect r, int item, int value)
 {
     raster::Surfaces& s = p.surfaces;
     if (item == kFrameColourItem) {
-        parts::Region v = parts::panelFrameVariant(value);
+        ui::parts::Region v = ui::parts::panelFrameVariant(value);
         raster::stretchCopy(s.faces, r, s.parts, {v.x, v.y, v.width, v.height});
         return;
     }
-    parts::Region f = parts::selectedFrame(value, false);
+    ui::parts::Region f = ui::parts::selectedFrame(value, false);
     int half = r.height / 2;
     raster::stretchCopy(s.faces, {r.x, r.y, r.width, half}, s.parts, {f.x, f.y, f.width, 6});
     raster::stretchCopy(s.faces, {r.x, r.y + half, r.width, r.height - half}, s.parts,
@@ -115,15 +115,15 @@ void paintFrameSample(Program& p, raster::Rect r, int item, int value)
 // The samples at the left of the colour choices, for the item being chosen.
 void paintSamples(Program& p, int item)
 {
-    int first = firstChoice(p, item), count = themeChoiceCount(item);
+    int first = firstChoice(p, item), count = ui::themeChoiceCount(item);
     for (int v = 0; v < count; ++v) {
         int b = first + v;
         if (!isButton(p.ui, b) || p.ui.buttons[b].kind != 7)
             continue;
-        const Button& button = p.ui.buttons[b];
-        int size = kCellSize * button.height - kCellSize;
+        const ui::Button& button = p.ui.buttons[b];
+        int size = ui::kCellSize * button.height - ui::kCellSize;
         raster::Rect r = {button.faceX, button.faceY, size, size};
-        ChoiceColours c = choiceColours(item, v);
+        ui::ChoiceColours c = ui::choiceColours(item, v);
         if (c.shown)
             paintColourSample(p.surfaces.faces, r, c);
         else if (item == kFrameColourItem || item == kSelectedFrameItem)
@@ -134,16 +134,16 @@ void paintSamples(Program& p, int item)
 
 void restoreValues(Program& p)
 {
-    std::copy(p.themeScreen.remembered, p.themeScreen.remembered + kThemeItems, p.settings.theme);
+    std::copy(p.themeScreen.remembered, p.themeScreen.remembered + ui::kThemeItems, p.settings.theme);
 }
 
 void applyPreset(Program& p, int n)
 {
-    ThemePresets list = presets(p);
-    if (n < 0 || n >= kThemePresets || !list.valid[n])
+    ui::ThemePresets list = presets(p);
+    if (n < 0 || n >= ui::kThemePresets || !list.valid[n])
         return;
-    std::copy(list.values[n], list.values[n] + kThemeItems, p.settings.theme);
-    applyTheme(p, 2);
+    std::copy(list.values[n], list.values[n] + ui::kThemeItems, p.settings.theme);
+    ui::applyTheme(p, 2);
     drawThemeScreen(p);
 }
 
@@ -152,13 +152,13 @@ void applyChoice(Program& p, int b)
     int item = p.themeScreen.currentItem;
     int first = firstChoice(p, item);
     // Only a choice of the item being chosen, within that item's list, is taken.
-    if (b < first || b >= first + themeChoiceCount(item) || !isButton(p.ui, b))
+    if (b < first || b >= first + ui::themeChoiceCount(item) || !isButton(p.ui, b))
         return;
     int value = p.ui.buttons[b].itemValue;
-    if (value < 0 || value >= themeChoiceCount(item))
+    if (value < 0 || value >= ui::themeChoiceCount(item))
         return;
     p.settings.theme[item] = std::int16_t(value);
-    applyTheme(p, kColoursOnly[item] ? 1 : 2);
+    ui::applyTheme(p, kColoursOnly[item] ? 1 : 2);
     drawThemeScreen(p);
 }
 
@@ -183,9 +183,9 @@ void registerThemeScreen()
 
 void startThemeScreen(Program& p, int arg)
 {
-    loadLayout(p, kLayout);
+    ui::loadLayout(p, kLayout);
     p.themeScreen = ThemeScreen{};
-    std::copy(p.settings.theme, p.settings.theme + kThemeItems, p.themeScreen.remembered);
+    std::copy(p.settings.theme, p.settings.theme + ui::kThemeItems, p.themeScreen.remembered);
     paintSamples(p, p.themeScreen.currentItem);
     drawThemeScreen(p);
 }
@@ -193,54 +193,54 @@ void startThemeScreen(Program& p, int arg)
 void drawThemeScreen(Program& p)
 {
     raster::Surfaces& s = p.surfaces;
-    const ThemeColours& theme = p.ui.theme;
-    drawLayoutPicture(p); // the wallpaper tiles and the panel in the current theme
-    raster::drawText(p.fonts, s.screen, app::text(p.strings, kTitle), kTitleX, kTitleY, 5, kFont, theme.text);
-    raster::drawText(p.fonts, s.screen, app::text(p.strings, kSampleText), kSampleX, kSampleY, 5, kFont,
+    const ui::ThemeColours& theme = p.ui.theme;
+    ui::drawLayoutPicture(p); // the wallpaper tiles and the panel in the current theme
+    raster::drawText(p.fonts, s.screen, base::text(p.strings, kTitle), kTitleX, kTitleY, 5, kFont, theme.text);
+    raster::drawText(p.fonts, s.screen, base::text(p.strings, kSampleText), kSampleX, kSampleY, 5, kFont,
                      theme.emphasis);
 
-    ThemePresets list = presets(p);
-    for (int n = 0; n < kThemePresets; ++n)
-        enableButton(p, kFirstPresetButton + n, list.valid[n]); // a damaged code is never applied
-    int preset = findThemePreset(list, p.settings.theme);
+    ui::ThemePresets list = presets(p);
+    for (int n = 0; n < ui::kThemePresets; ++n)
+        ui::enableButton(p, kFirstPresetButton + n, list.valid[n]); // a damaged code is never applied
+    int preset = ui::findThemePreset(list, p.settings.theme);
     int presetGroup = isButton(p.ui, kFirstPresetButton) ? p.ui.buttons[kFirstPresetButton].radioGroup : 0;
     if (preset >= 0 && isButton(p.ui, kFirstPresetButton + preset)) {
-        selectRadio(p, presetGroup, kFirstPresetButton + preset);
-        setExtraText(p, kPresetButton, p.ui.buttons[kFirstPresetButton + preset].caption);
+        ui::selectRadio(p, presetGroup, kFirstPresetButton + preset);
+        ui::setExtraText(p, kPresetButton, p.ui.buttons[kFirstPresetButton + preset].caption);
     } else {
-        selectRadio(p, presetGroup, 0);
-        setExtraText(p, kPresetButton, app::text(p.strings, kUserTheme));
+        ui::selectRadio(p, presetGroup, 0);
+        ui::setExtraText(p, kPresetButton, base::text(p.strings, kUserTheme));
     }
-    for (int item = 0; item < kThemeItems; ++item) {
+    for (int item = 0; item < ui::kThemeItems; ++item) {
         int c = currentChoice(p, item);
-        setExtraText(p, kFirstItemButton + item, c != 0 ? p.ui.buttons[c].caption : std::string());
+        ui::setExtraText(p, kFirstItemButton + item, c != 0 ? p.ui.buttons[c].caption : std::string());
         selectChoice(p, item);
     }
     // The lists are shared between items: the one being chosen shows its own value.
     selectChoice(p, p.themeScreen.currentItem);
-    enableButton(p, kRestoreButton, !sameValues(p.settings.theme, p.themeScreen.remembered));
-    rebuildHitGrid(p, true);
+    ui::enableButton(p, kRestoreButton, !sameValues(p.settings.theme, p.themeScreen.remembered));
+    ui::rebuildHitGrid(p, true);
 }
 
 void themeScreenCommand(Program& p, int button)
 {
     if (button == kPresetButton) {
-        openSubmenu(p, 0);
-    } else if (button >= kFirstItemButton && button < kFirstItemButton + kThemeItems) {
+        ui::openSubmenu(p, 0);
+    } else if (button >= kFirstItemButton && button < kFirstItemButton + ui::kThemeItems) {
         chooseItem(p, button - kFirstItemButton);
-        openSubmenu(p, 0);
+        ui::openSubmenu(p, 0);
     } else if (button == kRestoreButton) {
         restoreValues(p);
-        applyTheme(p, 2);
+        ui::applyTheme(p, 2);
         drawThemeScreen(p);
     } else if (button == kOkButton) {
-        applyTheme(p, 3);
+        ui::applyTheme(p, 3);
         app::goToScreen(p, kOptionsScreen);
     } else if (button == kCancelButton) {
         restoreValues(p);
-        applyTheme(p, 0);
+        ui::applyTheme(p, 0);
         app::goToScreen(p, kOptionsScreen);
-    } else if (button >= kFirstPresetButton && button < kFirstPresetButton + kThemePresets) {
+    } else if (button >= kFirstPresetButton && button < kFirstPresetButton + ui::kThemePresets) {
         applyPreset(p, button - kFirstPresetButton);
     } else if (button >= kFirstChoiceButton && button <= kLastChoiceButton) {
         applyChoice(p, button);
@@ -250,8 +250,8 @@ void themeScreenCommand(Program& p, int button)
 void themeScreenSecondary(Program& p, int button)
 {
     // A right click on an item opens its list (the widget layer opens it after this).
-    if (button >= kFirstItemButton && button < kFirstItemButton + kThemeItems)
+    if (button >= kFirstItemButton && button < kFirstItemButton + ui::kThemeItems)
         chooseItem(p, button - kFirstItemButton);
 }
 
-} // namespace ui
+} // namespace menu

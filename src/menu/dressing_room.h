@@ -7,7 +7,7 @@
 
 struct Program;
 
-namespace ui {
+namespace menu {
 
 // What the file browser is asked to do when the dressing room opens it.
 struct BrowserRequest {
@@ -81,4 +81,4 @@ enum DressingRefresh : int {
 };
 void refreshDressingRoom(Program& p, int bits);
 
-} // namespace ui
+} // namespace menu
