@@ -1,6 +1,6 @@
 // One decoration along a 600-pixel line at the release: the interpreter alone, and the
 // interpreter with the pixel paths of all its strokes (what a commit has to trace).
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,10 +19,10 @@ constexpr raster::Point kEnd{644, 344};
 void interpretDecoration(benchmark::State& state)
 {
     const char* program = kPrograms[state.range(0)];
-    editor::DecorationState st;
+    garment::DecorationState st;
     std::size_t strokes = 0;
     for (auto _ : state) {
-        std::vector<editor::Stroke> out = editor::runDecoration(program, kStart, kEnd, true, st);
+        std::vector<garment::Stroke> out = garment::runDecoration(program, kStart, kEnd, true, st);
         strokes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -32,15 +32,15 @@ void interpretDecoration(benchmark::State& state)
 void interpretAndTraceDecoration(benchmark::State& state)
 {
     const char* program = kPrograms[state.range(0)];
-    editor::DecorationState st;
+    garment::DecorationState st;
     std::vector<raster::Point> path;
     std::size_t pixels = 0;
     for (auto _ : state) {
-        std::vector<editor::Stroke> out = editor::runDecoration(program, kStart, kEnd, true, st);
+        std::vector<garment::Stroke> out = garment::runDecoration(program, kStart, kEnd, true, st);
         pixels = 0;
-        for (const editor::Stroke& s : out) {
+        for (const garment::Stroke& s : out) {
             path.clear();
-            editor::tracePath(s.kind, s.start, s.end, path);
+            garment::tracePath(s.kind, s.start, s.end, path);
             pixels += path.size();
         }
         benchmark::DoNotOptimize(path.data());

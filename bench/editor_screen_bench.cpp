@@ -37,10 +37,10 @@ struct Session {
         app::runCommandLoop(p);
         // Short lines all over the torso, committed as the tools commit them.
         std::mt19937 random(7);
-        editor::Workspace& w = p.garmentWork;
-        editor::ElementList& front = w.drawing.lists[0];
-        while (editor::elementCount(front) < kElements) {
-            editor::Stroke s;
+        garment::Workspace& w = p.garmentWork;
+        garment::ElementList& front = w.drawing.lists[0];
+        while (garment::elementCount(front) < kElements) {
+            garment::Stroke s;
             s.start = {int(random() % 300) + 190, int(random() % 400) + 140};
             s.end = {s.start.x + int(random() % 41) - 20, s.start.y + int(random() % 41) - 20};
             if (editor::commitStroke(w, s).appended == 0)

@@ -1,9 +1,9 @@
 // Material rendering speed: a fill click on the largest region of a face (the fill
 // with every painted pixel recoloured in the composed picture and its half-size view),
 // and re-composing both faces filled with textured, semi-transparent materials.
-#include "editor/garment.h"
-#include "editor/render.h"
-#include "editor/template_shape.h"
+#include "garment/garment.h"
+#include "garment/render.h"
+#include "garment/template_shape.h"
 #include "material/material_render.h"
 
 #include <benchmark/benchmark.h>
@@ -55,13 +55,13 @@ material::MaterialRecord materialOf(int kind, int format, int opacity1, int opac
 
 // Both faces on the square template with pictures allocated; slots 1..10 textured and
 // semi-transparent, or plain at the same opacity for comparison.
-std::unique_ptr<editor::Workspace> makeWorkspace(bool textured)
+std::unique_ptr<garment::Workspace> makeWorkspace(bool textured)
 {
-    auto w = std::make_unique<editor::Workspace>();
-    editor::parseTemplate(kSquare, w->shape);
-    editor::buildTemplatePlane(w->shape, w->planes.shape.data());
-    editor::renderPlanes(*w, 1);
-    editor::allocatePictures(w->pictures);
+    auto w = std::make_unique<garment::Workspace>();
+    garment::parseTemplate(kSquare, w->shape);
+    garment::buildTemplatePlane(w->shape, w->planes.shape.data());
+    garment::renderPlanes(*w, 1);
+    garment::allocatePictures(w->pictures);
     w->state.stage = 1;
     const int kinds[10] = {5, 9, 7, 4, 6, 8, 5, 9, 4, 6};
     const int formats[10] = {5, 1, 3, 0, 2, 3, 6, 1, 4, 2};
@@ -73,11 +73,11 @@ std::unique_ptr<editor::Workspace> makeWorkspace(bool textured)
 }
 
 // Face pixels holding region value v.
-int pixelsOf(const editor::Workspace& w, int face, int v)
+int pixelsOf(const garment::Workspace& w, int face, int v)
 {
     int n = 0;
-    const std::int16_t* plane = editor::regionPlane(w.planes, face);
-    for (int i = 0; i < editor::kFacePixels; ++i)
+    const std::int16_t* plane = garment::regionPlane(w.planes, face);
+    for (int i = 0; i < garment::kFacePixels; ++i)
         n += plane[i] == v ? 1 : 0;
     return n;
 }
@@ -89,7 +89,7 @@ void BM_FillLargestRegion(benchmark::State& state)
     int painted = 0;
     for (auto _ : state) {
         // Alternating slots, so every click repaints the whole region.
-        material::FillResult r = editor::renderFillElement(*w, 0, editor::makeFillElement(slot, 344, 344),
+        material::FillResult r = garment::renderFillElement(*w, 0, garment::makeFillElement(slot, 344, 344),
             true);
         benchmark::DoNotOptimize(r);
         slot = 3 - slot;
@@ -105,19 +105,19 @@ void BM_ComposeBothFacesTextured(benchmark::State& state)
     auto w = makeWorkspace(state.range(0) != 0);
     // Ten vertical bands a face, one for each slot, so every material is drawn.
     for (int face = 0; face < 2; ++face) {
-        std::int16_t* plane = editor::regionPlane(w->planes, face);
-        for (int x = 0; x < editor::kFaceSize; ++x)
-            for (int y = 0; y < editor::kFaceSize; ++y) {
-                std::int16_t& v = plane[editor::planeIndex(x, y)];
+        std::int16_t* plane = garment::regionPlane(w->planes, face);
+        for (int x = 0; x < garment::kFaceSize; ++x)
+            for (int y = 0; y < garment::kFaceSize; ++y) {
+                std::int16_t& v = plane[garment::planeIndex(x, y)];
                 if (v == 0)
-                    v = std::int16_t(1 + x * 10 / editor::kFaceSize);
+                    v = std::int16_t(1 + x * 10 / garment::kFaceSize);
             }
     }
     for (auto _ : state) {
-        editor::composeFaces(*w, w->pictures.materialStage, w->pictures.composed, 3);
+        garment::composeFaces(*w, w->pictures.materialStage, w->pictures.composed, 3);
         benchmark::DoNotOptimize(w->pictures.composed.bytes.data());
     }
-    state.SetItemsProcessed(state.iterations() * 2 * editor::kFacePixels);
+    state.SetItemsProcessed(state.iterations() * 2 * garment::kFacePixels);
 }
 BENCHMARK(BM_ComposeBothFacesTextured)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,8 @@
 // sets: each fitting grid covers its template (every node a template point needs is
 // there), every node lies in the view and on the garment area of its body map, and every
 // flagged edge finds the body's outline within the fitting's 20-pixel walk.
-#include "editor/garment.h"
-#include "editor/template_shape.h"
+#include "garment/garment.h"
+#include "garment/template_shape.h"
 #include "tryon/body_data.h"
 #include "tryon/layer_script.h"
 #include "tryon/packed.h"
@@ -40,11 +40,11 @@ std::vector<FrameLine> frameLines(int set)
 }
 
 struct Template {
-    std::vector<std::int16_t> plane = std::vector<std::int16_t>(editor::kFacePixels);
+    std::vector<std::int16_t> plane = std::vector<std::int16_t>(garment::kFacePixels);
     bool inside(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < editor::kFaceSize && y < editor::kFaceSize &&
-               plane[editor::planeIndex(x, y)] < editor::kRegionOutside;
+        return x >= 0 && y >= 0 && x < garment::kFaceSize && y < garment::kFaceSize &&
+               plane[garment::planeIndex(x, y)] < garment::kRegionOutside;
     }
 };
 
@@ -55,9 +55,9 @@ const Template& templateOf(int shape)
     if (it != cache.end())
         return it->second;
     Template t;
-    editor::TemplateShape s;
-    EXPECT_EQ(editor::loadTemplate(kData, shape, s), editor::TemplateError::None);
-    EXPECT_EQ(editor::buildTemplatePlane(s, t.plane.data()), editor::TemplateError::None);
+    garment::TemplateShape s;
+    EXPECT_EQ(garment::loadTemplate(kData, shape, s), garment::TemplateError::None);
+    EXPECT_EQ(garment::buildTemplatePlane(s, t.plane.data()), garment::TemplateError::None);
     return cache[shape] = t;
 }
 
@@ -111,11 +111,11 @@ std::vector<std::string> checkFrame(int set, const FrameLine& l)
     }
     const bool back = set % 2 == 0, dark = l.frame % 100 >= 50;
     const int face = (back != dark) ? 1 : 0; // the face this frame carries onto the view
-    const Template& t = templateOf(editor::templateShapeOf(l.garment));
+    const Template& t = templateOf(garment::templateShapeOf(l.garment));
     auto node = [&](int X, int Y) -> const tryon::GridNode& { return tryon::gridNode(grid, face, X, Y); };
     // Every node that a point of the template maps through (its cell's corners) is present.
-    for (int x = 0; x < editor::kFaceSize; ++x)
-        for (int y = 0; y < editor::kFaceSize; ++y) {
+    for (int x = 0; x < garment::kFaceSize; ++x)
+        for (int y = 0; y < garment::kFaceSize; ++y) {
             if (!t.inside(x, y))
                 continue;
             int X = x / 8, Y = y / 8;

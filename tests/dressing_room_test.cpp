@@ -4,7 +4,7 @@
 // game sub-mode and the hand-over to the editor, the try-on and the other screens.
 #include "app/dispatch.h"
 #include "app/program.h"
-#include "editor/garment.h"
+#include "garment/garment.h"
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
 #include "menu/dressing_room.h"
@@ -159,8 +159,8 @@ TEST_F(DressingTest, RightClickOffersWhatFitsTheGarment)
 TEST_F(DressingTest, MovingAGarmentCopiesItToTheTargetAndDropsTheSource)
 {
     enterPrivate(maskOf({4}));
-    editor::Element e = editor::makeFillElement(3, 100, 200);
-    ASSERT_TRUE(editor::pushElement(p.garments.garments[3].drawing.lists[2], e));
+    garment::Element e = garment::makeFillElement(3, 100, 200);
+    ASSERT_TRUE(garment::pushElement(p.garments.garments[3].drawing.lists[2], e));
     rightClick(21); // one-piece A
     choose(41);
     EXPECT_TRUE(shown(43));
@@ -170,7 +170,7 @@ TEST_F(DressingTest, MovingAGarmentCopiesItToTheTargetAndDropsTheSource)
         EXPECT_FALSE(shown(b)) << b;
     choose(43);
     EXPECT_EQ(p.garments.mask, maskOf({9}));
-    EXPECT_EQ(editor::elementCount(p.garments.garments[8].drawing.lists[2]), 1);
+    EXPECT_EQ(garment::elementCount(p.garments.garments[8].drawing.lists[2]), 1);
     EXPECT_EQ(menu::dressingState(p).currentTemplate, 9);
     EXPECT_EQ(p.ui.radio[26], 26); // dress A shows as present
     EXPECT_EQ(p.ui.radio[21], 0);
@@ -261,11 +261,11 @@ TEST_F(DressingTest, TryOnChecksTheLayeringRules)
 TEST_F(DressingTest, AGarmentButtonStartsTheEditorOnAClearedTemplate)
 {
     enterPrivate();
-    editor::ElementList& front = p.garments.garments[1].drawing.lists[0];
-    ASSERT_TRUE(editor::pushElement(front, editor::makeFillElement(1, 5, 5))); // left-overs of a deleted one
+    garment::ElementList& front = p.garments.garments[1].drawing.lists[0];
+    ASSERT_TRUE(garment::pushElement(front, garment::makeFillElement(1, 5, 5))); // left-overs of a deleted one
     choose(19);
     EXPECT_EQ(starts(), (Starts{"editor 2"}));
-    EXPECT_EQ(editor::elementCount(front), 0);
+    EXPECT_EQ(garment::elementCount(front), 0);
 }
 
 TEST_F(DressingTest, BackGoesWhereTheSubModeCameFrom)

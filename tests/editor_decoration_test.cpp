@@ -2,7 +2,7 @@
 // stored program on a set of drags (bounds, groups, preview against release), the
 // seeded randomiser, and damaged programs that must end without harm.
 #include "base/string_table.h"
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using editor::DecorationState;
-using editor::Stroke;
+using garment::DecorationState;
+using garment::Stroke;
 using raster::Point;
 
 struct Segment {
@@ -52,18 +52,18 @@ const base::StringTable& programs()
     return table;
 }
 
-std::string decoration(int k) { return base::text(programs(), editor::kFirstDecorationText + k); }
+std::string decoration(int k) { return base::text(programs(), garment::kFirstDecorationText + k); }
 
 std::vector<Stroke> run(std::string_view program, Point s, Point f, bool final, int counter = 0)
 {
     DecorationState st;
     st.groupCounter = counter;
-    return editor::runDecoration(program, s, f, final, st);
+    return garment::runDecoration(program, s, f, final, st);
 }
 
 TEST(Decoration, EveryProgramIsStored)
 {
-    for (int k = 0; k < editor::kDecorationCount; ++k)
+    for (int k = 0; k < garment::kDecorationCount; ++k)
         EXPECT_FALSE(decoration(k).empty()) << "decoration " << k;
 }
 
@@ -71,7 +71,7 @@ TEST(Decoration, ClosedBandIsFourSidesInOneGroup)
 {
     DecorationState st;
     st.groupCounter = 6;
-    std::vector<Stroke> out = editor::runDecoration(decoration(0), {96, 200}, {192, 200}, true, st);
+    std::vector<Stroke> out = garment::runDecoration(decoration(0), {96, 200}, {192, 200}, true, st);
     std::vector<Segment> want = {{1, 96, 202, 96, 198},
                                  {1, 96, 198, 192, 198},
                                  {1, 192, 198, 192, 202},
@@ -123,7 +123,7 @@ TEST(Decoration, CircleChainCountFollowsTheDragLength)
 TEST(Decoration, EachFigureOfAChainIsItsOwnGroup)
 {
     DecorationState st;
-    std::vector<Stroke> out = editor::runDecoration(decoration(55), {96, 200}, {192, 200}, true, st);
+    std::vector<Stroke> out = garment::runDecoration(decoration(55), {96, 200}, {192, 200}, true, st);
     ASSERT_EQ(out.size(), 44u);
     for (std::size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(out[i].group, int(i / 4) + 1) << i;
@@ -147,14 +147,14 @@ TEST(Decoration, RandomFigureRepeatsWithinADragAndChangesAfterIt)
 {
     const std::string program = decoration(41);
     DecorationState st;
-    editor::seedRandom(st.random, 12345);
+    garment::seedRandom(st.random, 12345);
     Point s{96, 300}, f{400, 300};
-    std::vector<Stroke> first = editor::runDecoration(program, s, f, false, st);
+    std::vector<Stroke> first = garment::runDecoration(program, s, f, false, st);
     int seed = st.dragSeed;
     EXPECT_GE(seed, 2);
     EXPECT_LE(seed, 1001);
-    std::vector<Stroke> again = editor::runDecoration(program, s, f, false, st);
-    std::vector<Stroke> release = editor::runDecoration(program, s, f, true, st);
+    std::vector<Stroke> again = garment::runDecoration(program, s, f, false, st);
+    std::vector<Stroke> release = garment::runDecoration(program, s, f, true, st);
     EXPECT_EQ(segmentsOf(again), segmentsOf(first));
     EXPECT_EQ(segmentsOf(release), segmentsOf(first));
     // Every tooth lies 1 to 7 pixels off the line.
@@ -163,23 +163,23 @@ TEST(Decoration, RandomFigureRepeatsWithinADragAndChangesAfterIt)
         EXPECT_GE(off, 1);
         EXPECT_LE(off, 7);
     }
-    EXPECT_TRUE(editor::endDecorationDrag(st, 987654));
+    EXPECT_TRUE(garment::endDecorationDrag(st, 987654));
     EXPECT_EQ(st.dragSeed, 0);
-    std::vector<Stroke> next = editor::runDecoration(program, s, f, false, st);
+    std::vector<Stroke> next = garment::runDecoration(program, s, f, false, st);
     EXPECT_NE(st.dragSeed, seed);
     EXPECT_NE(segmentsOf(next), segmentsOf(first));
     // A drag that used no seed leaves the generator alone.
     DecorationState plain;
-    EXPECT_FALSE(editor::endDecorationDrag(plain, 5));
+    EXPECT_FALSE(garment::endDecorationDrag(plain, 5));
 }
 
 TEST(Decoration, GeneratorIsTheDocumentedSequence)
 {
-    editor::RandomGenerator g;
-    editor::seedRandom(g, 1);
-    EXPECT_EQ(editor::nextRandom(g), 16838);
-    EXPECT_EQ(editor::nextRandom(g), 5758);
-    EXPECT_EQ(editor::nextRandom(g), 10113);
+    garment::RandomGenerator g;
+    garment::seedRandom(g, 1);
+    EXPECT_EQ(garment::nextRandom(g), 16838);
+    EXPECT_EQ(garment::nextRandom(g), 5758);
+    EXPECT_EQ(garment::nextRandom(g), 10113);
 }
 
 struct Drag {
@@ -197,24 +197,24 @@ const Drag kDrags[] = {
 
 TEST(Decoration, EveryProgramOnEveryDragStaysNearTheFaceWithItsGroups)
 {
-    for (int k = 0; k < editor::kDecorationCount; ++k) {
+    for (int k = 0; k < garment::kDecorationCount; ++k) {
         const std::string program = decoration(k);
         const bool grouped = program.find('/') != std::string::npos;
         for (const Drag& d : kDrags) {
             SCOPED_TRACE(std::string(d.name) + " decoration " + std::to_string(k));
             DecorationState st;
-            editor::seedRandom(st.random, 77);
+            garment::seedRandom(st.random, 77);
             st.groupCounter = 100;
-            std::vector<Stroke> preview = editor::runDecoration(program, d.s, d.f, false, st);
+            std::vector<Stroke> preview = garment::runDecoration(program, d.s, d.f, false, st);
             EXPECT_EQ(st.groupCounter, 100);
-            std::vector<Stroke> release = editor::runDecoration(program, d.s, d.f, true, st);
+            std::vector<Stroke> release = garment::runDecoration(program, d.s, d.f, true, st);
             EXPECT_EQ(segmentsOf(release), segmentsOf(preview));
             EXPECT_FALSE(release.empty());
             int last = 100;
             for (std::size_t i = 0; i < release.size(); ++i) {
                 const Stroke& s = release[i];
                 EXPECT_EQ(preview[i].group, 0);
-                EXPECT_TRUE(s.kind == editor::kLine || s.kind == editor::kEllipse);
+                EXPECT_TRUE(s.kind == garment::kLine || s.kind == garment::kEllipse);
                 for (Point p : {s.start, s.end}) {
                     EXPECT_GE(p.x, -100);
                     EXPECT_GE(p.y, -100);
@@ -277,8 +277,8 @@ TEST(Decoration, DamagedProgramsEndWithoutHarm)
     for (const char* program : programs) {
         for (bool final : {false, true}) {
             DecorationState st;
-            std::vector<Stroke> out = editor::runDecoration(program, {100, 300}, {400, 300}, final, st);
-            EXPECT_LE(int(out.size()), editor::kMaxProgramStrokes) << program;
+            std::vector<Stroke> out = garment::runDecoration(program, {100, 300}, {400, 300}, final, st);
+            EXPECT_LE(int(out.size()), garment::kMaxProgramStrokes) << program;
             for (const Stroke& s : out)
                 for (Point p : {s.start, s.end}) {
                     EXPECT_GE(p.x, -1000) << program;
@@ -306,9 +306,9 @@ TEST(Decoration, ProgressThatNeverAdvancesEndsTheLoopAfterOnePass)
 TEST(Decoration, GroupCounterStopsAtTheLimit)
 {
     DecorationState st;
-    st.groupCounter = editor::kMaxGroup - 1;
-    std::vector<Stroke> out = editor::runDecoration(decoration(55), {96, 200}, {192, 200}, true, st);
-    EXPECT_EQ(st.groupCounter, editor::kMaxGroup);
+    st.groupCounter = garment::kMaxGroup - 1;
+    std::vector<Stroke> out = garment::runDecoration(decoration(55), {96, 200}, {192, 200}, true, st);
+    EXPECT_EQ(st.groupCounter, garment::kMaxGroup);
     for (const Stroke& s : out)
         EXPECT_GT(s.group, 0);
 }

@@ -4,8 +4,8 @@
 #include "app/program.h"
 #include "editor/drawing_tools.h"
 #include "editor/fill_commands.h"
-#include "editor/garment.h"
-#include "editor/render.h"
+#include "garment/garment.h"
+#include "garment/render.h"
 #include "editor_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@
 
 namespace {
 
-using editor::AppendResult;
-using editor::ElementList;
-using editor::Workspace;
+using garment::AppendResult;
+using garment::ElementList;
+using garment::Workspace;
 using raster::Point;
 
 using editortest::makeWorkspace;
@@ -40,35 +40,35 @@ std::unique_ptr<Workspace> makeGrid()
         editor::commitStroke(*w, stroke(1, {x, 16}, {x, 672}));
     for (int y : kRowLines)
         editor::commitStroke(*w, stroke(1, {16, y}, {672, y}));
-    EXPECT_TRUE(editor::allocatePictures(w->pictures));
-    raster::Surface& base = editor::stagePicture(w->pictures, 1);
-    for (int y = 0; y < editor::kPictureHeight; ++y)
-        for (int x = 0; x < editor::kPictureWidth; ++x)
-            editor::setPictureAt(base, x, y, raster::rgb(x % 256, y % 256, (x + y) % 256));
-    for (int s = 1; s <= editor::kMaterialSlotCount; ++s) {
+    EXPECT_TRUE(garment::allocatePictures(w->pictures));
+    raster::Surface& base = garment::stagePicture(w->pictures, 1);
+    for (int y = 0; y < garment::kPictureHeight; ++y)
+        for (int x = 0; x < garment::kPictureWidth; ++x)
+            garment::setPictureAt(base, x, y, raster::rgb(x % 256, y % 256, (x + y) % 256));
+    for (int s = 1; s <= garment::kMaterialSlotCount; ++s) {
         w->materials[std::size_t(s)].kind = 0;
         w->materials[std::size_t(s)].colour1 = raster::rgb(20 * s, 255 - 20 * s, 7 * s);
         w->materials[std::size_t(s)].opacity1 = std::int16_t(s % 2 ? 100 : 60); // even slots show the base
     }
     w->state.stage = 1;
-    editor::renderGarment(*w);
+    garment::renderGarment(*w);
     return w;
 }
 
 std::vector<int> slotsOf(const ElementList& l)
 {
     std::vector<int> slots;
-    for (int i = 1; i <= editor::elementCount(l); ++i)
-        slots.push_back(editor::elementAt(l, i).w[editor::kWordKind]);
+    for (int i = 1; i <= garment::elementCount(l); ++i)
+        slots.push_back(garment::elementAt(l, i).w[garment::kWordKind]);
     return slots;
 }
 
 // The live planes and composed picture against a render of the lists from scratch.
 void expectSameAsRerender(Workspace& w, const std::string& where)
 {
-    auto live = std::make_unique<editor::Planes>(w.planes);
+    auto live = std::make_unique<garment::Planes>(w.planes);
     std::vector<std::uint8_t> composed = w.pictures.composed.bytes;
-    editor::renderGarment(w);
+    garment::renderGarment(w);
     EXPECT_TRUE(live->region == w.planes.region) << where << ": the region planes differ from a re-render";
     EXPECT_TRUE(composed == w.pictures.composed.bytes) << where << ": the composed picture differs";
     for (int list = 2; list < 4; ++list) {
@@ -128,16 +128,16 @@ void runStep(Workspace& w, const Step& s, const std::string& where)
         editor::commitStroke(w, stroke(1, s.at, s.to));
         w.state.stage = 1;
         w.state.face = 0;
-        editor::renderGarment(w);
+        garment::renderGarment(w);
         return;
     case Op::DropLine:
-        editor::removeElement(w.drawing.lists[std::size_t(s.face)], s.slot);
-        editor::renderGarment(w);
+        garment::removeElement(w.drawing.lists[std::size_t(s.face)], s.slot);
+        garment::renderGarment(w);
         return;
     case Op::Stuff:
         for (int i = 0; i < s.count; ++i)
-            ASSERT_TRUE(editor::pushElement(w.drawing.lists[std::size_t(2 + s.face)],
-                                            editor::makeFillElement(s.slot, 5, 5)));
+            ASSERT_TRUE(garment::pushElement(w.drawing.lists[std::size_t(2 + s.face)],
+                                            garment::makeFillElement(s.slot, 5, 5)));
         return;
     }
     EXPECT_EQ(o.added, s.added) << where;
@@ -199,11 +199,11 @@ TEST(FillCommands, EverySequenceMatchesARenderFromTheLists)
           click({b.x, b.y + 30}, 3, true)},
          {3, 7}, 2, {}, {{0, b, 3}, {0, {a.x, a.y - 30}, 0}}},
         {"a full list stops fill exposed and refuses clicks",
-         {click(a, 4, true), {.op = Op::Stuff, .face = 0, .slot = 9, .count = editor::kListCapacity - 4},
+         {click(a, 4, true), {.op = Op::Stuff, .face = 0, .slot = 9, .count = garment::kListCapacity - 4},
           exposed(6, true, 0, AppendResult::Full),
           {.op = Op::Click, .face = 0, .at = a, .slot = 1, .refused = AppendResult::Full},
           {.op = Op::Click, .face = 0, .at = a, .slot = 0, .refused = AppendResult::Full}},
-         {4, 6, 6, 6, 9, 9}, editor::kListCapacity, {}, {{0, a, 4}, {0, b, 6}, {0, kCell[1][0], 0}}},
+         {4, 6, 6, 6, 9, 9}, garment::kListCapacity, {}, {{0, a, 4}, {0, b, 6}, {0, kCell[1][0], 0}}},
     };
     for (const Sequence& s : sequences) {
         SCOPED_TRACE(s.name);
@@ -219,7 +219,7 @@ TEST(FillCommands, EverySequenceMatchesARenderFromTheLists)
         EXPECT_EQ(front, s.front);
         EXPECT_EQ(slotsOf(w->drawing.lists[3]), s.back);
         for (const RegionValue& v : s.values)
-            EXPECT_EQ(editor::regionAt(w->planes, v.face, v.at.x, v.at.y), v.value)
+            EXPECT_EQ(garment::regionAt(w->planes, v.face, v.at.x, v.at.y), v.value)
                 << "face " << v.face << " at " << v.at.x << "," << v.at.y;
     }
 }
@@ -229,25 +229,25 @@ TEST(FillCommands, FillExposedSeedsEachRegionAtItsFirstPixelInRowOrder)
     auto w = makeGrid();
     editor::fillClick(*w, 0, kCell[1][1].x, kCell[1][1].y, 9);
     editor::fillClick(*w, 0, kCell[2][2].x, kCell[2][2].y, 1);
-    auto before = std::make_unique<editor::Planes>(w->planes);
+    auto before = std::make_unique<garment::Planes>(w->planes);
     ASSERT_TRUE(editor::fillExposed(*w, 0, 4).added);
     const ElementList& l = w->drawing.lists[2];
-    ASSERT_EQ(editor::elementCount(l), 12);
-    EXPECT_EQ(editor::elementAt(l, 1).w[editor::kWordKind], 1);
-    EXPECT_EQ(editor::elementAt(l, 12).w[editor::kWordKind], 9);
+    ASSERT_EQ(garment::elementCount(l), 12);
+    EXPECT_EQ(garment::elementAt(l, 1).w[garment::kWordKind], 1);
+    EXPECT_EQ(garment::elementAt(l, 12).w[garment::kWordKind], 9);
     Point previous{-1, -1};
     for (int i = 2; i <= 11; ++i) {
-        const editor::Element& e = editor::elementAt(l, i);
-        Point seed = editor::startOf(e);
-        EXPECT_EQ(e.w[editor::kWordKind], 4);
+        const garment::Element& e = garment::elementAt(l, i);
+        Point seed = garment::startOf(e);
+        EXPECT_EQ(e.w[garment::kWordKind], 4);
         EXPECT_TRUE(seed.y > previous.y || (seed.y == previous.y && seed.x > previous.x))
             << "element " << i << " is out of scan order";
         previous = seed;
         // No unfilled pixel of the region comes earlier in row order: the one above and the
         // one to the left were not unfilled before the fill.
-        EXPECT_EQ(editor::regionAt(*before, 0, seed.x, seed.y), 0);
-        EXPECT_NE(editor::regionAt(*before, 0, seed.x - 1, seed.y), 0);
-        EXPECT_NE(editor::regionAt(*before, 0, seed.x, seed.y - 1), 0);
+        EXPECT_EQ(garment::regionAt(*before, 0, seed.x, seed.y), 0);
+        EXPECT_NE(garment::regionAt(*before, 0, seed.x - 1, seed.y), 0);
+        EXPECT_NE(garment::regionAt(*before, 0, seed.x, seed.y - 1), 0);
     }
 }
 
@@ -258,20 +258,20 @@ TEST(FillCommands, FillExposedPassesOverARegionWhoseFillOverflows)
     for (int x = 17; x < 672; ++x)
         for (int y = 17; y < 600; ++y)
             if (x % 2 == 1 && y % 2 == 1)
-                w->planes.shape[editor::planeIndex(x, y)] = editor::kRegionOutline;
+                w->planes.shape[garment::planeIndex(x, y)] = garment::kRegionOutline;
     editor::commitStroke(*w, stroke(1, {16, 600}, {672, 600}));
-    ASSERT_TRUE(editor::allocatePictures(w->pictures));
+    ASSERT_TRUE(garment::allocatePictures(w->pictures));
     w->state.stage = 1;
-    editor::renderGarment(*w);
+    garment::renderGarment(*w);
     editor::FillOutcome o = editor::fillExposed(*w, 0, 5);
     EXPECT_TRUE(o.added);
     EXPECT_EQ(int(o.refused), int(AppendResult::Overflow));
     EXPECT_EQ(slotsOf(w->drawing.lists[2]), std::vector<int>{5}) << "the region below the line is filled";
-    EXPECT_EQ(editor::regionAt(w->planes, 0, 344, 640), 5);
-    EXPECT_EQ(editor::regionAt(w->planes, 0, 18, 18), 0);
+    EXPECT_EQ(garment::regionAt(w->planes, 0, 344, 640), 5);
+    EXPECT_EQ(garment::regionAt(w->planes, 0, 18, 18), 0);
     expectSameAsRerender(*w, "after fill exposed");
     EXPECT_EQ(int(editor::fillClick(*w, 0, 18, 18, 2).refused), int(AppendResult::Overflow));
-    EXPECT_EQ(editor::elementCount(w->drawing.lists[2]), 1);
+    EXPECT_EQ(garment::elementCount(w->drawing.lists[2]), 1);
 }
 
 TEST(FillCommands, ClicksSetTheElementAddedFlagOnlyWhenTheListChanged)
@@ -283,10 +283,10 @@ TEST(FillCommands, ClicksSetTheElementAddedFlagOnlyWhenTheListChanged)
     EXPECT_FALSE(w->state.elementAdded) << "clearing an unfilled region";
     // A region painted without an element (as a fill is rendered from a list) is cleared
     // without a list change.
-    editor::renderFillElement(*w, 0, editor::makeFillElement(3, a.x, a.y), true);
+    garment::renderFillElement(*w, 0, garment::makeFillElement(3, a.x, a.y), true);
     EXPECT_FALSE(editor::fillClick(*w, 0, a.x, a.y, 0).added);
     EXPECT_FALSE(w->state.elementAdded) << "clearing a region no element fills";
-    EXPECT_EQ(editor::regionAt(w->planes, 0, a.x, a.y), 0);
+    EXPECT_EQ(garment::regionAt(w->planes, 0, a.x, a.y), 0);
     expectSameAsRerender(*w, "after the clear");
     EXPECT_TRUE(editor::fillClick(*w, 0, a.x, a.y, 3).added);
     EXPECT_TRUE(w->state.elementAdded);
@@ -298,9 +298,9 @@ TEST(FillCommands, ClicksSetTheElementAddedFlagOnlyWhenTheListChanged)
 TEST(FillCommands, SortedPositionIsAfterTheLastSlotNotAbove)
 {
     ElementList l;
-    editor::clearList(l);
+    garment::clearList(l);
     for (int slot : {2, 4, 4, 7})
-        editor::pushElement(l, editor::makeFillElement(slot, 0, 0));
+        garment::pushElement(l, garment::makeFillElement(slot, 0, 0));
     const int cases[][3] = {{1, 4, 1}, {2, 4, 2}, {4, 4, 4}, {5, 4, 4}, {10, 4, 5}, {7, 3, 4}, {3, 0, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(editor::sortedFillPosition(l, c[1], c[0]), c[2]) << "slot " << c[0] << " among " << c[1];

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "editor/drawing_tools.h"
-#include "editor/render.h"
-#include "editor/template_shape.h"
+#include "garment/render.h"
+#include "garment/template_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,18 @@ namespace editortest {
 inline const char* const kSquare = "2,2,0 84,2,0 84,84,1 2,84,0 2,2,1\n2,60,2,84\n";
 
 // A workspace whose template plane is built from the template text, planes rendered.
-inline std::unique_ptr<editor::Workspace> makeWorkspace(const char* templateText = kSquare)
+inline std::unique_ptr<garment::Workspace> makeWorkspace(const char* templateText = kSquare)
 {
-    auto w = std::make_unique<editor::Workspace>();
-    EXPECT_EQ(editor::parseTemplate(templateText, w->shape), editor::TemplateError::None);
-    EXPECT_EQ(editor::buildTemplatePlane(w->shape, w->planes.shape.data()), editor::TemplateError::None);
-    editor::renderPlanes(*w, 0);
+    auto w = std::make_unique<garment::Workspace>();
+    EXPECT_EQ(garment::parseTemplate(templateText, w->shape), garment::TemplateError::None);
+    EXPECT_EQ(garment::buildTemplatePlane(w->shape, w->planes.shape.data()), garment::TemplateError::None);
+    garment::renderPlanes(*w, 0);
     return w;
 }
 
-inline editor::Stroke stroke(int kind, raster::Point a, raster::Point b, int group = 0)
+inline garment::Stroke stroke(int kind, raster::Point a, raster::Point b, int group = 0)
 {
-    editor::Stroke s;
+    garment::Stroke s;
     s.kind = std::int16_t(kind);
     s.group = std::int16_t(group);
     s.start = a;

@@ -1,6 +1,6 @@
 // Tests of the editor's undo and redo history: edits are simulated by changing the
 // working lists directly and taking the step the editor's command would take.
-#include "editor/history.h"
+#include "garment/history.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +11,33 @@
 
 namespace {
 
-using namespace editor;
+using namespace garment;
 
 // A reopened garment: two front lines and one back line.
 struct Session {
-    std::unique_ptr<Workspace> w = std::make_unique<Workspace>();
-    std::unique_ptr<History> h = allocateHistory();
+    std::unique_ptr<garment::Workspace> w = std::make_unique<garment::Workspace>();
+    std::unique_ptr<garment::History> h = garment::allocateHistory();
     int serial = 0;   // numbers the pushed elements so that every one differs
-    HistoryMove last; // the last undo or redo
+    garment::HistoryMove last; // the last undo or redo
 };
 
-Element nextElement(Session& s)
+garment::Element nextElement(Session& s)
 {
     int n = ++s.serial;
     if (s.w->state.stage == 1)
-        return makeFillElement(1 + n % kMaterialSlotCount, n, n + 1);
-    return makeDrawingElement(1, 0, {n, 10}, {n, 20}, {n, 10}, {n, 20});
+        return garment::makeFillElement(1 + n % garment::kMaterialSlotCount, n, n + 1);
+    return garment::makeDrawingElement(1, 0, {n, 10}, {n, 20}, {n, 10}, {n, 20});
 }
 
-ElementList& stageList(Session& s, int face) { return s.w->drawing.lists[listIndex(face, s.w->state.stage)]; }
+garment::ElementList& stageList(Session& s, int face) { return s.w->drawing.lists[garment::listIndex(face, s.w->state.stage)]; }
 
 void startSession(Session& s)
 {
     ASSERT_NE(s.h, nullptr);
     for (int i = 0; i < 2; ++i)
-        pushElement(s.w->drawing.lists[0], nextElement(s));
-    pushElement(s.w->drawing.lists[1], nextElement(s));
-    startHistory(*s.h, *s.w);
+        garment::pushElement(s.w->drawing.lists[0], nextElement(s));
+    garment::pushElement(s.w->drawing.lists[1], nextElement(s));
+    garment::startHistory(*s.h, *s.w);
 }
 
 // One letter per editor action:
@@ -47,27 +47,27 @@ void startSession(Session& s)
 //   E empty everything (to the drawing stage)   U undo   R redo
 void apply(Session& s, char op)
 {
-    Workspace& w = *s.w;
-    EditorState& st = w.state;
+    garment::Workspace& w = *s.w;
+    garment::EditorState& st = w.state;
     switch (op) {
     case 'D':
-        pushElement(stageList(s, st.face), nextElement(s));
+        garment::pushElement(stageList(s, st.face), nextElement(s));
         st.elementAdded = true;
-        takeHistoryStep(*s.h, w, kStepCurrentFace);
+        garment::takeHistoryStep(*s.h, w, garment::kStepCurrentFace);
         break;
     case 'N':
-        clearList(stageList(s, st.face));
+        garment::clearList(stageList(s, st.face));
         for (int i = 0; i < 3; ++i)
             pushElement(stageList(s, st.face), nextElement(s));
-        takeHistoryStep(*s.h, w, kStepCurrentFace);
+        takeHistoryStep(*s.h, w, garment::kStepCurrentFace);
         break;
     case 'O':
         pushElement(stageList(s, 1 - st.face), nextElement(s));
-        takeHistoryStep(*s.h, w, kStepOtherFace);
+        takeHistoryStep(*s.h, w, garment::kStepOtherFace);
         break;
     case 'F':
         st.face = std::int16_t(1 - st.face);
-        takeHistoryStep(*s.h, w, kStepCurrentFace);
+        takeHistoryStep(*s.h, w, garment::kStepCurrentFace);
         break;
     case 'M':
     case 'B':
@@ -75,32 +75,32 @@ void apply(Session& s, char op)
         clearList(w.drawing.lists[3]);
         st.stage = op == 'M' ? 1 : 0;
         st.face = 0;
-        takeHistoryStep(*s.h, w, op == 'M' ? kStepBothEmptied : kStepCurrentFace);
+        takeHistoryStep(*s.h, w, op == 'M' ? garment::kStepBothEmptied : garment::kStepCurrentFace);
         break;
     case 'P': {
-        Element e = nextElement(s);
+        garment::Element e = nextElement(s);
         pushElement(w.drawing.lists[2], e);
         pushElement(w.drawing.lists[3], e);
-        takeHistoryStep(*s.h, w, kStepBothFaces);
+        takeHistoryStep(*s.h, w, garment::kStepBothFaces);
         break;
     }
     case 'X':
         clearList(stageList(s, 0));
         clearList(stageList(s, 1));
-        takeHistoryStep(*s.h, w, kStepBothEmptied);
+        takeHistoryStep(*s.h, w, garment::kStepBothEmptied);
         break;
     case 'E':
-        for (ElementList& l : w.drawing.lists)
+        for (garment::ElementList& l : w.drawing.lists)
             clearList(l);
         st.stage = 0;
         st.face = 0;
-        takeHistoryStep(*s.h, w, kStepBothEmptied);
+        takeHistoryStep(*s.h, w, garment::kStepBothEmptied);
         break;
     case 'U':
-        s.last = undoStep(*s.h, w);
+        s.last = garment::undoStep(*s.h, w);
         break;
     case 'R':
-        s.last = redoStep(*s.h, w);
+        s.last = garment::redoStep(*s.h, w);
         break;
     default:
         FAIL() << "unknown action " << op;
@@ -113,38 +113,38 @@ void applyAll(Session& s, const std::string& ops)
         apply(s, op);
 }
 
-std::array<int, kListCount> counts(const Workspace& w)
+std::array<int, garment::kListCount> counts(const garment::Workspace& w)
 {
-    std::array<int, kListCount> n{};
-    for (int l = 0; l < kListCount; ++l)
-        n[std::size_t(l)] = elementCount(w.drawing.lists[std::size_t(l)]);
+    std::array<int, garment::kListCount> n{};
+    for (int l = 0; l < garment::kListCount; ++l)
+        n[std::size_t(l)] = garment::elementCount(w.drawing.lists[std::size_t(l)]);
     return n;
 }
 
 // The header and the elements in use.
-std::vector<Element> usedPart(const ElementList& l)
+std::vector<garment::Element> usedPart(const garment::ElementList& l)
 {
-    return {l.slots.begin(), l.slots.begin() + elementCount(l) + 1};
+    return {l.slots.begin(), l.slots.begin() + garment::elementCount(l) + 1};
 }
 
-bool samePart(const std::vector<Element>& a, const std::vector<Element>& b)
+bool samePart(const std::vector<garment::Element>& a, const std::vector<garment::Element>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Element)) == 0;
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(garment::Element)) == 0;
 }
 
 } // namespace
 
 TEST(EditorHistory, WithoutAStartNothingMoves)
 {
-    auto w = std::make_unique<Workspace>();
-    auto h = allocateHistory();
+    auto w = std::make_unique<garment::Workspace>();
+    auto h = garment::allocateHistory();
     ASSERT_NE(h, nullptr);
-    pushElement(w->drawing.lists[0], makeDrawingElement(1, 0, {1, 1}, {2, 2}, {1, 1}, {2, 2}));
-    EXPECT_FALSE(canUndo(*h));
-    EXPECT_FALSE(canRedo(*h));
-    EXPECT_FALSE(undoStep(*h, *w).moved);
-    EXPECT_FALSE(redoStep(*h, *w).moved);
-    EXPECT_EQ(elementCount(w->drawing.lists[0]), 1);
+    garment::pushElement(w->drawing.lists[0], garment::makeDrawingElement(1, 0, {1, 1}, {2, 2}, {1, 1}, {2, 2}));
+    EXPECT_FALSE(garment::canUndo(*h));
+    EXPECT_FALSE(garment::canRedo(*h));
+    EXPECT_FALSE(garment::undoStep(*h, *w).moved);
+    EXPECT_FALSE(garment::redoStep(*h, *w).moved);
+    EXPECT_EQ(garment::elementCount(w->drawing.lists[0]), 1);
 }
 
 // Twenty lines drawn: the ring holds the last fifteen as undo steps, the state before
@@ -153,7 +153,7 @@ TEST(EditorHistory, TwentyStepsKeepFifteenUndos)
 {
     Session s;
     startSession(s);
-    std::vector<std::vector<Element>> states{usedPart(s.w->drawing.lists[0])};
+    std::vector<std::vector<garment::Element>> states{usedPart(s.w->drawing.lists[0])};
     for (int i = 0; i < 20; ++i) {
         apply(s, 'D');
         states.push_back(usedPart(s.w->drawing.lists[0]));
@@ -163,22 +163,22 @@ TEST(EditorHistory, TwentyStepsKeepFifteenUndos)
         ASSERT_TRUE(s.last.moved) << "undo " << i;
         EXPECT_TRUE(samePart(usedPart(s.w->drawing.lists[0]), states[std::size_t(20 - i)])) << "undo " << i;
     }
-    EXPECT_EQ(elementCount(s.w->drawing.lists[0]), 2 + 5);
-    EXPECT_FALSE(canUndo(*s.h));
+    EXPECT_EQ(garment::elementCount(s.w->drawing.lists[0]), 2 + 5);
+    EXPECT_FALSE(garment::canUndo(*s.h));
     apply(s, 'U');
     EXPECT_FALSE(s.last.moved);
-    EXPECT_EQ(elementCount(s.w->drawing.lists[0]), 2 + 5);
+    EXPECT_EQ(garment::elementCount(s.w->drawing.lists[0]), 2 + 5);
 
     for (int i = 1; i <= 15; ++i) {
         apply(s, 'R');
         ASSERT_TRUE(s.last.moved) << "redo " << i;
         EXPECT_TRUE(samePart(usedPart(s.w->drawing.lists[0]), states[std::size_t(5 + i)])) << "redo " << i;
     }
-    EXPECT_EQ(elementCount(s.w->drawing.lists[0]), 2 + 20);
-    EXPECT_FALSE(canRedo(*s.h));
+    EXPECT_EQ(garment::elementCount(s.w->drawing.lists[0]), 2 + 20);
+    EXPECT_FALSE(garment::canRedo(*s.h));
     apply(s, 'R');
     EXPECT_FALSE(s.last.moved);
-    EXPECT_EQ(elementCount(s.w->drawing.lists[1]), 1);
+    EXPECT_EQ(garment::elementCount(s.w->drawing.lists[1]), 1);
 }
 
 // Every undo gives back exactly the lists, stage and face before the last action, and
@@ -186,20 +186,20 @@ TEST(EditorHistory, TwentyStepsKeepFifteenUndos)
 TEST(EditorHistory, UndoAndRedoRestoreEveryElement)
 {
     struct State {
-        std::array<std::vector<Element>, kListCount> lists;
+        std::array<std::vector<garment::Element>, garment::kListCount> lists;
         int stage = 0, face = 0;
     };
-    auto capture = [](const Workspace& w) {
+    auto capture = [](const garment::Workspace& w) {
         State st;
-        for (int l = 0; l < kListCount; ++l)
+        for (int l = 0; l < garment::kListCount; ++l)
             st.lists[std::size_t(l)] = usedPart(w.drawing.lists[std::size_t(l)]);
         st.stage = w.state.stage;
         st.face = w.state.face;
         return st;
     };
-    auto expectState = [&](const Workspace& w, const State& want, const std::string& where) {
+    auto expectState = [&](const garment::Workspace& w, const State& want, const std::string& where) {
         State got = capture(w);
-        for (std::size_t l = 0; l < kListCount; ++l)
+        for (std::size_t l = 0; l < garment::kListCount; ++l)
             EXPECT_TRUE(samePart(got.lists[l], want.lists[l])) << where << " list " << l;
         EXPECT_EQ(got.stage, want.stage) << where;
         EXPECT_EQ(got.face, want.face) << where;
@@ -216,19 +216,19 @@ TEST(EditorHistory, UndoAndRedoRestoreEveryElement)
         apply(s, 'U');
         expectState(*s.w, states[i - 1], "undo of " + std::string(1, ops[i - 1]));
     }
-    EXPECT_FALSE(canUndo(*s.h));
+    EXPECT_FALSE(garment::canUndo(*s.h));
     for (std::size_t i = 0; i < ops.size(); ++i) {
         apply(s, 'R');
         expectState(*s.w, states[i + 1], "redo of " + std::string(1, ops[i]));
     }
-    EXPECT_FALSE(canRedo(*s.h));
+    EXPECT_FALSE(garment::canRedo(*s.h));
 }
 
 TEST(EditorHistory, SequencesRestoreListsStageAndFace)
 {
     struct Case {
         const char* ops;
-        std::array<int, kListCount> lists; // element counts: drawing front, back, fills front, back
+        std::array<int, garment::kListCount> lists; // element counts: drawing front, back, fills front, back
         int stage, face;
         bool undo, redo; // canUndo, canRedo afterwards
     };
@@ -259,8 +259,8 @@ TEST(EditorHistory, SequencesRestoreListsStageAndFace)
         EXPECT_EQ(counts(*s.w), c.lists) << c.ops;
         EXPECT_EQ(s.w->state.stage, c.stage) << c.ops;
         EXPECT_EQ(s.w->state.face, c.face) << c.ops;
-        EXPECT_EQ(canUndo(*s.h), c.undo) << c.ops;
-        EXPECT_EQ(canRedo(*s.h), c.redo) << c.ops;
+        EXPECT_EQ(garment::canUndo(*s.h), c.undo) << c.ops;
+        EXPECT_EQ(garment::canRedo(*s.h), c.redo) << c.ops;
     }
 }
 
@@ -298,16 +298,16 @@ TEST(EditorHistory, StepFlagsNameListsStageFaceAndPair)
         int newest, beforeNewest; // flags of the last step and the one before it (pairs)
     };
     const Case cases[] = {
-        {"", kStepCurrentFace, 0x01, -1},
-        {"F", kStepCurrentFace, 0x22, -1},
-        {"", kStepOtherFace, 0x02, -1},
-        {"F", kStepOtherFace, 0x21, -1},
-        {"M", kStepCurrentFace, 0x14, -1},
-        {"MF", kStepOtherFace, 0x34, -1},
-        {"", kStepBothEmptied, 0x03, -1},
-        {"MF", kStepBothEmptied, 0x3C, -1},
-        {"M", kStepBothFaces, 0x98, 0x54},
-        {"MF", kStepBothFaces, 0xB4, 0x78},
+        {"", garment::kStepCurrentFace, 0x01, -1},
+        {"F", garment::kStepCurrentFace, 0x22, -1},
+        {"", garment::kStepOtherFace, 0x02, -1},
+        {"F", garment::kStepOtherFace, 0x21, -1},
+        {"M", garment::kStepCurrentFace, 0x14, -1},
+        {"MF", garment::kStepOtherFace, 0x34, -1},
+        {"", garment::kStepBothEmptied, 0x03, -1},
+        {"MF", garment::kStepBothEmptied, 0x3C, -1},
+        {"M", garment::kStepBothFaces, 0x98, 0x54},
+        {"MF", garment::kStepBothFaces, 0xB4, 0x78},
     };
     for (const Case& c : cases) {
         Session s;
@@ -315,12 +315,12 @@ TEST(EditorHistory, StepFlagsNameListsStageFaceAndPair)
         applyAll(s, c.before);
         int before = s.h->count;
         s.w->state.elementAdded = true;
-        takeHistoryStep(*s.h, *s.w, c.kind);
+        garment::takeHistoryStep(*s.h, *s.w, c.kind);
         EXPECT_FALSE(s.w->state.elementAdded) << c.before << c.kind;
-        EXPECT_EQ(stepFlags(*s.h, s.h->count - 1), c.newest) << c.before << c.kind;
+        EXPECT_EQ(garment::stepFlags(*s.h, s.h->count - 1), c.newest) << c.before << c.kind;
         if (c.beforeNewest >= 0) {
             EXPECT_EQ(s.h->count, before + 2);
-            EXPECT_EQ(stepFlags(*s.h, s.h->count - 2), c.beforeNewest) << c.before << c.kind;
+            EXPECT_EQ(garment::stepFlags(*s.h, s.h->count - 2), c.beforeNewest) << c.before << c.kind;
         } else {
             EXPECT_EQ(s.h->count, before + 1);
         }
@@ -332,7 +332,7 @@ TEST(EditorHistory, UnknownKindsTakeNoStep)
     Session s;
     startSession(s);
     for (int kind : {-2, -1, 4}) {
-        takeHistoryStep(*s.h, *s.w, kind);
+        garment::takeHistoryStep(*s.h, *s.w, kind);
         EXPECT_EQ(s.h->count, 1) << kind;
         EXPECT_EQ(s.h->position, 0) << kind;
     }
@@ -349,22 +349,22 @@ TEST(EditorHistory, FoldingNeverLeavesHalfAPair)
             Session s;
             startSession(s);
             auto whole = [&] {
-                std::array<int, kListCount> n = counts(*s.w);
+                std::array<int, garment::kListCount> n = counts(*s.w);
                 return n[3] == (n[2] > pre ? 1 : 0);
             };
             applyAll(s, "M" + std::string(std::size_t(pre), 'D') + "P");
             for (int i = 0; i < after; ++i) {
                 apply(s, 'D');
-                ASSERT_EQ(stepFlags(*s.h, 0) & kHistoryPairFirst, 0) << label;
+                ASSERT_EQ(garment::stepFlags(*s.h, 0) & garment::kHistoryPairFirst, 0) << label;
             }
-            std::array<int, kListCount> top = counts(*s.w);
+            std::array<int, garment::kListCount> top = counts(*s.w);
             int undos = 0;
             for (apply(s, 'U'); s.last.moved; apply(s, 'U')) {
                 ++undos;
                 EXPECT_TRUE(whole()) << label << " undo " << undos;
             }
-            EXPECT_LE(undos, kHistorySlots - 1) << label;
-            std::array<int, kListCount> oldest = counts(*s.w);
+            EXPECT_LE(undos, garment::kHistorySlots - 1) << label;
+            std::array<int, garment::kListCount> oldest = counts(*s.w);
             for (int i = 0; i < undos; ++i) {
                 apply(s, 'R');
                 EXPECT_TRUE(whole()) << label << " redo " << i;
@@ -387,18 +387,18 @@ TEST(EditorHistory, FullListRestoredWhole)
 {
     Session s;
     startSession(s);
-    ElementList& front = s.w->drawing.lists[0];
-    while (pushElement(front, nextElement(s))) {
+    garment::ElementList& front = s.w->drawing.lists[0];
+    while (garment::pushElement(front, nextElement(s))) {
     }
-    ASSERT_EQ(elementCount(front), kListCapacity);
+    ASSERT_EQ(garment::elementCount(front), garment::kListCapacity);
     apply(s, 'F');
     apply(s, 'F');
-    std::vector<Element> full = usedPart(front);
+    std::vector<garment::Element> full = usedPart(front);
     apply(s, 'X');
-    ASSERT_EQ(elementCount(front), 0);
+    ASSERT_EQ(garment::elementCount(front), 0);
     apply(s, 'U');
     EXPECT_TRUE(samePart(usedPart(front), full));
-    EXPECT_EQ(elementCount(s.w->drawing.lists[1]), 1);
+    EXPECT_EQ(garment::elementCount(s.w->drawing.lists[1]), 1);
     apply(s, 'R');
-    EXPECT_EQ(counts(*s.w), (std::array<int, kListCount>{0, 0, 0, 0}));
+    EXPECT_EQ(counts(*s.w), (std::array<int, garment::kListCount>{0, 0, 0, 0}));
 }

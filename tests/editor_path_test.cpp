@@ -1,7 +1,7 @@
 // Pixel paths of every element kind (golden paths worked out by hand from the rules),
 // the properties every path must have, piece lookup, and the curve through points.
-#include "editor/curve.h"
-#include "editor/path.h"
+#include "garment/curve.h"
+#include "garment/path.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@
 
 namespace {
 
-using editor::Element;
+using garment::Element;
 using raster::Point;
 using Path = std::vector<std::pair<int, int>>;
 
 Path pathOf(int kind, Point a, Point b)
 {
     std::vector<Point> pts;
-    editor::tracePath(kind, a, b, pts);
+    garment::tracePath(kind, a, b, pts);
     Path out;
     for (const Point& p : pts)
         out.push_back({p.x, p.y});
@@ -232,7 +232,7 @@ TEST(PathQuarter, RowsEndAtTheRoundedColumn)
     };
     for (const GoldenQuarter& c : cases) {
         std::vector<Point> q;
-        editor::traceQuarter(c.rx, c.ry, q);
+        garment::traceQuarter(c.rx, c.ry, q);
         Path got;
         for (const Point& p : q)
             got.push_back({p.x, p.y});
@@ -244,7 +244,7 @@ TEST(PathQuarter, CircleQuartersAreSymmetricAboutTheDiagonal)
 {
     for (int r = 1; r <= 200; ++r) {
         std::vector<Point> q;
-        editor::traceQuarter(r, r, q);
+        garment::traceQuarter(r, r, q);
         for (std::size_t i = 0; i < q.size(); ++i) {
             const Point& a = q[i];
             const Point& b = q[q.size() - 1 - i];
@@ -268,7 +268,7 @@ TEST(PathProperties, PropertiesHoldForRandomDrags)
                  std::clamp(a.y + int(random() % 9) - 4, 0, 687)};
         for (int kind : {1, 2, 3, 4, 5, 6, 14}) {
             std::vector<Point> p;
-            editor::tracePath(kind, a, b, p);
+            garment::tracePath(kind, a, b, p);
             if (a.x == b.x && a.y == b.y) {
                 EXPECT_TRUE(p.empty());
                 continue;
@@ -304,8 +304,8 @@ TEST(PathEllipse, LeftAndRightDragsGiveTheSamePixelsInOppositeOrder)
         Point a{int(random() % 600) + 40, int(random() % 600) + 40};
         Point b{a.x + int(random() % 40) + 2, a.y + int(random() % 40) + 2};
         std::vector<Point> right, left;
-        editor::tracePath(2, a, b, right);
-        editor::tracePath(2, {b.x, a.y}, {a.x, b.y}, left);
+        garment::tracePath(2, a, b, right);
+        garment::tracePath(2, {b.x, a.y}, {a.x, b.y}, left);
         ASSERT_EQ(right.size(), left.size());
         // Both end at the top centre; otherwise one runs the other's way round.
         std::vector<Point> back(right.rbegin() + 1, right.rend());
@@ -321,33 +321,33 @@ TEST(PathEllipse, LeftAndRightDragsGiveTheSamePixelsInOppositeOrder)
 
 Element pieceElement(int kind, Point a, Point b, Point from, Point to)
 {
-    return editor::makeDrawingElement(kind, 0, a, b, from, to);
+    return garment::makeDrawingElement(kind, 0, a, b, from, to);
 }
 
 TEST(PathPiece, OpenKindsRunForwardFromTheStart)
 {
     std::vector<Point> path, piece;
-    editor::tracePiece(pieceElement(1, {10, 10}, {20, 10}, {12, 10}, {15, 10}), path, piece);
+    garment::tracePiece(pieceElement(1, {10, 10}, {20, 10}, {12, 10}, {15, 10}), path, piece);
     ASSERT_EQ(piece.size(), 4u);
     EXPECT_EQ(piece.front().x, 12);
     EXPECT_EQ(piece.back().x, 15);
-    editor::tracePiece(pieceElement(1, {10, 10}, {20, 10}, {15, 10}, {12, 10}), path, piece);
+    garment::tracePiece(pieceElement(1, {10, 10}, {20, 10}, {15, 10}, {12, 10}), path, piece);
     EXPECT_TRUE(piece.empty()) << "an end before the start gives no pixels on an open path";
-    editor::tracePiece(pieceElement(1, {10, 10}, {20, 10}, {30, 10}, {12, 10}), path, piece);
+    garment::tracePiece(pieceElement(1, {10, 10}, {20, 10}, {30, 10}, {12, 10}), path, piece);
     EXPECT_TRUE(piece.empty()) << "a start off the path gives no pixels";
 }
 
 TEST(PathPiece, EllipsePiecesWrapPastThePathEnd)
 {
     std::vector<Point> path, piece;
-    editor::tracePath(2, {100, 100}, {104, 104}, path); // 16 pixels, see the golden paths
+    garment::tracePath(2, {100, 100}, {104, 104}, path); // 16 pixels, see the golden paths
     Element e = pieceElement(14, {100, 100}, {104, 104}, path[13], path[2]);
-    editor::tracePiece(e, path, piece);
+    garment::tracePiece(e, path, piece);
     ASSERT_EQ(piece.size(), 6u); // path indices 13, 14, 15, 0, 1, 2
     EXPECT_TRUE(piece[0].x == path[13].x && piece[0].y == path[13].y);
     EXPECT_TRUE(piece[3].x == path[0].x && piece[3].y == path[0].y);
     EXPECT_TRUE(piece[5].x == path[2].x && piece[5].y == path[2].y);
-    editor::tracePiece(pieceElement(2, {100, 100}, {104, 104}, {0, 0}, {0, 0}), path, piece);
+    garment::tracePiece(pieceElement(2, {100, 100}, {104, 104}, {0, 0}, {0, 0}), path, piece);
     EXPECT_EQ(piece.size(), 16u) << "a closed ellipse is its whole path";
 }
 
@@ -355,7 +355,7 @@ TEST(PathCurve, PassesThroughEveryPointAsOneConnectedPath)
 {
     const Point pts[] = {{10, 10}, {60, 40}, {60, 40}, {120, 10}, {140, 90}, {30, 120}};
     std::vector<Point> out;
-    editor::traceCurve(pts, 6, out);
+    garment::traceCurve(pts, 6, out);
     ASSERT_FALSE(out.empty());
     EXPECT_TRUE(fourConnected(out));
     EXPECT_TRUE(out.front().x == 10 && out.front().y == 10);
@@ -371,7 +371,7 @@ TEST(PathCurve, BendsSmoothlyRatherThanCuttingCorners)
     // where straight joins would pass 15 pixels inside it.
     const Point pts[] = {{100, 50}, {150, 100}, {100, 150}, {50, 100}, {100, 50}};
     std::vector<Point> out;
-    editor::traceCurve(pts, 5, out);
+    garment::traceCurve(pts, 5, out);
     for (const Point& p : out)
         EXPECT_NEAR(std::hypot(p.x - 100.0, p.y - 100.0), 50.0, 8.0) << p.x << "," << p.y;
 }
@@ -380,16 +380,16 @@ TEST(PathCurve, ClosedListsAndShortLists)
 {
     const Point loop[] = {{100, 50}, {150, 100}, {100, 150}, {50, 100}, {100, 50}};
     std::vector<Point> out;
-    editor::traceCurve(loop, 5, out);
+    garment::traceCurve(loop, 5, out);
     EXPECT_TRUE(fourConnected(out));
     EXPECT_TRUE(out.front().x == 100 && out.front().y == 50 && out.back().x == 100 && out.back().y == 50);
     const Point one[] = {{5, 5}, {5, 5}};
-    editor::traceCurve(one, 2, out);
+    garment::traceCurve(one, 2, out);
     ASSERT_EQ(out.size(), 1u);
     const Point two[] = {{5, 5}, {9, 5}};
-    editor::traceCurve(two, 2, out);
+    garment::traceCurve(two, 2, out);
     EXPECT_EQ(out.size(), 5u);
-    editor::traceCurve(two, 0, out);
+    garment::traceCurve(two, 0, out);
     EXPECT_TRUE(out.empty());
 }
 

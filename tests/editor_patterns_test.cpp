@@ -2,7 +2,7 @@
 // polyline cell, every stored choice on a set of boxes, damaged definitions, and the
 // pattern click's marking, clipping and restoring of the region plane.
 #include "base/string_table.h"
-#include "editor/patterns.h"
+#include "garment/patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 
 namespace {
 
-using editor::Stroke;
+using garment::Stroke;
 using raster::Point;
 using Plane = std::vector<std::int16_t>;
 
-constexpr int kSize = editor::kFaceSize;
+constexpr int kSize = garment::kFaceSize;
 
 std::string definition(int e)
 {
@@ -25,7 +25,7 @@ std::string definition(int e)
         base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
         return t;
     }();
-    return base::text(table, editor::patternText(e));
+    return base::text(table, garment::patternText(e));
 }
 
 std::int16_t& at(Plane& p, int x, int y) { return p[std::size_t(x) * kSize + std::size_t(y)]; }
@@ -75,9 +75,9 @@ Plane fixturePlane()
 
 TEST(Patterns, EveryDefinitionIsStoredAndReadable)
 {
-    for (int e = 0; e < editor::kPatternChoices; e += 5) {
-        editor::PatternDefinition d;
-        EXPECT_TRUE(editor::parsePatternDefinition(definition(e), d)) << "choice " << e;
+    for (int e = 0; e < garment::kPatternChoices; e += 5) {
+        garment::PatternDefinition d;
+        EXPECT_TRUE(garment::parsePatternDefinition(definition(e), d)) << "choice " << e;
         EXPECT_GE(d.points.size(), 2u);
     }
 }
@@ -85,7 +85,7 @@ TEST(Patterns, EveryDefinitionIsStoredAndReadable)
 TEST(Patterns, SquaresAtScaleTwoFillSixColumnsOfSevenRows)
 {
     int counter = 3;
-    std::vector<Stroke> out = editor::runPatternDrag(definition(0), 0, {264, 264}, {200, 200}, true, counter);
+    std::vector<Stroke> out = garment::runPatternDrag(definition(0), 0, {264, 264}, {200, 200}, true, counter);
     ASSERT_EQ(out.size(), 168u);
     EXPECT_EQ(counter, 3 + 42);
     for (std::size_t cell = 0; cell < 42; ++cell) {
@@ -94,7 +94,7 @@ TEST(Patterns, SquaresAtScaleTwoFillSixColumnsOfSevenRows)
         Point corners[5] = {{x, y}, {x + 6, y}, {x + 6, y + 6}, {x, y + 6}, {x, y}};
         for (std::size_t i = 0; i < 4; ++i) {
             const Stroke& s = out[cell * 4 + i];
-            EXPECT_EQ(s.kind, editor::kLine);
+            EXPECT_EQ(s.kind, garment::kLine);
             EXPECT_EQ(s.group, 4 + int(cell));
             EXPECT_EQ(s.start.x, corners[i].x);
             EXPECT_EQ(s.start.y, corners[i].y);
@@ -113,7 +113,7 @@ TEST(Patterns, OnlyWholeCellsBeforeTheLastStepAreDrawn)
     for (Case c : {Case{19, 1}, Case{20, 2}, Case{11, 1}, Case{10, 0}}) {
         int counter = 0;
         std::vector<Stroke> out =
-            editor::runPatternDrag(definition(0), 0, {200, 200}, {200 + c.width, 230}, false, counter);
+            garment::runPatternDrag(definition(0), 0, {200, 200}, {200 + c.width, 230}, false, counter);
         EXPECT_EQ(out.size() / 4 / 3, c.columns) << "width " << c.width; // rows 200, 209, 218
     }
 }
@@ -122,7 +122,7 @@ TEST(Patterns, EverySecondRowMovesRightByHalfAStep)
 {
     // Diamonds at scale 2: step 16 across, 8 down; odd rows start 8 further right.
     int counter = 0;
-    std::vector<Stroke> out = editor::runPatternDrag(definition(5), 5, {100, 100}, {200, 140}, true, counter);
+    std::vector<Stroke> out = garment::runPatternDrag(definition(5), 5, {100, 100}, {200, 140}, true, counter);
     std::set<std::pair<int, int>> origins;
     for (std::size_t i = 0; i < out.size(); i += 4)
         origins.insert({out[i].start.x - 6, out[i].start.y}); // first point is (3, 0) units
@@ -138,11 +138,11 @@ TEST(Patterns, CirclesAreUngroupedBoxesOfFourUnits)
 {
     int counter = 0;
     std::vector<Stroke> out =
-        editor::runPatternDrag(definition(22), 22, {100, 100}, {200, 200}, true, counter);
+        garment::runPatternDrag(definition(22), 22, {100, 100}, {200, 200}, true, counter);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(counter, 0);
     for (const Stroke& s : out) {
-        EXPECT_EQ(s.kind, editor::kEllipse);
+        EXPECT_EQ(s.kind, garment::kEllipse);
         EXPECT_EQ(s.group, 0);
         EXPECT_EQ(s.end.x - s.start.x, 16); // scale 4
         EXPECT_EQ(s.end.y - s.start.y, 16);
@@ -156,20 +156,20 @@ TEST(Patterns, EveryChoiceKeepsItsCellsInsideTheBox)
     };
     const Box boxes[] = {{{16, 16}, {672, 672}}, {{300, 100}, {100, 300}}, {{0, 0}, {687, 40}},
                          {{200, 200}, {212, 212}}, {{300, 300}, {300, 300}}, {{0, 687}, {687, 0}}};
-    for (int e = 0; e < editor::kPatternChoices; ++e) {
+    for (int e = 0; e < garment::kPatternChoices; ++e) {
         // Hexagons and stars reach below their cell, into the gap of the next row.
-        editor::PatternDefinition d;
-        ASSERT_TRUE(editor::parsePatternDefinition(definition(e), d));
+        garment::PatternDefinition d;
+        ASSERT_TRUE(garment::parsePatternDefinition(definition(e), d));
         int lowest = 0;
         for (Point p : d.points)
             lowest = std::max(lowest, p.y);
-        const int below = editor::patternScale(e) * std::max(0, lowest - d.cellHeight);
+        const int below = garment::patternScale(e) * std::max(0, lowest - d.cellHeight);
         for (const Box& b : boxes) {
             SCOPED_TRACE("choice " + std::to_string(e));
             int counter = 10;
-            std::vector<Stroke> preview = editor::runPatternDrag(definition(e), e, b.s, b.f, false, counter);
+            std::vector<Stroke> preview = garment::runPatternDrag(definition(e), e, b.s, b.f, false, counter);
             EXPECT_EQ(counter, 10);
-            std::vector<Stroke> release = editor::runPatternDrag(definition(e), e, b.s, b.f, true, counter);
+            std::vector<Stroke> release = garment::runPatternDrag(definition(e), e, b.s, b.f, true, counter);
             ASSERT_EQ(release.size(), preview.size());
             int left = std::min(b.s.x, b.f.x), right = std::max(b.s.x, b.f.x);
             int top = std::min(b.s.y, b.f.y), bottom = std::max(b.s.y, b.f.y);
@@ -185,7 +185,7 @@ TEST(Patterns, EveryChoiceKeepsItsCellsInsideTheBox)
                     EXPECT_GE(p.y, top);
                     EXPECT_LT(p.y, bottom + below);
                 }
-                if (s.kind == editor::kEllipse) {
+                if (s.kind == garment::kEllipse) {
                     EXPECT_EQ(s.group, 0);
                 } else {
                     EXPECT_GE(s.group, last);
@@ -214,7 +214,7 @@ TEST(Patterns, DefinitionsWithoutAStepOrWithoutAFigureDrawNothing)
     };
     for (const char* d : definitions) {
         int counter = 0;
-        EXPECT_TRUE(editor::runPatternDrag(d, 0, {16, 16}, {672, 672}, true, counter).empty()) << d;
+        EXPECT_TRUE(garment::runPatternDrag(d, 0, {16, 16}, {672, 672}, true, counter).empty()) << d;
         EXPECT_EQ(counter, 0) << d;
     }
 }
@@ -223,10 +223,10 @@ TEST(Patterns, HugeDefinitionValuesAreHeldBack)
 {
     int counter = 0;
     std::vector<Stroke> out =
-        editor::runPatternDrag("1,0,1,1,-5,-5;0,0 999999999,999999999", 0, {0, 0}, {687, 687}, true, counter);
+        garment::runPatternDrag("1,0,1,1,-5,-5;0,0 999999999,999999999", 0, {0, 0}, {687, 687}, true, counter);
     EXPECT_TRUE(out.empty()); // step 2 - 5 < 1
-    out = editor::runPatternDrag("1,0,1,1,0,0;0,0 1,0 1,1 0,1 0,0 1,1", 0, {0, 0}, {687, 687}, true, counter);
-    EXPECT_LE(int(out.size()), editor::kMaxPatternStrokes);
+    out = garment::runPatternDrag("1,0,1,1,0,0;0,0 1,0 1,1 0,1 0,0 1,1", 0, {0, 0}, {687, 687}, true, counter);
+    EXPECT_LE(int(out.size()), garment::kMaxPatternStrokes);
     EXPECT_FALSE(out.empty());
 }
 
@@ -240,7 +240,7 @@ struct ClickRun {
 ClickRun clickAt(Plane& plane, int x, int y, int e, int& counter)
 {
     ClickRun r;
-    r.applied = editor::runPatternClick(
+    r.applied = garment::runPatternClick(
         plane.data(), x, y, definition(e), e, counter,
         [](std::int16_t* p, int fx, int fy, std::int16_t v) { floodFill(p, fx, fy, v); },
         [&](const std::vector<Stroke>& s) {
@@ -271,7 +271,7 @@ TEST(Patterns, ClickMarksEverythingButTheClickedAreaAndItsLines)
     std::set<int> groups;
     for (const Stroke& s : r.strokes) {
         std::vector<Point> path;
-        editor::tracePath(s.kind, s.start, s.end, path);
+        garment::tracePath(s.kind, s.start, s.end, path);
         bool reaches = false;
         for (Point p : path)
             reaches = reaches || (p.x >= 200 && p.x <= 300 && p.y >= 200 && p.y <= 300);
@@ -358,12 +358,12 @@ TEST(Patterns, HiddenStrokesAreDroppedAndTheirGroupsReused)
         for (int y = 0; y < kSize; ++y)
             at(plane, x, y) = 0;
     std::vector<Stroke> strokes(4);
-    strokes[0] = {editor::kLine, 8, {10, 10}, {20, 10}};   // inside
-    strokes[1] = {editor::kLine, 9, {100, 10}, {200, 10}}; // outside: group 9 is not needed
-    strokes[2] = {editor::kLine, 10, {40, 40}, {60, 40}};  // partly inside
-    strokes[3] = {editor::kEllipse, 0, {40, 100}, {80, 140}};
+    strokes[0] = {garment::kLine, 8, {10, 10}, {20, 10}};   // inside
+    strokes[1] = {garment::kLine, 9, {100, 10}, {200, 10}}; // outside: group 9 is not needed
+    strokes[2] = {garment::kLine, 10, {40, 40}, {60, 40}};  // partly inside
+    strokes[3] = {garment::kEllipse, 0, {40, 100}, {80, 140}};
     int counter = 10;
-    editor::keepVisibleStrokes(strokes, plane.data(), 7, counter);
+    garment::keepVisibleStrokes(strokes, plane.data(), 7, counter);
     ASSERT_EQ(strokes.size(), 3u);
     EXPECT_EQ(strokes[0].group, 8);
     EXPECT_EQ(strokes[1].group, 9);
@@ -371,9 +371,9 @@ TEST(Patterns, HiddenStrokesAreDroppedAndTheirGroupsReused)
     EXPECT_EQ(strokes[2].group, 0);
     EXPECT_EQ(counter, 9);
     // A partial stroke counts only its own stretch of the path.
-    Stroke part{editor::kLine, 0, {40, 300}, {60, 300}, true, 15, 20};
+    Stroke part{garment::kLine, 0, {40, 300}, {60, 300}, true, 15, 20};
     std::vector<Stroke> one = {part};
-    editor::keepVisibleStrokes(one, plane.data(), 0, counter);
+    garment::keepVisibleStrokes(one, plane.data(), 0, counter);
     EXPECT_TRUE(one.empty());
 }
 

@@ -6,8 +6,8 @@
 #include "app/program.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
-#include "editor/garment.h"
-#include "editor/render.h"
+#include "garment/garment.h"
+#include "garment/render.h"
 #include "screen_fixture.h"
 #include "ui/layout.h"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-using editor::elementCount;
+using garment::elementCount;
 using raster::Point;
 
 // Face pixels inside every base garment's front and back (the torso).
@@ -45,7 +45,7 @@ struct EditorTest : screentest::ScreenTest {
         run(4, garment);
         ASSERT_EQ(p.shell.mode, app::kModeEditor);
     }
-    editor::EditorState& state() { return p.garmentWork.state; }
+    garment::EditorState& state() { return p.garmentWork.state; }
     int count(int list) { return elementCount(p.garmentWork.drawing.lists[std::size_t(list)]); }
     // A drag on the main view in face coordinates.
     void drag(Point a, Point b, int button = 1, int modifiers = 0)
@@ -65,7 +65,7 @@ struct EditorTest : screentest::ScreenTest {
 
 TEST_F(EditorTest, ZoomRectangleAndMapping)
 {
-    editor::EditorState s;
+    garment::EditorState s;
     editor::resetZoom(s);
     EXPECT_EQ(editor::viewToFace(s, 200, 200).x, 200);
     ASSERT_TRUE(editor::changeZoom(s, 1));
@@ -115,7 +115,7 @@ TEST_F(EditorTest, DrawingOnTheMainViewStoresLinesAndTheirSteps)
     EXPECT_TRUE(enabled(13));
     EXPECT_FALSE(enabled(14));
     // The line's pixels are black in the composed picture and on the screen.
-    EXPECT_EQ(raster::pixelAt(p.surfaces.screen, 344, kTop + 296), editor::kLineColour);
+    EXPECT_EQ(raster::pixelAt(p.surfaces.screen, 344, kTop + 296), garment::kLineColour);
     // A drag wholly outside the garment stores nothing.
     drag({2, 2}, {60, 2});
     EXPECT_EQ(count(0), 1);
@@ -176,15 +176,15 @@ TEST_F(EditorTest, WholeFaceCommandsMirrorCopyAndDelete)
 {
     open();
     drag({312, 200}, {336, 200});
-    const editor::Element& e = editor::elementAt(p.garmentWork.drawing.lists[0], 1);
-    int startX = e.w[editor::kWordStartX];
+    const garment::Element& e = garment::elementAt(p.garmentWork.drawing.lists[0], 1);
+    int startX = e.w[garment::kWordStartX];
     EXPECT_FALSE(enabled(22)); // the back is empty
     choose(23);                // copy to the back, mirrored
     ASSERT_EQ(count(1), 1);
-    EXPECT_EQ(editor::elementAt(p.garmentWork.drawing.lists[1], 1).w[editor::kWordStartX], 688 - startX);
+    EXPECT_EQ(garment::elementAt(p.garmentWork.drawing.lists[1], 1).w[garment::kWordStartX], 688 - startX);
     EXPECT_TRUE(enabled(22));
     choose(20); // flip the front
-    EXPECT_EQ(editor::elementAt(p.garmentWork.drawing.lists[0], 1).w[editor::kWordStartX], 688 - startX);
+    EXPECT_EQ(garment::elementAt(p.garmentWork.drawing.lists[0], 1).w[garment::kWordStartX], 688 - startX);
     choose(22); // delete the back
     EXPECT_EQ(count(1), 0);
     choose(13); // undo brings the back again
@@ -322,15 +322,15 @@ TEST_F(EditorTest, CompleteStoresAndCancelDoesNot)
     EXPECT_EQ(p.shell.mode, app::kModeEditor);
     p.shell.messageBoxState = 0;
     choose(240);
-    EXPECT_FALSE(editor::garmentStored(p.garments, 2));
+    EXPECT_FALSE(garment::garmentStored(p.garments, 2));
     EXPECT_EQ(starts(), (screentest::Starts{"screen 1 0"}));
     open(2);
     line(296);
     choose(18);
     choose(18); // complete
-    EXPECT_TRUE(editor::garmentStored(p.garments, 2));
+    EXPECT_TRUE(garment::garmentStored(p.garments, 2));
     EXPECT_EQ(elementCount(p.garments.garments[1].drawing.lists[0]), 1);
-    EXPECT_FALSE(editor::picturesReady(p.garmentWork.pictures));
+    EXPECT_FALSE(garment::picturesReady(p.garmentWork.pictures));
     open(2); // a stored garment opens at the materials stage
     EXPECT_EQ(state().stage, 1);
     EXPECT_EQ(count(0), 1);
@@ -354,10 +354,10 @@ TEST_F(EditorTest, ZoomedViewMapsPressesAndPansWithTheOverview)
     editor::editorMove(p, 416, kTop + 200, 1, 2);
     editor::editorRelease(p, 416, kTop + 200, 1, 2); // Ctrl: no snapping
     ASSERT_EQ(count(0), 1);
-    const editor::Element& e = editor::elementAt(p.garmentWork.drawing.lists[0], 1);
-    EXPECT_EQ(e.w[editor::kWordStartX], (256 + 1) / 2 + 172);
-    EXPECT_EQ(e.w[editor::kWordEndX], (416 + 1) / 2 + 172);
-    EXPECT_EQ(e.w[editor::kWordStartY], (200 + 1) / 2 + 172);
+    const garment::Element& e = garment::elementAt(p.garmentWork.drawing.lists[0], 1);
+    EXPECT_EQ(e.w[garment::kWordStartX], (256 + 1) / 2 + 172);
+    EXPECT_EQ(e.w[garment::kWordEndX], (416 + 1) / 2 + 172);
+    EXPECT_EQ(e.w[garment::kWordStartY], (200 + 1) / 2 + 172);
 }
 
 } // namespace

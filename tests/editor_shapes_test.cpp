@@ -3,7 +3,7 @@
 // every stored outline on a set of boxes, and damaged outlines.
 #include "base/field_parser.h"
 #include "base/string_table.h"
-#include "editor/shapes.h"
+#include "garment/shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using editor::Stroke;
+using garment::Stroke;
 using raster::Point;
 
 struct Segment {
@@ -43,7 +43,7 @@ std::string shape(int k)
         base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
         return t;
     }();
-    return base::text(table, editor::kFirstShapeText + k);
+    return base::text(table, garment::kFirstShapeText + k);
 }
 
 bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
@@ -58,7 +58,7 @@ bool usesCurvePairs(const std::string& outline)
 
 TEST(Shapes, EveryOutlineIsStoredAsItemsOfThreeNumbers)
 {
-    for (int k = 0; k < editor::kShapeCount; ++k) {
+    for (int k = 0; k < garment::kShapeCount; ++k) {
         std::string outline = shape(k);
         ASSERT_FALSE(outline.empty()) << "shape " << k;
         std::size_t pos = 0;
@@ -75,7 +75,7 @@ TEST(Shapes, EveryOutlineIsStoredAsItemsOfThreeNumbers)
 TEST(Shapes, SquareIsFourLinesInOneGroup)
 {
     int counter = 41;
-    std::vector<Stroke> out = editor::runShape(shape(40), {200, 200}, {264, 264}, true, counter);
+    std::vector<Stroke> out = garment::runShape(shape(40), {200, 200}, {264, 264}, true, counter);
     std::vector<Segment> want = {{1, 200, 200, 264, 200},
                                  {1, 264, 200, 264, 264},
                                  {1, 264, 264, 200, 264},
@@ -89,9 +89,9 @@ TEST(Shapes, SquareIsFourLinesInOneGroup)
 TEST(Shapes, BoxIsTheSameWhicheverCornerTheDragStartsFrom)
 {
     int counter = 0;
-    std::vector<Stroke> a = editor::runShape(shape(0), {100, 100}, {300, 250}, false, counter);
-    std::vector<Stroke> b = editor::runShape(shape(0), {300, 250}, {100, 100}, false, counter);
-    std::vector<Stroke> c = editor::runShape(shape(0), {100, 250}, {300, 100}, false, counter);
+    std::vector<Stroke> a = garment::runShape(shape(0), {100, 100}, {300, 250}, false, counter);
+    std::vector<Stroke> b = garment::runShape(shape(0), {300, 250}, {100, 100}, false, counter);
+    std::vector<Stroke> c = garment::runShape(shape(0), {100, 250}, {300, 100}, false, counter);
     EXPECT_EQ(segmentsOf(a), segmentsOf(b));
     EXPECT_EQ(segmentsOf(a), segmentsOf(c));
     EXPECT_EQ(counter, 0);
@@ -114,7 +114,7 @@ TEST(Shapes, PercentagesTruncateTowardsZeroAndKeepTheirSign)
     };
     for (const Case& c : cases) {
         int counter = 0;
-        std::vector<Stroke> out = editor::runShape(c.outline, c.s, c.f, false, counter);
+        std::vector<Stroke> out = garment::runShape(c.outline, c.s, c.f, false, counter);
         ASSERT_EQ(out.size(), 1u) << c.outline;
         EXPECT_EQ(segmentsOf(out)[0], c.want) << c.outline;
     }
@@ -133,7 +133,7 @@ TEST(Shapes, InsetFigureIsSkippedInASmallBox)
     };
     for (const Case& c : cases) {
         int counter = 0;
-        std::vector<Stroke> out = editor::runShape(shape(56), {200, 200}, {200 + c.size, 200 + c.size}, true,
+        std::vector<Stroke> out = garment::runShape(shape(56), {200, 200}, {200 + c.size, 200 + c.size}, true,
                                                    counter);
         EXPECT_EQ(segmentsOf(out), c.want) << "box " << c.size;
         for (const Stroke& s : out)
@@ -142,13 +142,13 @@ TEST(Shapes, InsetFigureIsSkippedInASmallBox)
     }
     // An inset given first is never a reason to skip.
     int counter = 0;
-    EXPECT_FALSE(editor::runShape(shape(59), {200, 200}, {206, 206}, false, counter).empty());
+    EXPECT_FALSE(garment::runShape(shape(59), {200, 200}, {206, 206}, false, counter).empty());
 }
 
 TEST(Shapes, MoveWithNewGroupStartsTheInnerFigure)
 {
     int counter = 9;
-    std::vector<Stroke> out = editor::runShape(shape(57), {200, 200}, {300, 300}, true, counter);
+    std::vector<Stroke> out = garment::runShape(shape(57), {200, 200}, {300, 300}, true, counter);
     ASSERT_EQ(out.size(), 8u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(out[std::size_t(i)].group, 10);
@@ -164,7 +164,7 @@ TEST(Shapes, MoveWithNewGroupStartsTheInnerFigure)
     EXPECT_EQ(counter, 11);
     // While dragging nothing is numbered.
     int still = 9;
-    for (const Stroke& s : editor::runShape(shape(57), {200, 200}, {300, 300}, false, still))
+    for (const Stroke& s : garment::runShape(shape(57), {200, 200}, {300, 300}, false, still))
         EXPECT_EQ(s.group, 0);
     EXPECT_EQ(still, 9);
 }
@@ -176,8 +176,8 @@ void expectCutAtMeetingPoint(const Stroke& a, const Stroke& b)
     ASSERT_TRUE(a.partial);
     ASSERT_TRUE(b.partial);
     std::vector<Point> pathA, pathB;
-    editor::tracePath(a.kind, a.start, a.end, pathA);
-    editor::tracePath(b.kind, b.start, b.end, pathB);
+    garment::tracePath(a.kind, a.start, a.end, pathA);
+    garment::tracePath(b.kind, b.start, b.end, pathB);
     ASSERT_FALSE(pathA.empty());
     ASSERT_FALSE(pathB.empty());
     EXPECT_EQ(a.pieceFrom, 0);
@@ -196,13 +196,13 @@ void expectCutAtMeetingPoint(const Stroke& a, const Stroke& b)
 TEST(Shapes, CurvePairsAreCutWhereTheyMeet)
 {
     int pairs = 0;
-    for (int k = 0; k < editor::kShapeCount; ++k) {
+    for (int k = 0; k < garment::kShapeCount; ++k) {
         std::string outline = shape(k);
         if (!usesCurvePairs(outline))
             continue;
         for (Point f : {Point{356, 356}, Point{300, 420}, Point{160, 170}}) {
             int counter = 0;
-            std::vector<Stroke> out = editor::runShape(outline, {200, 200}, f, true, counter);
+            std::vector<Stroke> out = garment::runShape(outline, {200, 200}, f, true, counter);
             for (std::size_t i = 0; i < out.size(); ++i) {
                 if (!out[i].partial)
                     continue;
@@ -222,7 +222,7 @@ TEST(Shapes, CurvePairsAreCutWhereTheyMeet)
 TEST(Shapes, CurvesThatNeverMeetDrawNothing)
 {
     int counter = 0;
-    EXPECT_TRUE(editor::runShape("0,0,0 15,10,10 0,50,50 25,60,60", {100, 100}, {300, 300}, true, counter)
+    EXPECT_TRUE(garment::runShape("0,0,0 15,10,10 0,50,50 25,60,60", {100, 100}, {300, 300}, true, counter)
                     .empty());
 }
 
@@ -231,12 +231,12 @@ TEST(Shapes, PieceOfAnEllipseIsStoredAsAnEllipsePiece)
     // A line through the middle of an ellipse: the ellipse up to where the line last
     // touches it, then the line from there on.
     int counter = 0;
-    std::vector<Stroke> out = editor::runShape("0,0,0 12,100,100 0,0,50 21,100,50", {100, 100}, {200, 200},
+    std::vector<Stroke> out = garment::runShape("0,0,0 12,100,100 0,0,50 21,100,50", {100, 100}, {200, 200},
                                                true, counter);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].kind, editor::kEllipsePiece);
+    EXPECT_EQ(out[0].kind, garment::kEllipsePiece);
     EXPECT_EQ(out[0].group, 0);
-    EXPECT_EQ(out[1].kind, editor::kLine);
+    EXPECT_EQ(out[1].kind, garment::kLine);
     EXPECT_EQ(out[1].group, 1);
     expectCutAtMeetingPoint(out[0], out[1]);
 }
@@ -255,20 +255,20 @@ const Box kBoxes[] = {
 
 TEST(Shapes, EveryOutlineInEveryBoxStaysNearTheFaceWithItsGroups)
 {
-    for (int k = 0; k < editor::kShapeCount; ++k) {
+    for (int k = 0; k < garment::kShapeCount; ++k) {
         const std::string outline = shape(k);
         for (const Box& b : kBoxes) {
             SCOPED_TRACE(std::string(b.name) + " shape " + std::to_string(k));
             int counter = 500;
-            std::vector<Stroke> preview = editor::runShape(outline, b.s, b.f, false, counter);
+            std::vector<Stroke> preview = garment::runShape(outline, b.s, b.f, false, counter);
             EXPECT_EQ(counter, 500);
-            std::vector<Stroke> release = editor::runShape(outline, b.s, b.f, true, counter);
+            std::vector<Stroke> release = garment::runShape(outline, b.s, b.f, true, counter);
             EXPECT_EQ(segmentsOf(release), segmentsOf(preview));
             EXPECT_GE(counter, 501);
             for (std::size_t i = 0; i < release.size(); ++i) {
                 const Stroke& s = release[i];
                 EXPECT_EQ(preview[i].group, 0);
-                bool ellipse = s.kind == editor::kEllipse || s.kind == editor::kEllipsePiece;
+                bool ellipse = s.kind == garment::kEllipse || s.kind == garment::kEllipsePiece;
                 if (ellipse)
                     EXPECT_EQ(s.group, 0);
                 else {
@@ -305,7 +305,7 @@ TEST(Shapes, DamagedOutlinesDrawWhatTheyCan)
     };
     for (const Case& c : cases) {
         int counter = 0;
-        std::vector<Stroke> out = editor::runShape(c.outline, {100, 100}, {300, 300}, true, counter);
+        std::vector<Stroke> out = garment::runShape(c.outline, {100, 100}, {300, 300}, true, counter);
         EXPECT_EQ(out.size(), c.strokes) << c.outline;
         for (const Stroke& s : out)
             for (Point p : {s.start, s.end}) {

@@ -2,9 +2,9 @@
 // preview, and the commit that clips strokes at the outline with the piece rules.
 #include "editor/drawing_tools.h"
 #include "editor_fixture.h"
-#include "editor/path.h"
-#include "editor/render.h"
-#include "editor/template_shape.h"
+#include "garment/path.h"
+#include "garment/render.h"
+#include "garment/template_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using editor::Element;
-using editor::Workspace;
+using garment::Element;
+using garment::Workspace;
 using raster::Point;
 
 // The square with a notch from the top between pixels 160 and 480, down to row 200.
@@ -88,15 +88,15 @@ TEST(ToolSnap, ShiftThenSnapKeepsThePointOnTheFace)
     for (int tool = 1; tool <= 9; ++tool)
         for (Point p : {Point{687, 687}, Point{0, 687}, Point{687, 0}, Point{2000, 900}, Point{-50, 340}}) {
             Point r = editor::toolPoint(*w, tool, 1, {680, 681}, p, editor::kModifierShift);
-            EXPECT_TRUE(editor::insideFace(r)) << tool << ": " << r.x << "," << r.y;
+            EXPECT_TRUE(garment::insideFace(r)) << tool << ": " << r.x << "," << r.y;
             r = editor::toolPoint(*w, tool, 1, {4, 684}, p, 0);
-            EXPECT_TRUE(editor::insideFace(r)) << tool << ": " << r.x << "," << r.y;
+            EXPECT_TRUE(garment::insideFace(r)) << tool << ": " << r.x << "," << r.y;
         }
 }
 
 TEST(ToolStroke, DragsBecomeStrokes)
 {
-    editor::Stroke s;
+    garment::Stroke s;
     EXPECT_FALSE(editor::strokeForDrag(2, {100, 100}, {100, 100}, s)) << "a click draws nothing";
     ASSERT_TRUE(editor::strokeForDrag(2, {100, 100}, {200, 100}, s));
     EXPECT_EQ(s.kind, 1) << "a horizontal drag with the ellipse tool is a straight line";
@@ -120,7 +120,7 @@ TEST(ToolPreview, DrawsThePathOnlyAndStoresNothing)
     view.stride = 700 * 4;
     view.bytes.assign(std::size_t(view.stride) * 700, 0xff);
     std::vector<Point> scratch;
-    editor::Stroke s = stroke(1, {680, 10}, {687, 10});
+    garment::Stroke s = stroke(1, {680, 10}, {687, 10});
     s.partial = true;
     s.pieceFrom = 2;
     s.pieceTo = 4;
@@ -129,7 +129,7 @@ TEST(ToolPreview, DrawsThePathOnlyAndStoresNothing)
     EXPECT_EQ(raster::readPixel(view, 2 + 682, 13) & 0xffffff, 0u);
     EXPECT_EQ(raster::readPixel(view, 2 + 684, 13) & 0xffffff, 0u);
     EXPECT_EQ(raster::readPixel(view, 2 + 685, 13) & 0xffffff, 0xffffffu);
-    EXPECT_EQ(editor::elementCount(w->drawing.lists[0]), 0);
+    EXPECT_EQ(garment::elementCount(w->drawing.lists[0]), 0);
 }
 
 TEST(ToolCommit, ALineIsCutAtTheOutline)
@@ -137,7 +137,7 @@ TEST(ToolCommit, ALineIsCutAtTheOutline)
     auto w = makeWorkspace(kSquare);
     editor::CommitResult r = editor::commitStroke(*w, stroke(1, {8, 200}, {680, 200}));
     ASSERT_EQ(r.appended, 1);
-    const Element& e = editor::elementAt(w->drawing.lists[0], 1);
+    const Element& e = garment::elementAt(w->drawing.lists[0], 1);
     const std::int16_t expected[10] = {1, 0, 8, 200, 680, 200, 16, 200, 672, 200};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(e.w[i], expected[i]) << "word " << i;
@@ -150,43 +150,43 @@ TEST(ToolCommit, ALineIsCutAtTheOutline)
 TEST(ToolCommit, CrossingTheOutlineTwiceGivesTwoElementsOfOneGeometry)
 {
     auto w = makeWorkspace(kNotched);
-    editor::Stroke s = stroke(1, {40, 100}, {600, 100});
+    garment::Stroke s = stroke(1, {40, 100}, {600, 100});
     s.group = 12;
     ASSERT_EQ(editor::commitStroke(*w, s).appended, 2);
-    const Element& a = editor::elementAt(w->drawing.lists[0], 1);
-    const Element& b = editor::elementAt(w->drawing.lists[0], 2);
+    const Element& a = garment::elementAt(w->drawing.lists[0], 1);
+    const Element& b = garment::elementAt(w->drawing.lists[0], 2);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(a.w[i], b.w[i]) << "geometry word " << i;
-    EXPECT_EQ(a.w[editor::kWordGroup], 12);
-    EXPECT_TRUE(same(editor::pieceStartOf(a), {40, 100}) && same(editor::pieceEndOf(a), {160, 100}));
-    EXPECT_TRUE(same(editor::pieceStartOf(b), {480, 100}) && same(editor::pieceEndOf(b), {600, 100}));
-    EXPECT_EQ(editor::regionAt(w->planes, 0, 300, 100), 100) << "nothing is drawn in the notch";
+    EXPECT_EQ(a.w[garment::kWordGroup], 12);
+    EXPECT_TRUE(same(garment::pieceStartOf(a), {40, 100}) && same(garment::pieceEndOf(a), {160, 100}));
+    EXPECT_TRUE(same(garment::pieceStartOf(b), {480, 100}) && same(garment::pieceEndOf(b), {600, 100}));
+    EXPECT_EQ(garment::regionAt(w->planes, 0, 300, 100), 100) << "nothing is drawn in the notch";
 }
 
 TEST(ToolCommit, AnEllipseCrossingBothSidesGivesTwoPieces)
 {
     auto w = makeWorkspace(kSquare);
     ASSERT_EQ(editor::commitStroke(*w, stroke(2, {4, 300}, {684, 400})).appended, 2);
-    const editor::ElementList& l = w->drawing.lists[0];
+    const garment::ElementList& l = w->drawing.lists[0];
     std::vector<Point> path, piece;
-    editor::tracePath(2, {4, 300}, {684, 400}, path);
+    garment::tracePath(2, {4, 300}, {684, 400}, path);
     int covered = 0;
     for (int i = 1; i <= 2; ++i) {
-        const Element& e = editor::elementAt(l, i);
+        const Element& e = garment::elementAt(l, i);
         EXPECT_EQ(e.w[0], 14);
-        editor::PieceSpan span;
-        ASSERT_TRUE(editor::findPiece(e, path, span));
+        garment::PieceSpan span;
+        ASSERT_TRUE(garment::findPiece(e, path, span));
         if (i == 1) {
             EXPECT_TRUE(span.wraps) << "the piece over the path's start is one element";
         }
-        covered += editor::pieceLength(span, int(path.size()));
+        covered += garment::pieceLength(span, int(path.size()));
     }
     int inside = 0;
     for (const Point& p : path)
-        inside += editor::templateAt(w->planes, p.x, p.y) < 100;
+        inside += garment::templateAt(w->planes, p.x, p.y) < 100;
     EXPECT_EQ(covered, inside) << "the pieces are exactly the path's pixels inside the garment";
-    auto again = std::make_unique<editor::Planes>(w->planes);
-    editor::renderPlanes(*w, 0);
+    auto again = std::make_unique<garment::Planes>(w->planes);
+    garment::renderPlanes(*w, 0);
     EXPECT_TRUE(again->region == w->planes.region);
     EXPECT_TRUE(again->endpoint == w->planes.endpoint);
 }
@@ -195,25 +195,25 @@ TEST(ToolCommit, ClosedEllipsesAndPartsOfEllipses)
 {
     auto w = makeWorkspace(kSquare);
     ASSERT_EQ(editor::commitStroke(*w, stroke(2, {100, 100}, {160, 140})).appended, 1);
-    const Element& whole = editor::elementAt(w->drawing.lists[0], 1);
+    const Element& whole = garment::elementAt(w->drawing.lists[0], 1);
     std::vector<Point> path;
-    editor::tracePath(2, {100, 100}, {160, 140}, path);
+    garment::tracePath(2, {100, 100}, {160, 140}, path);
     EXPECT_EQ(whole.w[0], 2);
-    EXPECT_TRUE(same(editor::pieceStartOf(whole), path.front()) &&
-                same(editor::pieceEndOf(whole), path.back()));
+    EXPECT_TRUE(same(garment::pieceStartOf(whole), path.front()) &&
+                same(garment::pieceEndOf(whole), path.back()));
     // A part of an ellipse (a curve pair of the shape tool) is stored as a piece, which
     // renders only that part.
-    editor::Stroke part = stroke(2, {300, 300}, {400, 360});
+    garment::Stroke part = stroke(2, {300, 300}, {400, 360});
     part.partial = true;
     part.pieceFrom = 10;
     part.pieceTo = 40;
     ASSERT_EQ(editor::commitStroke(*w, part).appended, 1);
-    const Element& e = editor::elementAt(w->drawing.lists[0], 2);
+    const Element& e = garment::elementAt(w->drawing.lists[0], 2);
     EXPECT_EQ(e.w[0], 14);
-    editor::tracePath(2, {300, 300}, {400, 360}, path);
+    garment::tracePath(2, {300, 300}, {400, 360}, path);
     int drawn = 0;
     for (const Point& p : path)
-        drawn += editor::regionAt(w->planes, 0, p.x, p.y) < 0;
+        drawn += garment::regionAt(w->planes, 0, p.x, p.y) < 0;
     EXPECT_EQ(drawn, 31);
 }
 

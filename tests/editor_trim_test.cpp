@@ -5,9 +5,9 @@
 #include "editor_fixture.h"
 #include "editor/drawing_tools.h"
 #include "editor/editing_tools.h"
-#include "editor/path.h"
-#include "editor/render.h"
-#include "editor/template_shape.h"
+#include "garment/path.h"
+#include "garment/render.h"
+#include "garment/template_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-using editor::Element;
-using editor::Workspace;
+using garment::Element;
+using garment::Workspace;
 using raster::Point;
 
 
@@ -27,23 +27,23 @@ void draw(Workspace& w, int kind, Point a, Point b, int group = 0)
     ASSERT_EQ(editor::commitStroke(w, editortest::stroke(kind, a, b, group)).appended, 1);
 }
 
-const Element& element(const Workspace& w, int i) { return editor::elementAt(w.drawing.lists[0], i); }
-int count(const Workspace& w) { return editor::elementCount(w.drawing.lists[0]); }
-int region(const Workspace& w, int x, int y) { return editor::regionAt(w.planes, 0, x, y); }
+const Element& element(const Workspace& w, int i) { return garment::elementAt(w.drawing.lists[0], i); }
+int count(const Workspace& w) { return garment::elementCount(w.drawing.lists[0]); }
+int region(const Workspace& w, int x, int y) { return garment::regionAt(w.planes, 0, x, y); }
 
 void expectPiece(const Element& e, Point from, Point to)
 {
-    EXPECT_TRUE(editor::pieceStartOf(e).x == from.x && editor::pieceStartOf(e).y == from.y)
-        << "piece starts at " << editor::pieceStartOf(e).x << "," << editor::pieceStartOf(e).y;
-    EXPECT_TRUE(editor::pieceEndOf(e).x == to.x && editor::pieceEndOf(e).y == to.y)
-        << "piece ends at " << editor::pieceEndOf(e).x << "," << editor::pieceEndOf(e).y;
+    EXPECT_TRUE(garment::pieceStartOf(e).x == from.x && garment::pieceStartOf(e).y == from.y)
+        << "piece starts at " << garment::pieceStartOf(e).x << "," << garment::pieceStartOf(e).y;
+    EXPECT_TRUE(garment::pieceEndOf(e).x == to.x && garment::pieceEndOf(e).y == to.y)
+        << "piece ends at " << garment::pieceEndOf(e).x << "," << garment::pieceEndOf(e).y;
 }
 
 // The planes must always be what the lists render to.
 void expectPlanesMatchLists(Workspace& w)
 {
-    auto kept = std::make_unique<editor::Planes>(w.planes);
-    editor::renderPlanes(w, 0);
+    auto kept = std::make_unique<garment::Planes>(w.planes);
+    garment::renderPlanes(w, 0);
     EXPECT_TRUE(kept->region == w.planes.region);
     EXPECT_TRUE(kept->endpoint == w.planes.endpoint);
 }
@@ -58,8 +58,8 @@ TEST(EraseClick, TrimsBetweenTheCrossingsAndKeepsThem)
     ASSERT_EQ(count(*w), 4);
     expectPiece(element(*w, 1), {100, 200}, {150, 200});
     expectPiece(element(*w, 2), {250, 200}, {300, 200});
-    EXPECT_EQ(element(*w, 2).w[editor::kWordStartX], 100) << "the pieces keep the geometry";
-    EXPECT_EQ(element(*w, 2).w[editor::kWordEndX], 300);
+    EXPECT_EQ(element(*w, 2).w[garment::kWordStartX], 100) << "the pieces keep the geometry";
+    EXPECT_EQ(element(*w, 2).w[garment::kWordEndX], 300);
     EXPECT_EQ(region(*w, 200, 200), 0);
     EXPECT_EQ(region(*w, 151, 200), 0);
     EXPECT_EQ(region(*w, 150, 200), -2) << "the crossing stays on both sides";
@@ -74,7 +74,7 @@ TEST(EraseClick, ALineCrossingNothingGoesWhole)
     EXPECT_TRUE(editor::eraseClick(*w, {150, 406}).changed);
     EXPECT_EQ(count(*w), 0);
     EXPECT_EQ(region(*w, 100, 400), 0);
-    EXPECT_EQ(editor::endpointAt(w->planes, 0, 100, 400), 0);
+    EXPECT_EQ(garment::endpointAt(w->planes, 0, 100, 400), 0);
     EXPECT_FALSE(editor::eraseClick(*w, {150, 406}).changed) << "nothing within 7 pixels";
 }
 
@@ -130,7 +130,7 @@ TEST(EraseClick, AlongAGroupedChain)
     ASSERT_EQ(count(*w), 3);
     expectPiece(element(*w, 1), {100, 600}, {150, 600});
     expectPiece(element(*w, 2), {150, 640}, {100, 640});
-    EXPECT_EQ(element(*w, 2).w[editor::kWordGroup], 7);
+    EXPECT_EQ(element(*w, 2).w[garment::kWordGroup], 7);
     EXPECT_EQ(region(*w, 200, 620), 0);
     EXPECT_EQ(region(*w, 175, 600), 0);
     EXPECT_EQ(region(*w, 150, 600), -2);
@@ -172,15 +172,15 @@ TEST(TrimCapacity, ASplitIntoAFullListIsRefused)
     draw(*w, 1, {100, 200}, {300, 200});
     draw(*w, 1, {150, 150}, {150, 250});
     draw(*w, 1, {250, 150}, {250, 250});
-    while (count(*w) < editor::kListCapacity)
-        editor::pushElement(w->drawing.lists[0],
-                            editor::makeDrawingElement(1, 0, {600, 600}, {601, 600}, {600, 600}, {601, 600}));
+    while (count(*w) < garment::kListCapacity)
+        garment::pushElement(w->drawing.lists[0],
+                            garment::makeDrawingElement(1, 0, {600, 600}, {601, 600}, {600, 600}, {601, 600}));
     editor::EditResult r = editor::eraseClick(*w, {200, 200});
     EXPECT_TRUE(r.full);
     EXPECT_FALSE(r.changed);
     editor::reportFull(*p, r);
     EXPECT_EQ(p->shell.messageRequest, 4);
-    EXPECT_EQ(count(*w), editor::kListCapacity);
+    EXPECT_EQ(count(*w), garment::kListCapacity);
     expectPiece(element(*w, 1), {100, 200}, {300, 200});
     EXPECT_EQ(region(*w, 200, 200), -1);
 }
@@ -199,30 +199,30 @@ TEST(EditCopy, MirrorAndFrontBackCopies)
     EXPECT_FALSE(editor::copyInside(*w, editor::boxOf({340, 90}, {350, 160}), false, counter).changed)
         << "a line on the centre column is its own mirror image";
     EXPECT_TRUE(editor::copyClick(*w, {344, 120}, true, counter).changed);
-    const editor::ElementList& back = w->drawing.lists[1];
-    ASSERT_EQ(editor::elementCount(back), 1);
-    EXPECT_EQ(editor::elementAt(back, 1).w[editor::kWordGroup], 41) << "a new group for the copy";
+    const garment::ElementList& back = w->drawing.lists[1];
+    ASSERT_EQ(garment::elementCount(back), 1);
+    EXPECT_EQ(garment::elementAt(back, 1).w[garment::kWordGroup], 41) << "a new group for the copy";
     EXPECT_EQ(counter, 41);
-    EXPECT_EQ(editor::regionAt(w->planes, 1, 344, 120), -1);
+    EXPECT_EQ(garment::regionAt(w->planes, 1, 344, 120), -1);
 }
 
 TEST(GroupNumbers, RenumberingCoversBothListsAndKeepsGroupsTogether)
 {
-    auto d = std::make_unique<editor::GarmentDrawing>();
+    auto d = std::make_unique<garment::GarmentDrawing>();
     const int front[] = {32000, 32000, 0, 5, 32000, 5};
     const int back[] = {5, 0, 32767};
     for (int g : front)
-        editor::pushElement(d->lists[0], editor::makeDrawingElement(1, g, {}, {}, {}, {}));
+        garment::pushElement(d->lists[0], garment::makeDrawingElement(1, g, {}, {}, {}, {}));
     for (int g : back)
-        editor::pushElement(d->lists[1], editor::makeDrawingElement(1, g, {}, {}, {}, {}));
+        garment::pushElement(d->lists[1], garment::makeDrawingElement(1, g, {}, {}, {}, {}));
     int counter = 32767;
     editor::renumberGroups(*d, counter);
     const int frontAfter[] = {1, 1, 0, 2, 1, 2};
     const int backAfter[] = {3, 0, 4};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(editor::elementAt(d->lists[0], i + 1).w[1], frontAfter[i]);
+        EXPECT_EQ(garment::elementAt(d->lists[0], i + 1).w[1], frontAfter[i]);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(editor::elementAt(d->lists[1], i + 1).w[1], backAfter[i]);
+        EXPECT_EQ(garment::elementAt(d->lists[1], i + 1).w[1], backAfter[i]);
     EXPECT_EQ(counter, 4);
 }
 

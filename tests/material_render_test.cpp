@@ -1,7 +1,7 @@
 // Material sampling at chosen positions: plain kinds, texture position by orientation,
 // light/dark inversion with its shade range, each format's colour, opacity and
 // brightness, the blend over a base pixel, swatches, and the composed picture's hook.
-#include "editor/render.h"
+#include "garment/render.h"
 #include "material/material_render.h"
 
 #include <gtest/gtest.h>
@@ -265,9 +265,9 @@ TEST(MaterialRender, ComposedPictureUsesTheWorkspacesStore)
 {
     material::MaterialTable m;
     m[3] = textured(4, 0, 0, 0);
-    EXPECT_EQ(editor::materialColourAt(nullptr, m, 3, 2, 1, rgb(9, 9, 9)), rgb(200, 100, 0)) << "no store: colour 1";
-    EXPECT_EQ(editor::materialColourAt(&store(), m, 3, 2, 1, rgb(9, 9, 9)), rgb(2, 1, 7));
-    EXPECT_EQ(editor::materialColourAt(&store(), m, 11, 2, 1, rgb(9, 9, 9)), rgb(9, 9, 9)) << "not a slot";
+    EXPECT_EQ(garment::materialColourAt(nullptr, m, 3, 2, 1, rgb(9, 9, 9)), rgb(200, 100, 0)) << "no store: colour 1";
+    EXPECT_EQ(garment::materialColourAt(&store(), m, 3, 2, 1, rgb(9, 9, 9)), rgb(2, 1, 7));
+    EXPECT_EQ(garment::materialColourAt(&store(), m, 11, 2, 1, rgb(9, 9, 9)), rgb(9, 9, 9)) << "not a slot";
 }
 
 } // namespace

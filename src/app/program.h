@@ -9,7 +9,7 @@
 #include "base/trace.h"
 #include "colour/picker.h"
 #include "editor/editor_screen.h"
-#include "editor/garment.h"
+#include "garment/garment.h"
 #include "material/material.h"
 #include "menu/materials_screen.h"
 #include "raster/surfaces.h"
@@ -42,8 +42,8 @@ struct Program {
     menu::DressingState dressing; // the dressing room's figure choices and pending requests
     menu::ThemeScreen themeScreen; // screen 17 while it is open
     colour::Picker picker;       // the colour picker (mode 3) and its caller's saved pictures
-    editor::GarmentStore garments;     // the twelve stored garments, whole run
-    editor::Workspace garmentWork;     // working copy of the editor, previews and the try-on
+    garment::GarmentStore garments;     // the twelve stored garments, whole run
+    garment::Workspace garmentWork;     // working copy of the editor, previews and the try-on
     editor::EditorScreen editorScreen; // the editor screen: history, tool choices, view pictures
     material::MaterialStore materials; // textures, default table and material list, whole run
     menu::MaterialsScreen materialsScreen; // screen 2: the material being edited and its hand-over

@@ -162,7 +162,7 @@ bool startUp(Program& p, const Options& o, std::string& error)
     if (material::loadTextureStore(f.data / "dt01.dat", p.materials.textures))
         p.garmentWork.textures = &p.materials.textures; // without it, textured kinds show colour 1
     material::loadMaterialTables(p.materials, f.data, f.user);
-    editor::deleteAllGarments(p.garments, p.materials.defaults);
+    garment::deleteAllGarments(p.garments, p.materials.defaults);
     ui::applyTheme(p, 0);
 
     p.shell.running = true;

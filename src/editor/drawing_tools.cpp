@@ -3,8 +3,8 @@
 #include "editor/drawing_tools.h"
 
 #include "app/shell.h"
-#include "editor/path.h"
-#include "editor/render.h"
+#include "garment/path.h"
+#include "garment/render.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,13 +20,13 @@ constexpr int kSnapReach = 2;       // line ends and seam meetings within this m
 constexpr int kGridMargin = 8;      // nearer the face edge than this, points go to the grid
 constexpr int kLastGridPoint = 680; // the last grid line on the face
 
-Point clampToFace(Point p) { return {std::clamp(p.x, 0, kFaceSize - 1), std::clamp(p.y, 0, kFaceSize - 1)}; }
+Point clampToFace(Point p) { return {std::clamp(p.x, 0, garment::kFaceSize - 1), std::clamp(p.y, 0, garment::kFaceSize - 1)}; }
 
 // v moved to distance d from s on its own side of s.
 int setOffset(int v, int s, int d) { return v > s ? s + d : (v < s ? s - d : s); }
 
 // Room on the face from s towards v.
-int roomTowards(int v, int s) { return v > s ? kFaceSize - 1 - s : s; }
+int roomTowards(int v, int s) { return v > s ? garment::kFaceSize - 1 - s : s; }
 
 struct Run {
     int from, to;
@@ -48,7 +48,7 @@ int rightButtonTool(int modifiers)
 
 int elementKindOfTool(int tool)
 {
-    static constexpr int kKinds[7] = {0, kLine, kEllipse, kHalfEllipseFlat, kHalfEllipseSide, kArc1, kArc2};
+    static constexpr int kKinds[7] = {0, garment::kLine, garment::kEllipse, garment::kHalfEllipseFlat, garment::kHalfEllipseSide, garment::kArc1, garment::kArc2};
     return tool >= 1 && tool <= 6 ? kKinds[tool] : 0;
 }
 
@@ -56,7 +56,7 @@ int snapToGrid(int v)
 {
     if (v < 0)
         return 0;
-    return std::min((v + kGridStep / 2) / kGridStep * kGridStep, kLastGridPoint);
+    return std::min((v + garment::kGridStep / 2) / garment::kGridStep * garment::kGridStep, kLastGridPoint);
 }
 
 Point constrainShift(int tool, Point start, Point p)
@@ -121,13 +121,13 @@ Point constrainShift(int tool, Point start, Point p)
     return clampToFace(r);
 }
 
-Point snapPoint(const Workspace& w, int tool, Point start, Point p, int modifiers)
+Point snapPoint(const garment::Workspace& w, int tool, Point start, Point p, int modifiers)
 {
     if ((modifiers & kModifierCtrl) || tool < kToolLine || tool > kToolPattern)
         return p;
     Point grid{snapToGrid(p.x), snapToGrid(p.y)};
     if (modifiers & kModifierShift)
-        return start.x % kGridStep == 0 && start.y % kGridStep == 0 ? grid : p;
+        return start.x % garment::kGridStep == 0 && start.y % garment::kGridStep == 0 ? grid : p;
     if (tool >= kToolDecoration)
         return grid;
     if (p.x < kGridMargin || p.y < kGridMargin || p.x >= kLastGridPoint || p.y >= kLastGridPoint)
@@ -138,9 +138,9 @@ Point snapPoint(const Workspace& w, int tool, Point start, Point p, int modifier
     for (int dy = -kSnapReach; dy <= kSnapReach; ++dy) {
         for (int dx = -kSnapReach; dx <= kSnapReach; ++dx) {
             int x = p.x + dx, y = p.y + dy;
-            bool end = endpointAt(w.planes, face, x, y) != 0;
-            bool seam = templateAt(w.planes, x, y) == kRegionOutline &&
-                        endpointAt(w.planes, other, mirrorColumn(x), y) != 0;
+            bool end = garment::endpointAt(w.planes, face, x, y) != 0;
+            bool seam = garment::templateAt(w.planes, x, y) == garment::kRegionOutline &&
+                        garment::endpointAt(w.planes, other, garment::mirrorColumn(x), y) != 0;
             int score = std::min(std::abs(dx), std::abs(dy)) + 4 * std::max(std::abs(dx), std::abs(dy));
             if ((end || seam) && score < best) {
                 best = score;
@@ -151,7 +151,7 @@ Point snapPoint(const Workspace& w, int tool, Point start, Point p, int modifier
     return found;
 }
 
-Point toolPoint(const Workspace& w, int tool, int button, Point start, Point p, int modifiers)
+Point toolPoint(const garment::Workspace& w, int tool, int button, Point start, Point p, int modifiers)
 {
     p = clampToFace(p);
     if (button != kButtonLeft || tool < kToolLine || tool > kToolPattern)
@@ -161,21 +161,21 @@ Point toolPoint(const Workspace& w, int tool, int button, Point start, Point p, 
     return clampToFace(snapPoint(w, tool, start, p, modifiers));
 }
 
-bool strokeForDrag(int tool, Point start, Point end, Stroke& out)
+bool strokeForDrag(int tool, Point start, Point end, garment::Stroke& out)
 {
     int kind = elementKindOfTool(tool);
-    if (kind == 0 || samePoint(start, end))
+    if (kind == 0 || garment::samePoint(start, end))
         return false;
-    out = Stroke{};
-    out.kind = std::int16_t(start.x == end.x || start.y == end.y ? kLine : kind);
+    out = garment::Stroke{};
+    out.kind = std::int16_t(start.x == end.x || start.y == end.y ? garment::kLine : kind);
     out.start = start;
     out.end = end;
     return true;
 }
 
-void traceStroke(const Stroke& s, std::vector<Point>& path, int& from, int& to)
+void traceStroke(const garment::Stroke& s, std::vector<Point>& path, int& from, int& to)
 {
-    tracePath(s.kind, s.start, s.end, path);
+    garment::tracePath(s.kind, s.start, s.end, path);
     from = 0;
     to = int(path.size()) - 1;
     if (s.partial) {
@@ -184,18 +184,18 @@ void traceStroke(const Stroke& s, std::vector<Point>& path, int& from, int& to)
     }
 }
 
-void previewStroke(raster::Surface& target, int left, int top, const Stroke& s, std::vector<Point>& scratch)
+void previewStroke(raster::Surface& target, int left, int top, const garment::Stroke& s, std::vector<Point>& scratch)
 {
     int from, to;
     traceStroke(s, scratch, from, to);
     for (int i = from; i <= to; ++i) {
         Point p = scratch[std::size_t(i)];
-        if (insideFace(p))
-            raster::writePixel(target, left + p.x, top + p.y, kLineColour);
+        if (garment::insideFace(p))
+            raster::writePixel(target, left + p.x, top + p.y, garment::kLineColour);
     }
 }
 
-CommitResult commitStroke(Workspace& w, const Stroke& s)
+CommitResult commitStroke(garment::Workspace& w, const garment::Stroke& s)
 {
     CommitResult result;
     thread_local std::vector<Point> path; // the stroke's own path: appending reuses the workspace's
@@ -207,7 +207,7 @@ CommitResult commitStroke(Workspace& w, const Stroke& s)
     const std::int16_t* plane = regionPlane(w.planes, face);
     auto inside = [&](int i) {
         Point p = path[std::size_t(i)];
-        return insideFace(p) && plane[planeIndex(p.x, p.y)] < kRegionOutside;
+        return garment::insideFace(p) && plane[garment::planeIndex(p.x, p.y)] < garment::kRegionOutside;
     };
     std::vector<Run> runs;
     for (int i = from; i <= to; ++i) {
@@ -221,12 +221,12 @@ CommitResult commitStroke(Workspace& w, const Stroke& s)
     if (runs.empty())
         return result;
     int kind = s.kind;
-    if (kind == kEllipse || kind == kEllipsePiece) {
+    if (kind == garment::kEllipse || kind == garment::kEllipsePiece) {
         bool whole = runs.size() == 1 && runs[0].from == from && runs[0].to == to;
         if (!s.partial && whole) {
-            kind = kEllipse;
+            kind = garment::kEllipse;
         } else {
-            kind = kEllipsePiece;
+            kind = garment::kEllipsePiece;
             // Around a closed ellipse the run open at the end goes on into the first run.
             if (!s.partial && runs.size() >= 2 && runs.front().from == from && runs.back().to == to) {
                 runs.front().from = runs.back().from;
@@ -235,20 +235,20 @@ CommitResult commitStroke(Workspace& w, const Stroke& s)
         }
     }
     for (const Run& r : runs) {
-        Element e = makeDrawingElement(kind, s.group, s.start, s.end, path[std::size_t(r.from)],
+        garment::Element e = garment::makeDrawingElement(kind, s.group, s.start, s.end, path[std::size_t(r.from)],
                                        path[std::size_t(r.to)]);
-        AppendResult a = appendElement(w, listIndex(face, 0), e);
-        if (a == AppendResult::Full) {
+        garment::AppendResult a = appendElement(w, garment::listIndex(face, 0), e);
+        if (a == garment::AppendResult::Full) {
             result.full = true;
             break;
         }
-        if (a == AppendResult::Appended)
+        if (a == garment::AppendResult::Appended)
             ++result.appended;
     }
     return result;
 }
 
-CommitResult commitStroke(Program& p, Workspace& w, const Stroke& s)
+CommitResult commitStroke(Program& p, garment::Workspace& w, const garment::Stroke& s)
 {
     CommitResult r = commitStroke(w, s);
     if (r.full)

@@ -3,8 +3,8 @@
 // a stroke at the garment outline into elements.
 #pragma once
 
-#include "editor/garment.h"
-#include "editor/stroke.h"
+#include "garment/garment.h"
+#include "garment/stroke.h"
 #include "raster/surface.h"
 
 #include <vector>
@@ -51,23 +51,23 @@ raster::Point constrainShift(int tool, raster::Point start, raster::Point p);
 // start is (0, 0)). Ctrl turns it off; with Shift the point snaps to the grid only
 // when the start is on the grid; tools 7 to 9 snap to the grid; tools 1 to 6 snap to
 // a piece end or a seam meeting within 2 pixels, else to the grid.
-raster::Point snapPoint(const Workspace& w, int tool, raster::Point start, raster::Point p, int modifiers);
+raster::Point snapPoint(const garment::Workspace& w, int tool, raster::Point start, raster::Point p, int modifiers);
 
 // The point a tool works with for the pointer at p: clamped to the face, then for the
 // left button the Shift constraint (tools 1 to 9) and snapping.
-raster::Point toolPoint(const Workspace& w, int tool, int button, raster::Point start, raster::Point p,
+raster::Point toolPoint(const garment::Workspace& w, int tool, int button, raster::Point start, raster::Point p,
                         int modifiers);
 
 // The stroke tools 1..6 make for a drag from start to end: a straight line for a
 // horizontal or vertical drag, nothing (false) for a click or another tool.
-bool strokeForDrag(int tool, raster::Point start, raster::Point end, Stroke& out);
+bool strokeForDrag(int tool, raster::Point start, raster::Point end, garment::Stroke& out);
 
 // The path of s, or its part pieceFrom..pieceTo for a partial stroke.
-void traceStroke(const Stroke& s, std::vector<raster::Point>& path, int& from, int& to);
+void traceStroke(const garment::Stroke& s, std::vector<raster::Point>& path, int& from, int& to);
 
 // Draws the stroke's path in black into target, face pixel (x, y) at (left + x, top + y);
 // points outside the face are skipped. Nothing is stored.
-void previewStroke(raster::Surface& target, int left, int top, const Stroke& s,
+void previewStroke(raster::Surface& target, int left, int top, const garment::Stroke& s,
                    std::vector<raster::Point>& scratch);
 
 struct CommitResult {
@@ -79,8 +79,8 @@ struct CommitResult {
 // current face's drawing list: every run of path pixels inside the garment becomes
 // an element with the stroke's geometry words. A closed ellipse that leaves the
 // garment, and any part of an ellipse, is stored as pieces of kind 14.
-CommitResult commitStroke(Workspace& w, const Stroke& s);
+CommitResult commitStroke(garment::Workspace& w, const garment::Stroke& s);
 // The same, posting message 404 when the list was full.
-CommitResult commitStroke(Program& p, Workspace& w, const Stroke& s);
+CommitResult commitStroke(Program& p, garment::Workspace& w, const garment::Stroke& s);
 
 } // namespace editor

@@ -5,8 +5,8 @@
 #include "editor/editing_tools.h"
 
 #include "app/shell.h"
-#include "editor/path.h"
-#include "editor/render.h"
+#include "garment/path.h"
+#include "garment/render.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,34 +49,34 @@ bool isClosedEllipse(const std::vector<Point>& piece)
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
 }
 
-Chain chainOf(const ElementList& l, int i, const std::vector<Point>& piece)
+Chain chainOf(const garment::ElementList& l, int i, const std::vector<Point>& piece)
 {
     Chain c{i, i, false};
-    const Element& e = elementAt(l, i);
-    int group = e.w[kWordGroup];
-    if (e.w[kWordKind] == kEllipse) {
+    const garment::Element& e = elementAt(l, i);
+    int group = e.w[garment::kWordGroup];
+    if (e.w[garment::kWordKind] == garment::kEllipse) {
         c.closed = isClosedEllipse(piece);
         return c;
     }
     if (group == 0)
         return c;
     auto linked = [&](int a, int b) { // b follows a in the chain
-        const Element& ea = elementAt(l, a);
-        const Element& eb = elementAt(l, b);
-        return ea.w[kWordGroup] == group && eb.w[kWordGroup] == group && ea.w[kWordKind] != kEllipse &&
-               eb.w[kWordKind] != kEllipse && samePoint(pieceEndOf(ea), pieceStartOf(eb));
+        const garment::Element& ea = elementAt(l, a);
+        const garment::Element& eb = elementAt(l, b);
+        return ea.w[garment::kWordGroup] == group && eb.w[garment::kWordGroup] == group && ea.w[garment::kWordKind] != garment::kEllipse &&
+               eb.w[garment::kWordKind] != garment::kEllipse && garment::samePoint(garment::pieceEndOf(ea), garment::pieceStartOf(eb));
     };
-    int n = elementCount(l);
+    int n = garment::elementCount(l);
     while (c.first > 1 && linked(c.first - 1, c.first))
         --c.first;
     while (c.last < n && linked(c.last, c.last + 1))
         ++c.last;
     c.closed =
-        c.last > c.first && samePoint(pieceEndOf(elementAt(l, c.last)), pieceStartOf(elementAt(l, c.first)));
+        c.last > c.first && garment::samePoint(garment::pieceEndOf(garment::elementAt(l, c.last)), garment::pieceStartOf(garment::elementAt(l, c.first)));
     return c;
 }
 
-void buildWalk(Workspace& w, const ElementList& l, const Chain& c, ChainWalk& cw)
+void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain& c, ChainWalk& cw)
 {
     int count = c.last - c.first + 1;
     cw.pieces.assign(std::size_t(count), {});
@@ -85,11 +85,11 @@ void buildWalk(Workspace& w, const ElementList& l, const Chain& c, ChainWalk& cw
     cw.element.clear();
     for (int j = 0; j < count; ++j) {
         std::vector<Point>& piece = cw.pieces[std::size_t(j)];
-        tracePiece(elementAt(l, c.first + j), w.path, piece);
+        garment::tracePiece(garment::elementAt(l, c.first + j), w.path, piece);
         std::vector<int>& owner = cw.owner[std::size_t(j)];
         owner.assign(piece.size(), 0);
         for (std::size_t i = 0; i < piece.size(); ++i) {
-            if (i == 0 && j > 0 && !cw.points.empty() && samePoint(piece[0], cw.points.back())) {
+            if (i == 0 && j > 0 && !cw.points.empty() && garment::samePoint(piece[0], cw.points.back())) {
                 owner[0] = int(cw.points.size()) - 1; // the joint belongs to the element before
                 continue;
             }
@@ -98,14 +98,14 @@ void buildWalk(Workspace& w, const ElementList& l, const Chain& c, ChainWalk& cw
             cw.element.push_back(j);
         }
     }
-    if (c.closed && count > 1 && cw.points.size() > 1 && samePoint(cw.points.back(), cw.points.front())) {
+    if (c.closed && count > 1 && cw.points.size() > 1 && garment::samePoint(cw.points.back(), cw.points.front())) {
         cw.points.pop_back();
         cw.element.pop_back();
         cw.owner.back().back() = 0;
     }
 }
 
-WalkEnd walkFrom(const Workspace& w, int face, const ChainWalk& cw, bool closed, int u, int dir,
+WalkEnd walkFrom(const garment::Workspace& w, int face, const ChainWalk& cw, bool closed, int u, int dir,
                  const Box* limit)
 {
     WalkEnd r;
@@ -114,7 +114,7 @@ WalkEnd walkFrom(const Workspace& w, int face, const ChainWalk& cw, bool closed,
     bool onCrossing = false;
     for (int d = 0;; ++d) {
         Point p = cw.points[std::size_t(idx)];
-        bool covered = regionAt(w.planes, face, p.x, p.y) < 0;
+        bool covered = garment::regionAt(w.planes, face, p.x, p.y) < 0;
         if (!covered && onCrossing)
             break; // back on uncovered pixels past the crossing
         if (limit && !contains(*limit, p))
@@ -139,18 +139,18 @@ WalkEnd walkFrom(const Workspace& w, int face, const ChainWalk& cw, bool closed,
 }
 
 // Group members of face's list whose pixels leave the plane during a trim's search.
-void groupMembers(const ElementList& l, int i, std::vector<int>& out)
+void groupMembers(const garment::ElementList& l, int i, std::vector<int>& out)
 {
     out.clear();
-    const Element& e = elementAt(l, i);
-    int group = e.w[kWordGroup];
-    if (group == 0 || e.w[kWordKind] == kEllipse) {
+    const garment::Element& e = elementAt(l, i);
+    int group = e.w[garment::kWordGroup];
+    if (group == 0 || e.w[garment::kWordKind] == garment::kEllipse) {
         out.push_back(i);
         return;
     }
-    int n = elementCount(l);
+    int n = garment::elementCount(l);
     for (int k = 1; k <= n; ++k)
-        if (elementAt(l, k).w[kWordGroup] == group && elementAt(l, k).w[kWordKind] != kEllipse)
+        if (garment::elementAt(l, k).w[garment::kWordGroup] == group && garment::elementAt(l, k).w[garment::kWordKind] != garment::kEllipse)
             out.push_back(k);
 }
 
@@ -166,19 +166,19 @@ Box overlapOf(const Box& a, const Box& b)
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-void gatherCandidates(Workspace& w, int face, const Box& box, Candidates& c)
+void gatherCandidates(garment::Workspace& w, int face, const Box& box, Candidates& c)
 {
     c.index.clear();
-    const ElementList& l = w.drawing.lists[std::size_t(face & 1)];
-    for (int i = elementCount(l); i >= 1; --i) {
-        const Element& e = elementAt(l, i);
-        Box o = overlapOf(boxOf(startOf(e), endOf(e)), box);
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    for (int i = garment::elementCount(l); i >= 1; --i) {
+        const garment::Element& e = elementAt(l, i);
+        Box o = overlapOf(boxOf(garment::startOf(e), garment::endOf(e)), box);
         if (o.x0 <= o.x1 && o.y0 <= o.y1)
             c.index.push_back(i);
     }
     c.pieces.resize(c.index.size());
     for (std::size_t k = 0; k < c.index.size(); ++k)
-        tracePiece(elementAt(l, c.index[k]), w.path, c.pieces[k]);
+        garment::tracePiece(garment::elementAt(l, c.index[k]), w.path, c.pieces[k]);
 }
 
 // The last candidate whose drag box holds the pixel and whose piece passes through it.
@@ -186,14 +186,14 @@ int candidateAt(const Candidates& c, Point pixel)
 {
     for (std::size_t k = 0; k < c.index.size(); ++k)
         for (const Point& q : c.pieces[k])
-            if (samePoint(q, pixel))
+            if (garment::samePoint(q, pixel))
                 return c.index[k];
     return 0;
 }
 
 struct Replacement {
     int index = 0;               // list index of the element replaced
-    std::vector<Element> pieces; // what takes its place, in order
+    std::vector<garment::Element> pieces; // what takes its place, in order
 };
 
 } // namespace
@@ -203,12 +203,12 @@ Box boxOf(Point a, Point b)
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-bool findDrawnPixel(const Workspace& w, int face, Point p, Point& found)
+bool findDrawnPixel(const garment::Workspace& w, int face, Point p, Point& found)
 {
     int best = INT_MAX;
     for (int dy = -kPickReach; dy <= kPickReach; ++dy) {
         for (int dx = -kPickReach; dx <= kPickReach; ++dx) {
-            if (regionAt(w.planes, face, p.x + dx, p.y + dy) >= 0)
+            if (garment::regionAt(w.planes, face, p.x + dx, p.y + dy) >= 0)
                 continue;
             int score = std::min(std::abs(dx), std::abs(dy)) + 10 * std::max(std::abs(dx), std::abs(dy));
             if (score < best) {
@@ -220,51 +220,51 @@ bool findDrawnPixel(const Workspace& w, int face, Point p, Point& found)
     return best != INT_MAX;
 }
 
-int findElementAt(Workspace& w, int face, Point pixel)
+int findElementAt(garment::Workspace& w, int face, Point pixel)
 {
-    const ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face & 1)];
     thread_local std::vector<Point> piece;
-    for (int i = elementCount(l); i >= 1; --i) {
-        const Element& e = elementAt(l, i);
-        if (!contains(boxOf(startOf(e), endOf(e)), pixel))
+    for (int i = garment::elementCount(l); i >= 1; --i) {
+        const garment::Element& e = elementAt(l, i);
+        if (!contains(boxOf(garment::startOf(e), garment::endOf(e)), pixel))
             continue;
-        tracePiece(e, w.path, piece);
+        garment::tracePiece(e, w.path, piece);
         for (const Point& q : piece)
-            if (samePoint(q, pixel))
+            if (garment::samePoint(q, pixel))
                 return i;
     }
     return 0;
 }
 
-void deleteDrawingElement(Workspace& w, int face, int i)
+void deleteDrawingElement(garment::Workspace& w, int face, int i)
 {
-    ElementList& l = w.drawing.lists[std::size_t(face & 1)];
-    if (i < 1 || i > elementCount(l))
+    garment::ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    if (i < 1 || i > garment::elementCount(l))
         return;
-    unrenderDrawingElement(w, face & 1, elementAt(l, i), picturesReady(w.pictures));
-    removeElement(l, i);
+    unrenderDrawingElement(w, face & 1, garment::elementAt(l, i), picturesReady(w.pictures));
+    garment::removeElement(l, i);
     w.state.elementAdded = true;
 }
 
-EditResult trimElement(Workspace& w, int face, int i, Point pixel, const Box* limit)
+EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, const Box* limit)
 {
     EditResult result;
     face &= 1;
-    ElementList& l = w.drawing.lists[std::size_t(face)];
-    if (i < 1 || i > elementCount(l))
+    garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+    if (i < 1 || i > garment::elementCount(l))
         return result;
     thread_local std::vector<Point> piece;
-    tracePiece(elementAt(l, i), w.path, piece);
+    garment::tracePiece(garment::elementAt(l, i), w.path, piece);
     Chain chain = chainOf(l, i, piece);
     thread_local ChainWalk cw;
     buildWalk(w, l, chain, cw);
     int n = int(cw.points.size());
     int u = -1;
     for (int s = 0; s < n && u < 0; ++s)
-        if (cw.element[std::size_t(s)] == i - chain.first && samePoint(cw.points[std::size_t(s)], pixel))
+        if (cw.element[std::size_t(s)] == i - chain.first && garment::samePoint(cw.points[std::size_t(s)], pixel))
             u = s;
     for (int s = 0; s < n && u < 0; ++s)
-        if (samePoint(cw.points[std::size_t(s)], pixel))
+        if (garment::samePoint(cw.points[std::size_t(s)], pixel))
             u = s;
     if (u < 0)
         return result;
@@ -322,9 +322,9 @@ EditResult trimElement(Workspace& w, int face, int i, Point pixel, const Box* li
         }
         if (kept.size() == 1 && kept[0].from == 0 && kept[0].to == len - 1)
             continue; // untouched
-        const Element& e = elementAt(l, chain.first + j);
-        int kind = e.w[kWordKind];
-        bool loop = kind == kEllipse && chain.closed;
+        const garment::Element& e = elementAt(l, chain.first + j);
+        int kind = e.w[garment::kWordKind];
+        bool loop = kind == garment::kEllipse && chain.closed;
         if (loop && kept.size() >= 2 && kept.front().from == 0 && kept.back().to == len - 1) {
             kept.front().from = kept.back().from; // the remaining arc runs across the path's start
             kept.pop_back();
@@ -335,14 +335,14 @@ EditResult trimElement(Workspace& w, int face, int i, Point pixel, const Box* li
             int pixels = s.to >= s.from ? s.to - s.from + 1 : len - s.from + s.to + 1;
             if (pixels < kShortestPiece)
                 continue;
-            Element part = e;
-            if (kind == kEllipse)
-                part.w[kWordKind] = kEllipsePiece;
+            garment::Element part = e;
+            if (kind == garment::kEllipse)
+                part.w[garment::kWordKind] = garment::kEllipsePiece;
             Point a = pc[std::size_t(s.from)], b = pc[std::size_t(s.to)];
-            part.w[kWordPieceStartX] = std::int16_t(a.x);
-            part.w[kWordPieceStartY] = std::int16_t(a.y);
-            part.w[kWordPieceEndX] = std::int16_t(b.x);
-            part.w[kWordPieceEndY] = std::int16_t(b.y);
+            part.w[garment::kWordPieceStartX] = std::int16_t(a.x);
+            part.w[garment::kWordPieceStartY] = std::int16_t(a.y);
+            part.w[garment::kWordPieceEndX] = std::int16_t(b.x);
+            part.w[garment::kWordPieceEndY] = std::int16_t(b.y);
             r.pieces.push_back(part);
         }
         growth += int(r.pieces.size()) - 1;
@@ -350,15 +350,15 @@ EditResult trimElement(Workspace& w, int face, int i, Point pixel, const Box* li
     }
     if (changes.empty())
         return result;
-    if (growth > 0 && elementCount(l) + growth > kListCapacity) {
+    if (growth > 0 && garment::elementCount(l) + growth > garment::kListCapacity) {
         result.full = true; // the element stays as it was
         return result;
     }
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
         deleteDrawingElement(w, face, it->index);
         int at = it->index;
-        for (const Element& part : it->pieces)
-            if (insertDrawingElement(w, face, at, part) == AppendResult::Appended)
+        for (const garment::Element& part : it->pieces)
+            if (insertDrawingElement(w, face, at, part) == garment::AppendResult::Appended)
                 ++at;
     }
     w.state.elementAdded = true;
@@ -366,7 +366,7 @@ EditResult trimElement(Workspace& w, int face, int i, Point pixel, const Box* li
     return result;
 }
 
-EditResult eraseClick(Workspace& w, Point p)
+EditResult eraseClick(garment::Workspace& w, Point p)
 {
     int face = w.state.face & 1;
     Point pixel;
@@ -378,14 +378,14 @@ EditResult eraseClick(Workspace& w, Point p)
     return trimElement(w, face, i, pixel, nullptr);
 }
 
-EditResult eraseOverlap(Workspace& w, const Box& box)
+EditResult eraseOverlap(garment::Workspace& w, const Box& box)
 {
     EditResult result;
     int face = w.state.face & 1;
     Candidates near;
     gatherCandidates(w, face, box, near);
-    for (int y = std::max(0, box.y0); y <= std::min(kFaceSize - 1, box.y1); ++y) {
-        for (int x = std::max(0, box.x0); x <= std::min(kFaceSize - 1, box.x1); ++x) {
+    for (int y = std::max(0, box.y0); y <= std::min(garment::kFaceSize - 1, box.y1); ++y) {
+        for (int x = std::max(0, box.x0); x <= std::min(garment::kFaceSize - 1, box.x1); ++x) {
             if (regionAt(w.planes, face, x, y) >= 0)
                 continue;
             int i = candidateAt(near, {x, y});
@@ -401,19 +401,19 @@ EditResult eraseOverlap(Workspace& w, const Box& box)
     return result;
 }
 
-void selectElements(Workspace& w, int face, const Box& box, std::vector<int>& out)
+void selectElements(garment::Workspace& w, int face, const Box& box, std::vector<int>& out)
 {
     out.clear();
-    const ElementList& l = w.drawing.lists[std::size_t(face & 1)];
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face & 1)];
     thread_local std::vector<Point> piece;
-    for (int i = 1; i <= elementCount(l); ++i) {
-        const Element& e = elementAt(l, i);
-        if (!contains(box, pieceStartOf(e)) || !contains(box, pieceEndOf(e)))
+    for (int i = 1; i <= garment::elementCount(l); ++i) {
+        const garment::Element& e = elementAt(l, i);
+        if (!contains(box, garment::pieceStartOf(e)) || !contains(box, garment::pieceEndOf(e)))
             continue;
-        int kind = e.w[kWordKind];
+        int kind = e.w[garment::kWordKind];
         bool inside = true;
-        if (kind != kLine && kind != kArc1 && kind != kArc2) {
-            tracePiece(e, w.path, piece);
+        if (kind != garment::kLine && kind != garment::kArc1 && kind != garment::kArc2) {
+            garment::tracePiece(e, w.path, piece);
             int n = int(piece.size());
             for (int k = 1; k <= 7 && inside && n > 0; ++k)
                 inside = contains(box, piece[std::size_t(n * k / 8)]);
@@ -423,7 +423,7 @@ void selectElements(Workspace& w, int face, const Box& box, std::vector<int>& ou
     }
 }
 
-EditResult eraseInside(Workspace& w, const Box& box)
+EditResult eraseInside(garment::Workspace& w, const Box& box)
 {
     int face = w.state.face & 1;
     std::vector<int> chosen;
@@ -435,40 +435,40 @@ EditResult eraseInside(Workspace& w, const Box& box)
     return r;
 }
 
-EditResult copyElements(Workspace& w, const std::vector<int>& indices, bool otherFace, int& groupCounter)
+EditResult copyElements(garment::Workspace& w, const std::vector<int>& indices, bool otherFace, int& groupCounter)
 {
     EditResult result;
     int face = w.state.face & 1, target = otherFace ? 1 - face : face;
-    const ElementList& l = w.drawing.lists[std::size_t(face)];
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     std::unordered_map<int, int> groups;
     thread_local std::vector<Point> piece;
-    std::vector<Element> sources;
+    std::vector<garment::Element> sources;
     for (int i : indices)
-        if (i >= 1 && i <= elementCount(l))
-            sources.push_back(elementAt(l, i));
-    for (Element c : sources) {
-        for (int word : {kWordStartX, kWordEndX, kWordPieceStartX, kWordPieceEndX})
-            c.w[word] = std::int16_t(mirrorColumn(c.w[word]));
+        if (i >= 1 && i <= garment::elementCount(l))
+            sources.push_back(garment::elementAt(l, i));
+    for (garment::Element c : sources) {
+        for (int word : {garment::kWordStartX, garment::kWordEndX, garment::kWordPieceStartX, garment::kWordPieceEndX})
+            c.w[word] = std::int16_t(garment::mirrorColumn(c.w[word]));
         tracePiece(c, w.path, piece);
         bool fresh = false;
         for (const Point& p : piece)
             fresh |= regionAt(w.planes, target, p.x, p.y) >= 0;
         if (!fresh)
             continue;
-        int group = c.w[kWordGroup];
+        int group = c.w[garment::kWordGroup];
         auto it = groups.find(group);
         bool newGroup = group != 0 && it == groups.end();
         if (group != 0) // a source group's number is taken with its first copy that is kept
-            c.w[kWordGroup] = std::int16_t(newGroup ? std::min(groupCounter + 1, 32767) : it->second);
-        AppendResult a = appendElement(w, target, c);
-        if (a == AppendResult::Full) {
+            c.w[garment::kWordGroup] = std::int16_t(newGroup ? std::min(groupCounter + 1, 32767) : it->second);
+        garment::AppendResult a = appendElement(w, target, c);
+        if (a == garment::AppendResult::Full) {
             result.full = true;
             break;
         }
-        if (a != AppendResult::Appended)
+        if (a != garment::AppendResult::Appended)
             continue;
         if (newGroup) {
-            groupCounter = c.w[kWordGroup];
+            groupCounter = c.w[garment::kWordGroup];
             groups.emplace(group, groupCounter);
         }
         result.changed = true;
@@ -476,7 +476,7 @@ EditResult copyElements(Workspace& w, const std::vector<int>& indices, bool othe
     return result;
 }
 
-EditResult copyClick(Workspace& w, Point p, bool otherFace, int& groupCounter)
+EditResult copyClick(garment::Workspace& w, Point p, bool otherFace, int& groupCounter)
 {
     int face = w.state.face & 1;
     Point pixel;
@@ -485,9 +485,9 @@ EditResult copyClick(Workspace& w, Point p, bool otherFace, int& groupCounter)
     int i = findElementAt(w, face, pixel);
     if (i == 0)
         return {};
-    const ElementList& l = w.drawing.lists[std::size_t(face)];
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     thread_local std::vector<Point> piece;
-    tracePiece(elementAt(l, i), w.path, piece);
+    garment::tracePiece(garment::elementAt(l, i), w.path, piece);
     Chain c = chainOf(l, i, piece);
     std::vector<int> indices;
     for (int k = c.first; k <= c.last; ++k)
@@ -495,21 +495,21 @@ EditResult copyClick(Workspace& w, Point p, bool otherFace, int& groupCounter)
     return copyElements(w, indices, otherFace, groupCounter);
 }
 
-EditResult copyInside(Workspace& w, const Box& box, bool otherFace, int& groupCounter)
+EditResult copyInside(garment::Workspace& w, const Box& box, bool otherFace, int& groupCounter)
 {
     std::vector<int> chosen;
     selectElements(w, w.state.face & 1, box, chosen);
     return copyElements(w, chosen, otherFace, groupCounter);
 }
 
-void renumberGroups(GarmentDrawing& d, int& counter)
+void renumberGroups(garment::GarmentDrawing& d, int& counter)
 {
     int next = 0;
     for (int list = 0; list < 2; ++list) {
-        ElementList& l = d.lists[std::size_t(list)];
+        garment::ElementList& l = d.lists[std::size_t(list)];
         std::unordered_map<int, int> numbers;
-        for (int i = 1; i <= elementCount(l); ++i) {
-            std::int16_t& g = elementAt(l, i).w[kWordGroup];
+        for (int i = 1; i <= garment::elementCount(l); ++i) {
+            std::int16_t& g = garment::elementAt(l, i).w[garment::kWordGroup];
             if (g == 0)
                 continue;
             auto it = numbers.find(g);

@@ -6,11 +6,11 @@
 #include "app/program.h"
 #include "app/shell.h"
 #include "base/string_table.h"
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 #include "editor/editor_buttons.h"
-#include "editor/patterns.h"
-#include "editor/shapes.h"
-#include "editor/stroke.h"
+#include "garment/patterns.h"
+#include "garment/shapes.h"
+#include "garment/stroke.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,15 +156,15 @@ Polyline thinned(const Polyline& in)
 }
 
 // The pixels a stroke stands for, as a polyline in garment pixels.
-Polyline strokePath(const Stroke& s)
+Polyline strokePath(const garment::Stroke& s)
 {
     std::vector<raster::Point> path;
-    tracePath(s.kind, s.start, s.end, path);
+    garment::tracePath(s.kind, s.start, s.end, path);
     Polyline out;
     int n = int(path.size());
     if (n == 0)
         return out;
-    if (s.kind == kLine) { // straight: its ends say it all
+    if (s.kind == garment::kLine) { // straight: its ends say it all
         int from = s.partial ? std::clamp(s.pieceFrom, 0, n - 1) : 0;
         int to = s.partial ? std::clamp(s.pieceTo, 0, n - 1) : n - 1;
         out.push_back({double(path[std::size_t(from)].x), double(path[std::size_t(from)].y)});
@@ -185,10 +185,10 @@ Polyline strokePath(const Stroke& s)
     return out;
 }
 
-std::vector<Polyline> strokePaths(const std::vector<Stroke>& strokes)
+std::vector<Polyline> strokePaths(const std::vector<garment::Stroke>& strokes)
 {
     std::vector<Polyline> out;
-    for (const Stroke& s : strokes) {
+    for (const garment::Stroke& s : strokes) {
         Polyline line = strokePath(s);
         if (!line.empty())
             out.push_back(std::move(line));
@@ -247,7 +247,7 @@ void drawElement(Canvas& c, int kind)
 {
     kind = std::clamp(kind, 1, 6);
     std::vector<raster::Point> path;
-    tracePath(kind, kElementDrags[kind].start, kElementDrags[kind].end, path);
+    garment::tracePath(kind, kElementDrags[kind].start, kElementDrags[kind].end, path);
     Polyline line;
     for (const raster::Point& q : path)
         line.push_back({double(q.x), double(q.y)});
@@ -261,11 +261,11 @@ constexpr int kDecorationRow = 300, kDecorationStart = 100, kProbeLength = 96;
 
 std::vector<Polyline> decorationPaths(const Program& p, int k, int length)
 {
-    DecorationState st;
+    garment::DecorationState st;
     st.dragSeed = 7; // the same jagged line on every run
-    seedRandom(st.random, 1);
-    std::vector<Stroke> strokes =
-        runDecoration(base::text(p.strings, kFirstDecorationText + k), {kDecorationStart, kDecorationRow},
+    garment::seedRandom(st.random, 1);
+    std::vector<garment::Stroke> strokes =
+        garment::runDecoration(base::text(p.strings, garment::kFirstDecorationText + k), {kDecorationStart, kDecorationRow},
                       {kDecorationStart + length, kDecorationRow}, true, st);
     return strokePaths(strokes);
 }
@@ -289,7 +289,7 @@ double decorationScale(const Program& p, const Canvas& c, int k, std::vector<dou
     if (ui.layoutNumber == kDrawingLayout && button <= ui.buttonCount)
         category = ui.buttons[button].itemValue / 100;
     double spread = 1;
-    for (int j = 0; j < kDecorationCount; ++j) {
+    for (int j = 0; j < garment::kDecorationCount; ++j) {
         int b = kFirstDecorationItem + j;
         bool member = j == k ||
             (category >= 0 && b <= ui.buttonCount && ui.buttons[b].itemValue / 100 == category);
@@ -320,8 +320,8 @@ void drawDecoration(Canvas& c, const Program& p, int k, double scale)
 void drawShape(Canvas& c, const Program& p, int k)
 {
     int counter = 0;
-    std::vector<Stroke> strokes =
-        runShape(base::text(p.strings, kFirstShapeText + k), {100, 100}, {196, 196}, true, counter);
+    std::vector<garment::Stroke> strokes =
+        garment::runShape(base::text(p.strings, garment::kFirstShapeText + k), {100, 100}, {196, 196}, true, counter);
     std::vector<Polyline> lines = strokePaths(strokes);
     Box b = boundsOf(lines);
     if (!b.empty())
@@ -332,18 +332,18 @@ void drawShape(Canvas& c, const Program& p, int k)
 // the middle size across, and room for two rows of the largest when rows are shifted.
 void drawPattern(Canvas& c, const Program& p, int e)
 {
-    const std::string& text = base::text(p.strings, patternText(e));
-    PatternDefinition d;
-    if (!parsePatternDefinition(text, d))
+    const std::string& text = base::text(p.strings, garment::patternText(e));
+    garment::PatternDefinition d;
+    if (!garment::parsePatternDefinition(text, d))
         return;
-    int middle = patternScale(2), largest = patternScale(4);
+    int middle = garment::patternScale(2), largest = garment::patternScale(4);
     int side = 2 * std::max(middle * d.cellWidth + d.gapX, middle * d.cellHeight + d.gapY) + 2;
     if (d.shiftedRows)
         side = std::max(side, 2 * (largest * d.cellHeight + d.gapY) + 2);
     side = std::max(side, 8);
     int counter = 0;
-    std::vector<Stroke> strokes =
-        runPatternDrag(text, e, {100, 100}, {100 + side, 100 + side}, true, counter);
+    std::vector<garment::Stroke> strokes =
+        garment::runPatternDrag(text, e, {100, 100}, {100 + side, 100 + side}, true, counter);
     std::vector<Polyline> lines = strokePaths(strokes);
     Box b = boundsOf(lines);
     if (b.empty())
@@ -504,15 +504,15 @@ IconSubject iconSubject(const Program& p, int b)
     if (b >= kFirstEditingChoice && b < kFirstDecorationCategory)
         return {IconKind::Editing, 10 + b - kFirstEditingChoice};
     if (b >= kFirstDecorationCategory && b < kFirstDecorationItem)
-        return {IconKind::Decoration, std::clamp(value, 0, kDecorationCount - 1)};
+        return {IconKind::Decoration, std::clamp(value, 0, garment::kDecorationCount - 1)};
     if (b >= kFirstDecorationItem && b < kFirstShapeCategory)
         return {IconKind::Decoration, b - kFirstDecorationItem};
     if (b >= kFirstShapeCategory && b < kFirstShapeItem)
-        return {IconKind::Shape, std::clamp(value, 0, kShapeCount - 1)};
+        return {IconKind::Shape, std::clamp(value, 0, garment::kShapeCount - 1)};
     if (b >= kFirstShapeItem && b < kFirstPatternCategory)
         return {IconKind::Shape, b - kFirstShapeItem};
     if (b >= kFirstPatternCategory && b < kFirstPatternItem)
-        return {IconKind::Pattern, std::clamp(value, 0, kPatternChoices - 1)};
+        return {IconKind::Pattern, std::clamp(value, 0, garment::kPatternChoices - 1)};
     if (b >= kFirstPatternItem && b <= kLastPatternItem)
         return {IconKind::Pattern, b - kFirstPatternItem};
     return {};
@@ -521,7 +521,7 @@ IconSubject iconSubject(const Program& p, int b)
 void drawEditorIcons(Program& p)
 {
     // Each decoration's spread is measured once for all the buttons that compare it.
-    std::vector<double> spreads(kDecorationCount, 0.0);
+    std::vector<double> spreads(garment::kDecorationCount, 0.0);
     for (int b = 1; b <= p.ui.buttonCount; ++b)
         drawSubject(p, iconSubject(p, b), runtimeFace(p.ui.buttons[b]), spreads);
     app::setRepaint(p, app::kRepaint);
@@ -531,7 +531,7 @@ void drawToolIcon(Program& p, int button, int iconOf)
 {
     if (button < 1 || button > p.ui.buttonCount)
         return;
-    std::vector<double> spreads(kDecorationCount, 0.0);
+    std::vector<double> spreads(garment::kDecorationCount, 0.0);
     drawSubject(p, iconSubject(p, iconOf), runtimeFace(p.ui.buttons[button]), spreads);
     app::setRepaint(p, app::kRepaint);
 }

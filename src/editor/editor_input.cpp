@@ -18,12 +18,12 @@ namespace {
 
 enum DragState : int { kNoDrag = 0, kToolDrag = 1, kOverviewDrag = 2, kPanning = 3 };
 
-raster::Point faceOfScreen(const EditorState& s, int x, int y)
+raster::Point faceOfScreen(const garment::EditorState& s, int x, int y)
 {
     return viewToFace(s, x - mainViewLeft(s.face), y - kEditorTop);
 }
 
-raster::Point clampedOverview(const EditorState& s, int x, int y)
+raster::Point clampedOverview(const garment::EditorState& s, int x, int y)
 {
     raster::Point o = overviewPoint(s.face, x, y);
     return {std::clamp(o.x, kOverviewFirst, kOverviewLast), std::clamp(o.y, kOverviewFirst, kOverviewLast)};
@@ -31,8 +31,8 @@ raster::Point clampedOverview(const EditorState& s, int x, int y)
 
 void fillClickAt(Program& p, raster::Point at, int button)
 {
-    Workspace& w = p.garmentWork;
-    if (!insideFace(at))
+    garment::Workspace& w = p.garmentWork;
+    if (!garment::insideFace(at))
         return;
     FillOutcome o = fillClick(w, w.state.face & 1, at.x, at.y, button == kButtonLeft ? w.state.materialSlot : 0);
     reportFill(p, o);
@@ -44,7 +44,7 @@ void fillClickAt(Program& p, raster::Point at, int button)
 
 void pressOverview(Program& p, int x, int y)
 {
-    EditorState& s = p.garmentWork.state;
+    garment::EditorState& s = p.garmentWork.state;
     s.dragState = kOverviewDrag;
     if (s.zoom == 1)
         return;
@@ -62,11 +62,11 @@ void pressOverview(Program& p, int x, int y)
 
 void editorPress(Program& p, int x, int y, int button)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
-    EditorState& s = w.state;
+    garment::EditorState& s = w.state;
     // A press beside an open menu only closes the menu (the widget layer does that).
-    if (!picturesReady(w.pictures) || s.dragState != kNoDrag || p.ui.depth > 0)
+    if (!garment::picturesReady(w.pictures) || s.dragState != kNoDrag || p.ui.depth > 0)
         return;
     if (onMainView(s.face, x, y)) {
         bool alt = p.shell.altHeld;
@@ -100,10 +100,10 @@ void editorPress(Program& p, int x, int y, int button)
 
 void editorMove(Program& p, int x, int y, int /*held*/, int modifiers)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
-    EditorState& s = w.state;
-    if (!picturesReady(w.pictures))
+    garment::EditorState& s = w.state;
+    if (!garment::picturesReady(w.pictures))
         return;
     if (s.dragState == kToolDrag && s.stage == 0) {
         es.dragPoint = faceOfScreen(s, x, y);
@@ -114,24 +114,24 @@ void editorMove(Program& p, int x, int y, int /*held*/, int modifiers)
         raster::Point before = s.viewOrigin;
         moveZoomOrigin(s, {s.viewOrigin.x + es.panPoint.x - half.x, s.viewOrigin.y + es.panPoint.y - half.y});
         es.panPoint = half;
-        if (!samePoint(before, s.viewOrigin))
+        if (!garment::samePoint(before, s.viewOrigin))
             restoreMainView(p);
     } else if (s.dragState == kOverviewDrag && s.zoom > 1) {
         raster::Point o = clampedOverview(s, x, y);
         raster::Point before = s.viewOrigin;
         moveZoomOrigin(s, {o.x - es.overviewGrab.x, o.y - es.overviewGrab.y});
         es.overviewGrab = {o.x - s.viewOrigin.x, o.y - s.viewOrigin.y};
-        if (!samePoint(before, s.viewOrigin))
+        if (!garment::samePoint(before, s.viewOrigin))
             restoreMainView(p);
     }
 }
 
 void editorRelease(Program& p, int x, int y, int button, int modifiers)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
-    EditorState& s = w.state;
-    if (!picturesReady(w.pictures))
+    garment::EditorState& s = w.state;
+    if (!garment::picturesReady(w.pictures))
         return;
     int state = s.dragState;
     if (state == kToolDrag && button != es.dragButton)

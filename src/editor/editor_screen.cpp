@@ -13,8 +13,9 @@
 #include "editor/editor_icons.h"
 #include "editor/editor_view.h"
 #include "editor/fill_commands.h"
-#include "editor/garment_session.h"
-#include "editor/render.h"
+#include "editor/garment_messages.h"
+#include "garment/garment_session.h"
+#include "garment/render.h"
 #include "editor/tool_action.h"
 #include "material/material_list.h"
 #include "menu/materials_screen.h"
@@ -50,9 +51,9 @@ constexpr ChoiceFamily kShapes{kFirstShapeCategory, kShapeCategories, kFirstShap
 constexpr ChoiceFamily kPatterns{kFirstPatternCategory, kPatternCategories, kFirstPatternItem, kLastPatternItem,
                                  kToolPattern};
 
-ElementList& list(Workspace& w, int i) { return w.drawing.lists[std::size_t(i)]; }
-bool empty(Workspace& w, int i) { return elementCount(list(w, i)) == 0; }
-int otherFace(const Workspace& w) { return 1 - (w.state.face & 1); }
+garment::ElementList& list(garment::Workspace& w, int i) { return w.drawing.lists[std::size_t(i)]; }
+bool empty(garment::Workspace& w, int i) { return garment::elementCount(list(w, i)) == 0; }
+int otherFace(const garment::Workspace& w) { return 1 - (w.state.face & 1); }
 
 // "lists F B FF FB": the element counts of the four lists after every step, undo and redo.
 void traceLists(Program& p)
@@ -60,8 +61,8 @@ void traceLists(Program& p)
     if (p.trace.file == nullptr)
         return;
     std::string counts;
-    for (int i = 0; i < kListCount; ++i)
-        counts += (i ? " " : "") + std::to_string(elementCount(list(p.garmentWork, i)));
+    for (int i = 0; i < garment::kListCount; ++i)
+        counts += (i ? " " : "") + std::to_string(garment::elementCount(list(p.garmentWork, i)));
     base::traceText(p.trace, "lists", counts);
 }
 
@@ -141,20 +142,20 @@ bool chooseFromMenu(Program& p, int b)
     return false;
 }
 
-void mirrorList(ElementList& l)
+void mirrorList(garment::ElementList& l)
 {
     int n = elementCount(l);
     for (int i = 1; i <= n; ++i) {
-        Element& e = elementAt(l, i);
-        for (int word : {kWordStartX, kWordEndX, kWordPieceStartX, kWordPieceEndX})
-            e.w[word] = std::int16_t(kMirrorAxis - e.w[word]);
+        garment::Element& e = elementAt(l, i);
+        for (int word : {garment::kWordStartX, garment::kWordEndX, garment::kWordPieceStartX, garment::kWordPieceEndX})
+            e.w[word] = std::int16_t(garment::kMirrorAxis - e.w[word]);
     }
 }
 
-void copyList(ElementList& to, const ElementList& from)
+void copyList(garment::ElementList& to, const garment::ElementList& from)
 {
-    int n = elementCount(from);
-    std::memcpy(&to.slots[0], &from.slots[0], sizeof(Element) * std::size_t(n + 1));
+    int n = garment::elementCount(from);
+    std::memcpy(&to.slots[0], &from.slots[0], sizeof(garment::Element) * std::size_t(n + 1));
 }
 
 void zoomBy(Program& p, int step)
@@ -167,26 +168,26 @@ void zoomBy(Program& p, int step)
 
 void switchFace(Program& p)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     w.state.face = std::int16_t(otherFace(w));
     takeEditorStep(p, 0);
-    if (w.state.stage == 0 && picturesReady(w.pictures))
-        refreshSeamMarkers(w, w.state.face);
+    if (w.state.stage == 0 && garment::picturesReady(w.pictures))
+        garment::refreshSeamMarkers(w, w.state.face);
     drawEditorArea(p);
 }
 
 void moveInHistory(Program& p, bool back)
 {
     EditorScreen& es = p.editorScreen;
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     if (!es.history)
         return;
-    HistoryMove m = back ? undoStep(*es.history, w) : redoStep(*es.history, w);
+    garment::HistoryMove m = back ? undoStep(*es.history, w) : redoStep(*es.history, w);
     if (!m.moved)
         return;
     if (m.stageChanged || m.faceChanged)
         resetZoom(w.state);
-    renderGarment(w);
+    garment::renderGarment(w);
     if (m.stageChanged)
         drawEditorScreen(p);
     else
@@ -198,20 +199,20 @@ void moveInHistory(Program& p, bool back)
 // Leaves one stage for the other with the lists given emptied.
 void changeStage(Program& p, int stage, bool clearDrawing, int stepKind)
 {
-    Workspace& w = p.garmentWork;
-    for (int i = clearDrawing ? 0 : 2; i < kListCount; ++i)
-        clearList(list(w, i));
+    garment::Workspace& w = p.garmentWork;
+    for (int i = clearDrawing ? 0 : 2; i < garment::kListCount; ++i)
+        garment::clearList(list(w, i));
     w.state.stage = std::int16_t(stage);
     w.state.face = 0;
     resetZoom(w.state);
-    renderGarment(w);
+    garment::renderGarment(w);
     drawEditorScreen(p);
     takeEditorStep(p, stepKind);
 }
 
 void drawingCommand(Program& p, int b)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     int face = w.state.face & 1, other = otherFace(w);
     switch (b) {
     case kEditingToolButton: selectTool(p, p.editorScreen.editingTool); return;
@@ -219,8 +220,8 @@ void drawingCommand(Program& p, int b)
     case kDeleteDrawing:
         if (empty(w, 0) && empty(w, 1))
             return;
-        for (int i = 0; i < kListCount; ++i)
-            clearList(list(w, i));
+        for (int i = 0; i < garment::kListCount; ++i)
+            garment::clearList(list(w, i));
         takeEditorStep(p, 2);
         renderAndRefresh(p);
         return;
@@ -246,7 +247,7 @@ void drawingCommand(Program& p, int b)
     case kDeleteOtherFace:
         if (empty(w, other))
             return;
-        clearList(list(w, other));
+        garment::clearList(list(w, other));
         takeEditorStep(p, 1);
         renderAndRefresh(p);
         return;
@@ -272,7 +273,7 @@ void drawingCommand(Program& p, int b)
 
 void fillBothFaces(Program& p)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     int slot = w.state.materialSlot, face = w.state.face & 1;
     FillOutcome mine = fillExposed(w, face, slot);
     reportFill(p, mine);
@@ -300,7 +301,7 @@ void slotChanged(Program& p, int slot)
 
 void materialsCommand(Program& p, int b)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
     material::MaterialTable& m = w.materials;
     int selected = w.state.materialSlot, menu = es.menuSlot;
@@ -310,8 +311,8 @@ void materialsCommand(Program& p, int b)
     case kDeleteFills:
         if (empty(w, 2) && empty(w, 3))
             return;
-        clearList(list(w, 2));
-        clearList(list(w, 3));
+        garment::clearList(list(w, 2));
+        garment::clearList(list(w, 3));
         takeEditorStep(p, 2);
         renderAndRefresh(p);
         return;
@@ -347,7 +348,7 @@ void materialsCommand(Program& p, int b)
 
 void prepareFaceMenu(Program& p)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     if (w.state.stage == 0) {
         ui::setExtraText(p, kDeleteOtherFace, faceName(p, otherFace(w)));
         ui::setExtraText(p, kCopyToOtherFace, faceName(p, otherFace(w)));
@@ -363,16 +364,16 @@ void start(Program& p, int arg) { startEditor(p, arg); }
 
 void startEditor(Program& p, int n)
 {
-    if (n < 1 || n > kBaseGarmentCount)
+    if (n < 1 || n > garment::kBaseGarmentCount)
         return;
     // Without its layouts the editor would have no button to leave by.
     if (!ui::layoutExists(p, kDrawingLayout) || !ui::layoutExists(p, kMaterialsLayout)) {
         app::postMessage(p, kMissingLayoutMessage);
         return;
     }
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
-    if (startEditing(p, w, p.garments, p.folders.data, n) != SessionResult::Done)
+    if (startEditing(p, w, p.garments, p.folders.data, n) != garment::SessionResult::Done)
         return; // the mode and the screen stay as they were
     // The mode changes only now that the pictures exist.
     p.shell.mode = app::kModeEditor;
@@ -381,21 +382,21 @@ void startEditor(Program& p, int n)
     es.openedSlot = 0;
     es.menuSlot = 1;
     es.changed = false;
-    es.history = allocateHistory();
+    es.history = garment::allocateHistory();
     if (!es.history)
         app::postMessage(p, kNoHistoryMessage);
     else
-        startHistory(*es.history, w);
+        garment::startHistory(*es.history, w);
     drawEditorScreen(p);
 }
 
 void finishEditor(Program& p, bool store)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
     if (store)
         storeWorkingGarment(p.garments, w);
-    endEditing(w);
+    garment::endEditing(w);
     es.history.reset();
     es.cleanView = raster::Surface{};
     es.mainView = raster::Surface{};
@@ -405,7 +406,7 @@ void finishEditor(Program& p, bool store)
 
 void drawEditorScreen(Program& p)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     ui::loadLayout(p, w.state.stage == 0 ? kDrawingLayout : kMaterialsLayout);
     p.editorScreen.buttons.valid = false;
     drawEditorIcons(p);
@@ -425,7 +426,7 @@ void drawEditorScreen(Program& p)
 
 void editorCommand(Program& p, int b)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     switch (b) {
     case kZoomOut: zoomBy(p, -1); break;
     case kZoomIn: zoomBy(p, 1); break;
@@ -450,7 +451,7 @@ void editorCommand(Program& p, int b)
     }
     // A drag still held goes on with what the command chose.
     if (p.shell.mode == app::kModeEditor && w.state.stage == 0 && w.state.dragState == 1 &&
-        picturesReady(w.pictures)) {
+        garment::picturesReady(w.pictures)) {
         EditorScreen& es = p.editorScreen;
         runToolAction(p, es.dragPoint, es.dragButton, es.dragModifiers, false);
     }
@@ -469,7 +470,7 @@ void editorDoubleClick(Program& p, int b)
 
 void editorSecondary(Program& p, int b)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     if (w.state.stage != 1 || b < kFirstSlot || b > kLastSlot)
         return;
     p.editorScreen.menuSlot = b;
@@ -483,9 +484,9 @@ void editorSecondary(Program& p, int b)
 
 void returnFromMaterials(Program& p)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
-    if (!picturesReady(w.pictures))
+    if (!garment::picturesReady(w.pictures))
         return; // the editor is not open: nothing to return to
     int slot = es.openedSlot;
     if (slot >= kFirstSlot && slot <= kLastSlot) {
@@ -497,7 +498,7 @@ void returnFromMaterials(Program& p)
     es.openedSlot = 0;
     p.shell.mode = app::kModeEditor;
     w.state.stage = 1;
-    renderGarment(w);
+    garment::renderGarment(w);
     drawEditorScreen(p);
 }
 
@@ -515,14 +516,14 @@ void takeEditorStep(Program& p, int kind)
 
 void updateEditorButtons(Program& p)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     EditorScreen& es = p.editorScreen;
     EditorButtonStates now;
     now.valid = true;
     now.zoomOut = w.state.zoom > 1;
     now.zoomIn = w.state.zoom < kMaxZoom;
-    now.undo = es.history && canUndo(*es.history);
-    now.redo = es.history && canRedo(*es.history);
+    now.undo = es.history && garment::canUndo(*es.history);
+    now.redo = es.history && garment::canRedo(*es.history);
     int face = w.state.face & 1;
     if (w.state.stage == 0) {
         now.deleteAll = !empty(w, 0) || !empty(w, 1);

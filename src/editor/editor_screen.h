@@ -3,8 +3,8 @@
 // start and end, and the entry points of its commands and mouse handlers.
 #pragma once
 
-#include "editor/decoration.h"
-#include "editor/history.h"
+#include "garment/decoration.h"
+#include "garment/history.h"
 #include "raster/surface.h"
 
 #include <array>
@@ -29,8 +29,8 @@ struct EditorButtonStates {
 // Whole run: tool choices persist between editor sessions; the rest is set up by
 // each start.
 struct EditorScreen {
-    std::unique_ptr<History> history;  // null while the editor is closed or when memory ran out
-    DecorationState decoration;        // the decoration drag's seed and the group counter
+    std::unique_ptr<garment::History> history;  // null while the editor is closed or when memory ran out
+    garment::DecorationState decoration;        // the decoration drag's seed and the group counter
     int decorationItem = 0;            // 0..79, what tool 7 draws
     int shapeItem = 0;                 // 0..59
     int patternItem = 0;               // 0..29

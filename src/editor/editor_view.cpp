@@ -37,7 +37,7 @@ bool ensureSurface(raster::Surface& s, int width, int height)
 void buildMainView(Program& p)
 {
     EditorScreen& es = p.editorScreen;
-    const EditorState& st = p.garmentWork.state;
+    const garment::EditorState& st = p.garmentWork.state;
     if (!ensureSurface(es.mainView, kViewSize, kViewSize) || es.cleanView.width != kCleanViewWidth)
         return;
     int z = std::clamp<int>(st.zoom, 1, kMaxZoom);
@@ -47,9 +47,9 @@ void buildMainView(Program& p)
     }
     int fx0 = 2 * st.viewOrigin.x, fy0 = 2 * st.viewOrigin.y;
     for (int y = 0; y < kViewSize; ++y) {
-        int fy = std::min(fy0 + y / z, kFaceSize - 1);
+        int fy = std::min(fy0 + y / z, garment::kFaceSize - 1);
         for (int x = 0; x < kViewSize; ++x) {
-            int fx = std::min(fx0 + x / z, kFaceSize - 1);
+            int fx = std::min(fx0 + x / z, garment::kFaceSize - 1);
             raster::setPixelAt(es.mainView, x, y, raster::pixelAt(es.cleanView, fx, fy));
         }
     }
@@ -57,11 +57,11 @@ void buildMainView(Program& p)
 
 void drawColumnTexts(Program& p)
 {
-    const EditorState& st = p.garmentWork.state;
+    const garment::EditorState& st = p.garmentWork.state;
     raster::Surfaces& s = p.surfaces;
     int left = overviewLeft(st.face), middle = left + kOverviewSize / 2;
     raster::Colour ink = raster::rgb(74, 52, 66), accent = kZoomFrame, paper = raster::rgb(255, 250, 246);
-    const std::string& garment = base::text(p.strings, kFirstGarmentCaption - 1 + st.baseGarment);
+    const std::string& garment = base::text(p.strings, garment::kFirstGarmentCaption - 1 + st.baseGarment);
     raster::drawOutlinedText(p.fonts, s.screen, garment, middle, 108, 5, 3, ink, paper);
     raster::drawOutlinedText(p.fonts, s.screen, base::text(p.strings, kStageName + (st.stage != 0)), middle, 146,
                              5, 1, accent, paper);
@@ -107,7 +107,7 @@ raster::Point overviewPoint(int face, int x, int y)
     return {face == 0 ? x - (kViewSize - kOverviewFirst) : x + kOverviewFirst, y - (kOverviewTop - kOverviewFirst)};
 }
 
-raster::Point viewToFace(const EditorState& s, int x, int y)
+raster::Point viewToFace(const garment::EditorState& s, int x, int y)
 {
     int z = std::clamp<int>(s.zoom, 1, kMaxZoom);
     if (z == 1)
@@ -115,12 +115,12 @@ raster::Point viewToFace(const EditorState& s, int x, int y)
     return {(x + z / 2) / z + 2 * s.viewOrigin.x, (y + z / 2) / z + 2 * s.viewOrigin.y};
 }
 
-bool changeZoom(EditorState& s, int step)
+bool changeZoom(garment::EditorState& s, int step)
 {
     int z = s.zoom + step;
     if (z < 1 || z > kMaxZoom || step == 0)
         return false;
-    raster::Point centre{kHalfSize / 2, kHalfSize / 2};
+    raster::Point centre{garment::kHalfSize / 2, garment::kHalfSize / 2};
     if (s.zoom > 1) {
         int side = zoomSide(s.zoom);
         centre = {s.viewOrigin.x + side / 2, s.viewOrigin.y + side / 2};
@@ -135,13 +135,13 @@ bool changeZoom(EditorState& s, int step)
     return true;
 }
 
-void resetZoom(EditorState& s)
+void resetZoom(garment::EditorState& s)
 {
     s.zoom = 1;
     s.viewOrigin = {0, 0};
 }
 
-void moveZoomOrigin(EditorState& s, raster::Point o)
+void moveZoomOrigin(garment::EditorState& s, raster::Point o)
 {
     s.viewOrigin = {clampOrigin(o.x, s.zoom), clampOrigin(o.y, s.zoom)};
 }
@@ -149,14 +149,14 @@ void moveZoomOrigin(EditorState& s, raster::Point o)
 void refreshViews(Program& p)
 {
     EditorScreen& es = p.editorScreen;
-    Workspace& w = p.garmentWork;
-    if (!picturesReady(w.pictures) || !ensureSurface(es.cleanView, kCleanViewWidth, kViewSize))
+    garment::Workspace& w = p.garmentWork;
+    if (!garment::picturesReady(w.pictures) || !ensureSurface(es.cleanView, kCleanViewWidth, kViewSize))
         return;
     const raster::Surface& c = w.pictures.composed;
-    raster::blockCopy(es.cleanView, 0, 0, kViewSize, kViewSize, c, faceColumn(w.state.face, 0), 0);
+    raster::blockCopy(es.cleanView, 0, 0, kViewSize, kViewSize, c, garment::faceColumn(w.state.face, 0), 0);
     for (int f = 0; f < 2; ++f)
-        raster::blockCopy(es.cleanView, kViewSize, f * kHalfSize, kOverviewSize, kOverviewSize, c,
-                          kHalfViewX + kOverviewFirst, f * kHalfSize + kOverviewFirst);
+        raster::blockCopy(es.cleanView, kViewSize, f * garment::kHalfSize, kOverviewSize, kOverviewSize, c,
+                          garment::kHalfViewX + kOverviewFirst, f * garment::kHalfSize + kOverviewFirst);
     restoreMainView(p);
 }
 
@@ -171,7 +171,7 @@ void restoreMainView(Program& p)
 void showViews(Program& p)
 {
     EditorScreen& es = p.editorScreen;
-    const EditorState& st = p.garmentWork.state;
+    const garment::EditorState& st = p.garmentWork.state;
     raster::Surface& screen = p.surfaces.screen;
     if (es.mainView.width != kViewSize || es.cleanView.width != kCleanViewWidth)
         return;
@@ -179,7 +179,7 @@ void showViews(Program& p)
     int left = overviewLeft(st.face);
     int shown = st.zoom > 1 ? st.face : 1 - st.face;
     raster::blockCopy(screen, left, kOverviewTop, kOverviewSize, kOverviewSize, es.cleanView, kViewSize,
-                      shown * kHalfSize);
+                      shown * garment::kHalfSize);
     raster::frameRect(screen, {left, kOverviewTop, kOverviewSize, kOverviewSize}, kViewEdge);
     if (st.zoom > 1) {
         int side = zoomSide(st.zoom);
@@ -194,7 +194,7 @@ void showViews(Program& p)
 
 void drawEditorArea(Program& p)
 {
-    const EditorState& st = p.garmentWork.state;
+    const garment::EditorState& st = p.garmentWork.state;
     int left = overviewLeft(st.face);
     raster::tileArea(p.surfaces, {left, kEditorTop, kOverviewSize, kEditorBottom + 1 - kEditorTop});
     drawColumnTexts(p);
@@ -204,8 +204,8 @@ void drawEditorArea(Program& p)
 void plotFacePixel(Program& p, int x, int y, raster::Colour c)
 {
     EditorScreen& es = p.editorScreen;
-    const EditorState& st = p.garmentWork.state;
-    if (!insideFace(x, y) || es.mainView.width != kViewSize)
+    const garment::EditorState& st = p.garmentWork.state;
+    if (!garment::insideFace(x, y) || es.mainView.width != kViewSize)
         return;
     int z = std::clamp<int>(st.zoom, 1, kMaxZoom);
     if (z == 1) {

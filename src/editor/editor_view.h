@@ -3,7 +3,7 @@
 // the pictures behind the views (clean view, main view) copied onto the screen.
 #pragma once
 
-#include "editor/garment.h"
+#include "garment/garment.h"
 
 struct Program;
 
@@ -24,7 +24,7 @@ inline int mainViewLeft(int face) { return face == 0 ? 0 : kOverviewSize; }
 inline int overviewLeft(int face) { return face == 0 ? kViewSize : 0; }
 
 // Side of the zoom rectangle in overview coordinates: 172, 114, 86 (344 at zoom 1).
-inline int zoomSide(int zoom) { return kHalfSize / (zoom < 1 ? 1 : zoom); }
+inline int zoomSide(int zoom) { return garment::kHalfSize / (zoom < 1 ? 1 : zoom); }
 // The origin held within 4 .. 340 - side.
 int clampOrigin(int v, int zoom);
 
@@ -34,15 +34,15 @@ bool onOverview(int face, int zoom, int x, int y);
 // Back-buffer point to overview coordinates.
 raster::Point overviewPoint(int face, int x, int y);
 // Main-view point (view coordinates) to face pixel: ((x + zoom / 2) / zoom + 2 vx, ...).
-raster::Point viewToFace(const EditorState& s, int x, int y);
+raster::Point viewToFace(const garment::EditorState& s, int x, int y);
 
 // Zoom by one step (+1 in, -1 out) around the middle of the zoom rectangle, or the
 // face's middle at zoom 1. False at the limits.
-bool changeZoom(EditorState& s, int step);
+bool changeZoom(garment::EditorState& s, int step);
 // Sets zoom 1 and forgets the rectangle.
-void resetZoom(EditorState& s);
+void resetZoom(garment::EditorState& s);
 // Moves the zoom rectangle so that its origin is at o (held to its range).
-void moveZoomOrigin(EditorState& s, raster::Point o);
+void moveZoomOrigin(garment::EditorState& s, raster::Point o);
 
 // The clean view from the composed picture, then the main view and the screen.
 void refreshViews(Program& p);

@@ -3,6 +3,8 @@
 // with exactly the elements that re-rendering needs to give the same planes.
 #include "editor/fill_commands.h"
 
+#include "editor/garment_messages.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +14,15 @@ namespace editor {
 
 namespace {
 
-bool isMaterialSlot(int slot) { return slot >= 1 && slot <= kMaterialSlotCount; }
+bool isMaterialSlot(int slot) { return slot >= 1 && slot <= garment::kMaterialSlotCount; }
 
 // Moves elements [from, to] of l, keeping their order, so that they start at position at
 // (at <= from); the elements between move up behind them.
-void moveFillsTo(ElementList& l, int from, int to, int at)
+void moveFillsTo(garment::ElementList& l, int from, int to, int at)
 {
     if (at >= from || from > to)
         return;
-    Element* first = &l.slots[std::size_t(at)];
+    garment::Element* first = &l.slots[std::size_t(at)];
     std::rotate(first, &l.slots[std::size_t(from)], &l.slots[std::size_t(to) + 1]);
 }
 
@@ -29,26 +31,26 @@ void moveFillsTo(ElementList& l, int from, int to, int at)
 // replaying it would only be undone by the new element, or would undo it. Returns the
 // number removed. Only seeds that now hold the new value can lie in that area, so the
 // painted area is marked only when there is such a seed.
-int removeRepaintedFills(Workspace& w, int face, ElementList& l, int last, int value)
+int removeRepaintedFills(garment::Workspace& w, int face, garment::ElementList& l, int last, int value)
 {
     const std::int16_t* plane = regionPlane(w.planes, face);
-    auto candidate = [&](const Element& e) {
-        int x = e.w[kWordStartX], y = e.w[kWordStartY];
-        return insideFace(x, y) && plane[planeIndex(x, y)] == value;
+    auto candidate = [&](const garment::Element& e) {
+        int x = e.w[garment::kWordStartX], y = e.w[garment::kWordStartY];
+        return garment::insideFace(x, y) && plane[garment::planeIndex(x, y)] == value;
     };
     bool any = false;
     for (int i = 1; i <= last && !any; ++i)
         any = candidate(elementAt(l, i));
     if (!any)
         return 0;
-    std::vector<bool> painted(std::size_t(kFacePixels), false);
+    std::vector<bool> painted(std::size_t(garment::kFacePixels), false);
     for (std::uint32_t i : w.fill.painted)
-        if (i < std::uint32_t(kFacePixels))
+        if (i < std::uint32_t(garment::kFacePixels))
             painted[i] = true;
     int removed = 0;
     for (int i = last; i >= 1; --i) {
-        const Element& e = elementAt(l, i);
-        if (candidate(e) && painted[planeIndex(e.w[kWordStartX], e.w[kWordStartY])]) {
+        const garment::Element& e = elementAt(l, i);
+        if (candidate(e) && painted[garment::planeIndex(e.w[garment::kWordStartX], e.w[garment::kWordStartY])]) {
             removeElement(l, i);
             ++removed;
         }
@@ -61,19 +63,19 @@ int removeRepaintedFills(Workspace& w, int face, ElementList& l, int last, int v
 void markUnfillable(const std::int16_t* plane, int x, int y, std::vector<bool>& skip)
 {
     if (skip.empty())
-        skip.assign(std::size_t(kFacePixels), false);
-    std::vector<std::uint32_t> pending{std::uint32_t(planeIndex(x, y))};
-    skip[planeIndex(x, y)] = true;
+        skip.assign(std::size_t(garment::kFacePixels), false);
+    std::vector<std::uint32_t> pending{std::uint32_t(garment::planeIndex(x, y))};
+    skip[garment::planeIndex(x, y)] = true;
     while (!pending.empty()) {
         std::uint32_t i = pending.back();
         pending.pop_back();
-        int px = int(i / kFaceSize), py = int(i % kFaceSize);
+        int px = int(i / garment::kFaceSize), py = int(i % garment::kFaceSize);
         const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
         for (const auto& n : next) {
-            if (!insideFace(n[0], n[1]))
+            if (!garment::insideFace(n[0], n[1]))
                 continue;
-            std::size_t j = planeIndex(n[0], n[1]);
-            if (skip[j] || plane[j] != kRegionInside)
+            std::size_t j = garment::planeIndex(n[0], n[1]);
+            if (skip[j] || plane[j] != garment::kRegionInside)
                 continue;
             skip[j] = true;
             pending.push_back(std::uint32_t(j));
@@ -83,33 +85,33 @@ void markUnfillable(const std::int16_t* plane, int x, int y, std::vector<bool>& 
 
 } // namespace
 
-int sortedFillPosition(const ElementList& l, int last, int slot)
+int sortedFillPosition(const garment::ElementList& l, int last, int slot)
 {
-    for (int i = std::min(last, elementCount(l)); i >= 1; --i)
-        if (elementAt(l, i).w[kWordKind] <= slot)
+    for (int i = std::min(last, garment::elementCount(l)); i >= 1; --i)
+        if (garment::elementAt(l, i).w[garment::kWordKind] <= slot)
             return i + 1;
     return 1;
 }
 
-FillOutcome fillClick(Workspace& w, int face, int x, int y, int slot)
+FillOutcome fillClick(garment::Workspace& w, int face, int x, int y, int slot)
 {
     FillOutcome out;
     // Checked here: the element's words are 16 bits, so a far position would wrap onto the face.
-    if (!insideFace(x, y) || slot < 0 || slot > kMaterialSlotCount)
+    if (!garment::insideFace(x, y) || slot < 0 || slot > garment::kMaterialSlotCount)
         return out;
     face &= 1;
-    ElementList& l = w.drawing.lists[std::size_t(listIndex(face, 1))];
+    garment::ElementList& l = w.drawing.lists[std::size_t(garment::listIndex(face, 1))];
     bool flagBefore = w.state.elementAdded;
-    AppendResult r = appendElement(w, listIndex(face, 1), makeFillElement(slot, x, y));
-    if (r == AppendResult::Full || r == AppendResult::Overflow)
+    garment::AppendResult r = appendElement(w, garment::listIndex(face, 1), garment::makeFillElement(slot, x, y));
+    if (r == garment::AppendResult::Full || r == garment::AppendResult::Overflow)
         out.refused = r;
-    if (r != AppendResult::Appended)
+    if (r != garment::AppendResult::Appended)
         return out;
-    int n = elementCount(l); // the new element
+    int n = garment::elementCount(l); // the new element
     int removed = removeRepaintedFills(w, face, l, n - 1, slot);
     n -= removed;
     if (slot == 0) {
-        removeElement(l, n);
+        garment::removeElement(l, n);
         out.added = removed > 0;
         if (!out.added)
             w.state.elementAdded = flagBefore;
@@ -120,30 +122,30 @@ FillOutcome fillClick(Workspace& w, int face, int x, int y, int slot)
     return out;
 }
 
-FillOutcome fillExposed(Workspace& w, int face, int slot)
+FillOutcome fillExposed(garment::Workspace& w, int face, int slot)
 {
     FillOutcome out;
     if (!isMaterialSlot(slot))
         return out; // a fill with slot 0 paints no unfilled region
     face &= 1;
-    int list = listIndex(face, 1);
-    ElementList& l = w.drawing.lists[std::size_t(list)];
-    int before = elementCount(l);
+    int list = garment::listIndex(face, 1);
+    garment::ElementList& l = w.drawing.lists[std::size_t(list)];
+    int before = garment::elementCount(l);
     const std::int16_t* plane = regionPlane(w.planes, face);
     std::vector<bool> skip; // regions whose fill overflowed; allocated on the first
     bool full = false;
-    for (int y = 0; y < kFaceSize && !full; ++y) {
-        for (int x = 0; x < kFaceSize; ++x) {
-            std::size_t i = planeIndex(x, y);
-            if (plane[i] != kRegionInside || (!skip.empty() && skip[i]))
+    for (int y = 0; y < garment::kFaceSize && !full; ++y) {
+        for (int x = 0; x < garment::kFaceSize; ++x) {
+            std::size_t i = garment::planeIndex(x, y);
+            if (plane[i] != garment::kRegionInside || (!skip.empty() && skip[i]))
                 continue;
-            AppendResult r = appendElement(w, list, makeFillElement(slot, x, y));
-            if (r == AppendResult::Full) {
+            garment::AppendResult r = appendElement(w, list, garment::makeFillElement(slot, x, y));
+            if (r == garment::AppendResult::Full) {
                 out.refused = r;
                 full = true;
                 break;
             }
-            if (r == AppendResult::Overflow) {
+            if (r == garment::AppendResult::Overflow) {
                 out.refused = r;
                 markUnfillable(plane, x, y, skip);
             }
@@ -159,7 +161,7 @@ FillOutcome fillExposed(Workspace& w, int face, int slot)
 
 void reportFill(Program& p, const FillOutcome& o)
 {
-    if (o.refused == AppendResult::Full || o.refused == AppendResult::Overflow)
+    if (o.refused == garment::AppendResult::Full || o.refused == garment::AppendResult::Overflow)
         reportAppend(p, o.refused);
 }
 

@@ -3,8 +3,8 @@
 // fill list in slot order with one element per filled region; no history, no views.
 #pragma once
 
-#include "editor/garment.h"
-#include "editor/render.h"
+#include "garment/garment.h"
+#include "garment/render.h"
 
 struct Program;
 
@@ -12,7 +12,7 @@ namespace editor {
 
 struct FillOutcome {
     bool added = false;                            // the fill list changed (take a history step)
-    AppendResult refused = AppendResult::Appended; // Full or Overflow when an append was refused
+    garment::AppendResult refused = garment::AppendResult::Appended; // Full or Overflow when an append was refused
 };
 
 // Fill click at face pixel (x, y) of `face` with slot 1..10, or 0 to clear the region.
@@ -22,17 +22,17 @@ struct FillOutcome {
 // moved to its sorted place, after the last fill element whose slot is not above its own.
 // The fill paints `face` whatever the current face; the composed picture follows when the
 // pictures are allocated.
-FillOutcome fillClick(Workspace& w, int face, int x, int y, int slot);
+FillOutcome fillClick(garment::Workspace& w, int face, int x, int y, int slot);
 
 // Fills every unfilled (value 0) region of `face` with slot 1..10, one element per region,
 // seeded at its first pixel in rows y 0..687, x 0..687 within a row. Stops at the first
 // append refused for a full list; a region whose fill overflows is left unfilled and the
 // scan goes on. The new elements then move, keeping their order, to after the last older
 // fill element whose slot is not above slot.
-FillOutcome fillExposed(Workspace& w, int face, int slot);
+FillOutcome fillExposed(garment::Workspace& w, int face, int slot);
 
 // Position (1..last + 1) after the last of elements 1..last of l whose slot is not above slot.
-int sortedFillPosition(const ElementList& l, int last, int slot);
+int sortedFillPosition(const garment::ElementList& l, int last, int slot);
 
 // Posts message 404 (list full) or 406 (fill overflow) for a refused append.
 void reportFill(Program& p, const FillOutcome& o);

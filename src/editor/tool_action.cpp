@@ -5,14 +5,14 @@
 
 #include "app/program.h"
 #include "base/string_table.h"
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 #include "editor/drawing_tools.h"
 #include "editor/editing_tools.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
-#include "editor/patterns.h"
-#include "editor/render.h"
-#include "editor/shapes.h"
+#include "garment/patterns.h"
+#include "garment/render.h"
+#include "garment/shapes.h"
 #include "material/region_fill.h"
 #include "platform/host.h"
 
@@ -30,26 +30,26 @@ constexpr raster::Colour kBoxColour = raster::rgb(226, 70, 118);
 int& groupCounter(Program& p)
 {
     int& counter = p.editorScreen.decoration.groupCounter;
-    if (counter >= kMaxGroup)
+    if (counter >= garment::kMaxGroup)
         renumberGroups(p.garmentWork.drawing, counter);
     return counter;
 }
 
-void previewStrokes(Program& p, const std::vector<Stroke>& strokes)
+void previewStrokes(Program& p, const std::vector<garment::Stroke>& strokes)
 {
     std::vector<Point>& path = p.garmentWork.path; // the workspace's scratch: nothing renders meanwhile
-    for (const Stroke& s : strokes) {
+    for (const garment::Stroke& s : strokes) {
         int from = 0, to = -1;
         traceStroke(s, path, from, to);
         for (int i = from; i <= to; ++i)
-            plotFacePixel(p, path[std::size_t(i)].x, path[std::size_t(i)].y, kLineColour);
+            plotFacePixel(p, path[std::size_t(i)].x, path[std::size_t(i)].y, garment::kLineColour);
     }
 }
 
-int commitStrokes(Program& p, const std::vector<Stroke>& strokes)
+int commitStrokes(Program& p, const std::vector<garment::Stroke>& strokes)
 {
     int appended = 0;
-    for (const Stroke& s : strokes) {
+    for (const garment::Stroke& s : strokes) {
         CommitResult r = commitStroke(p, p.garmentWork, s);
         appended += r.appended;
         if (r.full)
@@ -61,7 +61,7 @@ int commitStrokes(Program& p, const std::vector<Stroke>& strokes)
 // Tools 10 to 13 at the release: a click finds one element, a drag a rectangle.
 void finishEditingTool(Program& p, int tool, Point start, Point end)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     Box box = boxOf(start, end);
     bool click = isClick(box);
     EditResult r;
@@ -75,7 +75,7 @@ void finishEditingTool(Program& p, int tool, Point start, Point end)
         r = copyInside(w, box, tool == kToolFaceCopy, groupCounter(p));
     reportFull(p, r);
     if (r.changed && tool == kToolFaceCopy)
-        refreshSeamMarkers(w, w.state.face);
+        garment::refreshSeamMarkers(w, w.state.face);
     refreshViews(p);
     if (r.changed)
         takeEditorStep(p, tool == kToolFaceCopy ? 1 : 0);
@@ -83,46 +83,46 @@ void finishEditingTool(Program& p, int tool, Point start, Point end)
 
 void patternClick(Program& p, Point at)
 {
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     int e = p.editorScreen.patternItem;
     int appended = 0;
     auto fill = [&w](std::int16_t* plane, int x, int y, std::int16_t value) {
         material::fillRegion(plane, x, y, value, true, w.fill);
     };
-    auto commit = [&](const std::vector<Stroke>& strokes) { appended += commitStrokes(p, strokes); };
-    runPatternClick(regionPlane(w.planes, w.state.face), at.x, at.y, base::text(p.strings, patternText(e)), e,
+    auto commit = [&](const std::vector<garment::Stroke>& strokes) { appended += commitStrokes(p, strokes); };
+    garment::runPatternClick(garment::regionPlane(w.planes, w.state.face), at.x, at.y, base::text(p.strings, garment::patternText(e)), e,
                     groupCounter(p), fill, commit);
     refreshViews(p);
     if (appended > 0)
         takeEditorStep(p, 0);
 }
 
-std::vector<Stroke> strokesOf(Program& p, int tool, Point start, Point end, bool final)
+std::vector<garment::Stroke> strokesOf(Program& p, int tool, Point start, Point end, bool final)
 {
     EditorScreen& es = p.editorScreen;
-    std::vector<Stroke> out;
+    std::vector<garment::Stroke> out;
     bool straight = start.x == end.x || start.y == end.y;
     if (straight && tool != kToolDecoration && tool != kToolPattern) {
-        Stroke s;
-        s.kind = kLine;
+        garment::Stroke s;
+        s.kind = garment::kLine;
         s.start = start;
         s.end = end;
         out.push_back(s);
     } else if (tool == kToolDecoration) {
         groupCounter(p);
-        out = runDecoration(base::text(p.strings, kFirstDecorationText + es.decorationItem), start, end, final,
+        out = garment::runDecoration(base::text(p.strings, garment::kFirstDecorationText + es.decorationItem), start, end, final,
                             es.decoration);
     } else if (tool == kToolShape) {
-        out = runShape(base::text(p.strings, kFirstShapeText + es.shapeItem), start, end, final, groupCounter(p));
+        out = garment::runShape(base::text(p.strings, garment::kFirstShapeText + es.shapeItem), start, end, final, groupCounter(p));
     } else if (tool == kToolPattern) {
         int& counter = groupCounter(p);
         int before = counter;
-        out = runPatternDrag(base::text(p.strings, patternText(es.patternItem)), es.patternItem, start, end,
+        out = garment::runPatternDrag(base::text(p.strings, garment::patternText(es.patternItem)), es.patternItem, start, end,
                              final, counter);
         if (final)
-            keepVisibleStrokes(out, regionPlane(p.garmentWork.planes, p.garmentWork.state.face), before, counter);
+            garment::keepVisibleStrokes(out, regionPlane(p.garmentWork.planes, p.garmentWork.state.face), before, counter);
     } else {
-        Stroke s;
+        garment::Stroke s;
         if (strokeForDrag(tool, start, end, s))
             out.push_back(s);
     }
@@ -142,7 +142,7 @@ void runToolAction(Program& p, Point current, int button, int modifiers, bool fi
 {
     if (button != kButtonLeft && button != kButtonRight)
         return;
-    Workspace& w = p.garmentWork;
+    garment::Workspace& w = p.garmentWork;
     int tool = activeTool(p, button, modifiers);
     Point start = w.state.dragStart;
     Point end = toolPoint(w, tool, button, start, current, modifiers);
@@ -150,7 +150,7 @@ void runToolAction(Program& p, Point current, int button, int modifiers, bool fi
     if (!final)
         clearPreview(p);
     if (tool >= kToolMirrorCopy) {
-        if (tool == kToolEraseOverlap && samePoint(start, end))
+        if (tool == kToolEraseOverlap && garment::samePoint(start, end))
             tool = kToolErase;
         if (final) {
             finishEditingTool(p, tool, start, end);
@@ -162,7 +162,7 @@ void runToolAction(Program& p, Point current, int button, int modifiers, bool fi
     }
     if (final && tool == kToolDecoration)
         endDrag = true;
-    if (samePoint(start, end)) {
+    if (garment::samePoint(start, end)) {
         if (final && tool == kToolPattern)
             patternClick(p, end);
         else if (final)
@@ -170,10 +170,10 @@ void runToolAction(Program& p, Point current, int button, int modifiers, bool fi
         else
             showViews(p);
         if (endDrag)
-            endDecorationDrag(p.editorScreen.decoration, clock(p));
+            garment::endDecorationDrag(p.editorScreen.decoration, clock(p));
         return;
     }
-    std::vector<Stroke> strokes = strokesOf(p, tool, start, end, final);
+    std::vector<garment::Stroke> strokes = strokesOf(p, tool, start, end, final);
     if (!final) {
         previewStrokes(p, strokes);
         showViews(p);
@@ -181,7 +181,7 @@ void runToolAction(Program& p, Point current, int button, int modifiers, bool fi
     }
     int appended = commitStrokes(p, strokes);
     if (endDrag)
-        endDecorationDrag(p.editorScreen.decoration, clock(p));
+        garment::endDecorationDrag(p.editorScreen.decoration, clock(p));
     refreshViews(p);
     if (appended > 0)
         takeEditorStep(p, 0);

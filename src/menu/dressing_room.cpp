@@ -6,8 +6,8 @@
 #include "app/dispatch.h"
 #include "app/program.h"
 #include "base/string_table.h"
-#include "editor/garment.h"
-#include "editor/garment_session.h"
+#include "garment/garment.h"
+#include "garment/garment_session.h"
 #include "raster/picture.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
@@ -97,9 +97,9 @@ enum RoomButton : int {
 
 bool stored(std::uint16_t mask, int t)
 {
-    return t >= 1 && t <= editor::kBaseGarmentCount && ((mask >> (t - 1)) & 1) != 0;
+    return t >= 1 && t <= garment::kBaseGarmentCount && ((mask >> (t - 1)) & 1) != 0;
 }
-bool validTemplate(int t) { return t >= 1 && t <= editor::kBaseGarmentCount; }
+bool validTemplate(int t) { return t >= 1 && t <= garment::kBaseGarmentCount; }
 bool inStory(const Program& p) { return p.shell.gameSubMode == kStory; }
 
 void resetFigure(DressingState& d)
@@ -115,11 +115,11 @@ void drawPreview(Program& p)
     raster::Surface& screen = p.surfaces.screen;
     // Cleared first, so a deleted garment does not stay visible behind the accessories.
     raster::fillRect(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, kPreviewGround);
-    std::uint16_t mask = p.garments.mask & ((1u << editor::kBaseGarmentCount) - 1);
+    std::uint16_t mask = p.garments.mask & ((1u << garment::kBaseGarmentCount) - 1);
     if (mask != 0) {
         raster::Surface view;
-        if (editor::previewStoredGarments(p.garmentWork, p.garments, p.folders.data, mask, view) ==
-            editor::SessionResult::Done)
+        if (garment::previewStoredGarments(p.garmentWork, p.garments, p.folders.data, mask, view) ==
+            garment::SessionResult::Done)
             raster::blockCopy(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, view, kPreviewInset,
                               kPreviewInset);
     } else if (!d.accessoriesSet) {
@@ -145,7 +145,7 @@ void refreshButtons(Program& p)
     const app::Settings& s = p.settings;
     std::uint16_t mask = p.garments.mask;
     bool anyGarment = (mask & 0xFFF) != 0;
-    for (int t = 1; t <= editor::kBaseGarmentCount; ++t) {
+    for (int t = 1; t <= garment::kBaseGarmentCount; ++t) {
         int b = kFirstGarment + t - 1;
         ui::selectRadio(p, b, stored(mask, t) ? b : 0);
     }
@@ -215,13 +215,13 @@ bool layeringAllows(Program& p)
 void prepareMoveMenu(Program& p)
 {
     int t = p.dressing.currentTemplate;
-    for (int k = 0; k < editor::kMoveChoices; ++k) {
+    for (int k = 0; k < garment::kMoveChoices; ++k) {
         int b = kFirstMoveEntry + k;
         MoveEntry e = moveEntry(p.garments.mask, t, k);
         ui::showButton(p, b, e.target != 0);
         if (e.target == 0)
             continue;
-        ui::setExtraText(p, b, base::text(p.strings, editor::kFirstGarmentCaption - 1 + e.target));
+        ui::setExtraText(p, b, base::text(p.strings, garment::kFirstGarmentCaption - 1 + e.target));
         ui::enableButton(p, b, e.usable);
     }
 }
@@ -296,15 +296,15 @@ void start(Program& p, int arg)
 void command(Program& p, int button)
 {
     DressingState& d = p.dressing;
-    editor::GarmentStore& store = p.garments;
+    garment::GarmentStore& store = p.garments;
     const material::MaterialTable& defaults = p.materials.defaults;
     int b = button, t = d.currentTemplate;
     if (b >= kFirstGarment && b <= kLastGarment) {
         int n = b - kFirstGarment + 1;
-        if (!editor::garmentStored(store, n)) {
-            editor::deleteGarment(store, n, defaults);
-            for (editor::ElementList& l : store.garments[std::size_t(n - 1)].drawing.lists)
-                editor::clearList(l);
+        if (!garment::garmentStored(store, n)) {
+            garment::deleteGarment(store, n, defaults);
+            for (garment::ElementList& l : store.garments[std::size_t(n - 1)].drawing.lists)
+                garment::clearList(l);
         }
         app::postCommand(p, kStartEditor, n);
         return;
@@ -319,9 +319,9 @@ void command(Program& p, int button)
         refreshDressingRoom(p, kRefreshButtons | kRefreshOverlays);
         return;
     }
-    if (b >= kFirstMoveEntry && b < kFirstMoveEntry + editor::kMoveChoices) {
+    if (b >= kFirstMoveEntry && b < kFirstMoveEntry + garment::kMoveChoices) {
         MoveEntry e = moveEntry(store.mask, t, b - kFirstMoveEntry);
-        if (e.usable && editor::moveGarment(store, t, b - kFirstMoveEntry, defaults))
+        if (e.usable && garment::moveGarment(store, t, b - kFirstMoveEntry, defaults))
             d.currentTemplate = std::int16_t(e.target);
         refreshDressingRoom(p, kRefreshPreview | kRefreshButtons);
         return;
@@ -395,7 +395,7 @@ void command(Program& p, int button)
         break;
     case kDeleteOne:
         if (stored(store.mask, t))
-            editor::deleteGarment(store, t, defaults);
+            garment::deleteGarment(store, t, defaults);
         refreshDressingRoom(p, kRefreshPreview | kRefreshButtons);
         break;
     case kStoryMode:
@@ -416,12 +416,12 @@ void command(Program& p, int button)
         refreshDressingRoom(p, kRefreshButtons | kRefreshMakeup | kRefreshWorkingMakeup);
         break;
     case kResetAllYes:
-        editor::deleteAllGarments(store, defaults);
+        garment::deleteAllGarments(store, defaults);
         resetFigure(d);
         refreshDressingRoom(p, kRefreshAll);
         break;
     case kDeleteAllYes:
-        editor::deleteAllGarments(store, defaults);
+        garment::deleteAllGarments(store, defaults);
         refreshDressingRoom(p, kRefreshPreview | kRefreshButtons);
         break;
     default: break;
@@ -470,16 +470,16 @@ GarmentMenu garmentMenu(std::uint16_t mask, int t)
     bool here = stored(mask, t);
     g.appendOne = !here;
     g.saveOne = g.remove = here;
-    g.move = here && editor::moveTargetOf(t, 0) != 0;
+    g.move = here && garment::moveTargetOf(t, 0) != 0;
     return g;
 }
 
 MoveEntry moveEntry(std::uint16_t mask, int t, int k)
 {
     MoveEntry e;
-    if (!validTemplate(t) || k < 0 || k >= editor::kMoveChoices)
+    if (!validTemplate(t) || k < 0 || k >= garment::kMoveChoices)
         return e;
-    e.target = editor::moveTargetOf(t, k);
+    e.target = garment::moveTargetOf(t, k);
     e.usable = e.target != 0 && stored(mask, t) && !stored(mask, e.target);
     return e;
 }

@@ -5,7 +5,7 @@
 #include "base/atomic_file.h"
 #include "datagen/body_proportions.h"
 #include "datagen/generators.h"
-#include "editor/template_shape.h"
+#include "garment/template_shape.h"
 #include "raster/bmp.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ namespace datagen {
 namespace {
 
 constexpr int kCentreUnit = 43; // the centre column in grid units
-constexpr int kFace = editor::kFaceSize;
-constexpr int kHalf = editor::kHalfSize;
+constexpr int kFace = garment::kFaceSize;
+constexpr int kHalf = garment::kHalfSize;
 
 // ---- Template sources ----
 
@@ -40,7 +40,7 @@ bool resolvePoint(const BodyProportions& body, const std::string& token, int& dx
 // The template of source file `file`: the listed right half, then the left half
 // mirrored back up to the start, so the outline is closed.
 bool compileTemplate(const std::filesystem::path& file, const BodyProportions& body,
-                     editor::TemplateShape& out, std::string& error)
+                     garment::TemplateShape& out, std::string& error)
 {
     std::ifstream in(file);
     if (!in) {
@@ -54,7 +54,7 @@ bool compileTemplate(const std::filesystem::path& file, const BodyProportions& b
     bool inOutline = false, haveReference = false;
     std::string line;
     int lineNo = 0;
-    out = editor::TemplateShape{};
+    out = garment::TemplateShape{};
     while (std::getline(in, line)) {
         ++lineNo;
         if (std::size_t hash = line.find('#'); hash != std::string::npos)
@@ -107,11 +107,11 @@ bool compileTemplate(const std::filesystem::path& file, const BodyProportions& b
     return true;
 }
 
-std::string templateText(const editor::TemplateShape& t)
+std::string templateText(const garment::TemplateShape& t)
 {
     std::string s;
     for (std::size_t i = 0; i < t.outline.size(); ++i) {
-        const editor::OutlinePoint& p = t.outline[i];
+        const garment::OutlinePoint& p = t.outline[i];
         s += (i ? " " : "") + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.seam);
     }
     s += "\n" + std::to_string(t.reference[0]) + "," + std::to_string(t.reference[1]) + "," +
@@ -177,12 +177,12 @@ double segmentDistance(const Segment& s, double x, double y, double& along)
     return std::hypot(x - (s.ax + t * dx), y - (s.ay + t * dy));
 }
 
-Geometry geometryOf(const editor::TemplateShape& t, const BodyProportions& body)
+Geometry geometryOf(const garment::TemplateShape& t, const BodyProportions& body)
 {
     Geometry g;
     for (std::size_t i = 1; i < t.outline.size(); ++i) {
-        const editor::OutlinePoint& a = t.outline[i - 1];
-        const editor::OutlinePoint& b = t.outline[i];
+        const garment::OutlinePoint& a = t.outline[i - 1];
+        const garment::OutlinePoint& b = t.outline[i];
         Segment s{a.x * 8 + 0.5, a.y * 8 + 0.5, b.x * 8 + 0.5, b.y * 8 + 0.5, b.seam != 0, 0, 0};
         double len = std::hypot(s.bx - s.ax, s.by - s.ay);
         if (len == 0)
@@ -340,23 +340,23 @@ void drawFace(raster::Surface& pic, int left, int top, const FaceLayers& L, cons
     }
 }
 
-bool writeBasePicture(const std::filesystem::path& file, const editor::TemplateShape& t,
+bool writeBasePicture(const std::filesystem::path& file, const garment::TemplateShape& t,
                       const BodyProportions& body)
 {
     Geometry g = geometryOf(t, body);
     FaceLayers full = layersOf(g, 1.0), half = layersOf(g, 0.5);
     raster::Surface pic;
-    pic.width = editor::kPictureWidth;
-    pic.height = 2 * editor::kPictureHeight;
+    pic.width = garment::kPictureWidth;
+    pic.height = 2 * garment::kPictureHeight;
     pic.stride = pic.width * 4;
     pic.bytes.assign(std::size_t(pic.stride) * pic.height, 0);
     const Rgb paper[2] = {{253, 251, 246}, {246, 248, 252}}; // front warm, back a little cooler
     for (int stage = 0; stage < 2; ++stage) {
-        int top = stage * editor::kPictureHeight;
+        int top = stage * garment::kPictureHeight;
         for (int face = 0; face < 2; ++face) {
             std::uint32_t seed = std::uint32_t(t.number * 16 + stage * 4 + face);
             drawFace(pic, face * kFace, top, full, g, 1.0, paper[face], stage == 0, seed);
-            drawFace(pic, editor::kHalfViewX, top + face * kHalf, half, g, 0.5, paper[face], stage == 0,
+            drawFace(pic, garment::kHalfViewX, top + face * kHalf, half, g, 0.5, paper[face], stage == 0,
                      seed);
         }
     }
@@ -374,12 +374,12 @@ bool writeGarmentTemplates(Context& c)
         return false;
     }
     bool ok = true;
-    std::vector<std::int16_t> plane(editor::kFacePixels);
-    std::vector<editor::TemplateShape> shapes;
-    for (int n = 1; n <= editor::kTemplateShapeCount; ++n) {
+    std::vector<std::int16_t> plane(garment::kFacePixels);
+    std::vector<garment::TemplateShape> shapes;
+    for (int n = 1; n <= garment::kTemplateShapeCount; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "to%02d.txt", n);
-        editor::TemplateShape t;
+        garment::TemplateShape t;
         if (!compileTemplate(c.source / "templates" / name, body, t, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             ok = false;
@@ -387,16 +387,16 @@ bool writeGarmentTemplates(Context& c)
         }
         t.number = n;
         std::string text = templateText(t);
-        editor::TemplateShape check;
-        editor::TemplateError e = editor::parseTemplate(text, check);
-        if (e == editor::TemplateError::None)
-            e = editor::buildTemplatePlane(check, plane.data());
-        if (e != editor::TemplateError::None) {
-            std::fprintf(stderr, "%s: %s\n", name, editor::templateErrorText(e));
+        garment::TemplateShape check;
+        garment::TemplateError e = garment::parseTemplate(text, check);
+        if (e == garment::TemplateError::None)
+            e = garment::buildTemplatePlane(check, plane.data());
+        if (e != garment::TemplateError::None) {
+            std::fprintf(stderr, "%s: %s\n", name, garment::templateErrorText(e));
             ok = false;
             continue;
         }
-        if (!base::writeFileAtomically(editor::templateFile(c.out, n), text)) {
+        if (!base::writeFileAtomically(garment::templateFile(c.out, n), text)) {
             std::fprintf(stderr, "template shape %d: cannot write its file\n", n);
             ok = false;
         }
@@ -407,7 +407,7 @@ bool writeGarmentTemplates(Context& c)
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < shapes.size(); ++i)
         workers.emplace_back([&, i] {
-            written[i] = writeBasePicture(editor::basePictureFile(c.out, shapes[i].number), shapes[i], body);
+            written[i] = writeBasePicture(garment::basePictureFile(c.out, shapes[i].number), shapes[i], body);
         });
     for (std::thread& t : workers)
         t.join();

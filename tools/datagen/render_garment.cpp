@@ -16,15 +16,15 @@
 //   erase X Y | erase-overlap X0 Y0 X1 Y1 | mirror X0 Y0 X1 Y1 | copy-face X0 Y0 X1 Y1
 #include "base/string_table.h"
 #include "datagen/generators.h"
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 #include "editor/drawing_tools.h"
 #include "editor/editing_tools.h"
-#include "editor/garment_session.h"
-#include "editor/patterns.h"
-#include "editor/render.h"
-#include "editor/shapes.h"
+#include "garment/garment_session.h"
+#include "garment/patterns.h"
+#include "garment/render.h"
+#include "garment/shapes.h"
 #include "material/texture_store.h"
-#include "editor/template_shape.h"
+#include "garment/template_shape.h"
 #include "material/region_fill.h"
 #include "raster/bmp.h"
 
@@ -79,31 +79,31 @@ fill 1 344 300
 )";
 
 struct Runner {
-    editor::Workspace& w;
+    garment::Workspace& w;
     const base::StringTable& strings;
-    editor::DecorationState decoration;
+    garment::DecorationState decoration;
     int groupCounter = 0;
     int lineNo = 0;
 
-    void commit(const editor::Stroke& s)
+    void commit(const garment::Stroke& s)
     {
         if (editor::commitStroke(w, s).full)
             std::fprintf(stderr, "render-garment: line %d: the drawing list is full\n", lineNo);
     }
-    void commitAll(const std::vector<editor::Stroke>& strokes)
+    void commitAll(const std::vector<garment::Stroke>& strokes)
     {
-        for (const editor::Stroke& s : strokes)
+        for (const garment::Stroke& s : strokes)
             commit(s);
     }
     void addFill(int slot, int x, int y)
     {
-        editor::ElementList& l = w.drawing.lists[std::size_t(editor::listIndex(w.state.face, 1))];
-        editor::Element e = editor::makeFillElement(slot, x, y);
+        garment::ElementList& l = w.drawing.lists[std::size_t(garment::listIndex(w.state.face, 1))];
+        garment::Element e = garment::makeFillElement(slot, x, y);
         int at = 1;
-        while (at <= editor::elementCount(l) && editor::elementAt(l, at).w[editor::kWordKind] <= slot)
+        while (at <= garment::elementCount(l) && garment::elementAt(l, at).w[garment::kWordKind] <= slot)
             ++at;
-        if (editor::elementCount(l) < editor::kListCapacity) {
-            editor::insertElement(l, at, e); // replayed in slot order when the materials stage renders
+        if (garment::elementCount(l) < garment::kListCapacity) {
+            garment::insertElement(l, at, e); // replayed in slot order when the materials stage renders
         }
     }
     bool run(const std::string& line);
@@ -150,34 +150,34 @@ bool Runner::run(const std::string& text)
     if (cmd == "face") {
         w.state.face = std::int16_t(v[0] & 1);
     } else if (int tool = toolOf(cmd); tool != 0) {
-        editor::Stroke s;
+        garment::Stroke s;
         if (editor::strokeForDrag(tool, {v[0], v[1]}, {v[2], v[3]}, s))
             commit(s);
     } else if (cmd == "stroke") {
-        editor::Stroke s;
+        garment::Stroke s;
         s.kind = std::int16_t(v[0]);
         s.start = a;
         s.end = b;
         commit(s);
     } else if (cmd == "decoration") {
-        commitAll(editor::runDecoration(base::text(strings, editor::kFirstDecorationText + v[0]), a, b, true,
+        commitAll(garment::runDecoration(base::text(strings, garment::kFirstDecorationText + v[0]), a, b, true,
                                         decoration));
     } else if (cmd == "shape") {
         commitAll(
-            editor::runShape(base::text(strings, editor::kFirstShapeText + v[0]), a, b, true, groupCounter));
+            garment::runShape(base::text(strings, garment::kFirstShapeText + v[0]), a, b, true, groupCounter));
     } else if (cmd == "pattern") {
-        commitAll(editor::runPatternDrag(base::text(strings, editor::patternText(v[0])), v[0], a, b, true,
+        commitAll(garment::runPatternDrag(base::text(strings, garment::patternText(v[0])), v[0], a, b, true,
                                          groupCounter));
     } else if (cmd == "pattern-click") {
         auto fill = [](std::int16_t* plane, int x, int y, std::int16_t value) {
             material::fillRegion(plane, x, y, value, true);
         };
-        auto commitStrokes = [this](const std::vector<editor::Stroke>& strokes) { commitAll(strokes); };
-        editor::runPatternClick(editor::regionPlane(w.planes, w.state.face), v[1], v[2],
-                                base::text(strings, editor::patternText(v[0])), v[0], groupCounter, fill,
+        auto commitStrokes = [this](const std::vector<garment::Stroke>& strokes) { commitAll(strokes); };
+        garment::runPatternClick(garment::regionPlane(w.planes, w.state.face), v[1], v[2],
+                                base::text(strings, garment::patternText(v[0])), v[0], groupCounter, fill,
                                 commitStrokes);
     } else if (cmd == "colour") {
-        if (v[0] >= 1 && v[0] <= editor::kMaterialSlotCount) {
+        if (v[0] >= 1 && v[0] <= garment::kMaterialSlotCount) {
             material::MaterialRecord& r = w.materials[std::size_t(v[0])];
             r = material::MaterialRecord{};
             r.colour1 = raster::rgb(v[1], v[2], v[3]);
@@ -211,13 +211,13 @@ int renderGarmentCommand(int argc, char** argv)
     }
     std::filesystem::path dataDir = argv[0];
     int garment = std::atoi(argv[1]);
-    auto work = std::make_unique<editor::Workspace>();
-    auto store = std::make_unique<editor::GarmentStore>();
+    auto work = std::make_unique<garment::Workspace>();
+    auto store = std::make_unique<garment::GarmentStore>();
     material::TextureStore textures; // textured materials of a script sample the real textures
     if (material::loadTextureStore(dataDir / "dt01.dat", textures))
         work->textures = &textures;
-    editor::SessionResult r = editor::startEditing(*work, *store, dataDir, garment);
-    if (r != editor::SessionResult::Done) {
+    garment::SessionResult r = garment::startEditing(*work, *store, dataDir, garment);
+    if (r != garment::SessionResult::Done) {
         std::fprintf(stderr, "render-garment: garment %d cannot be opened from %s\n", garment,
                      dataDir.c_str());
         return 1;
@@ -245,17 +245,17 @@ int renderGarmentCommand(int argc, char** argv)
         ++runner.lineNo;
         ok &= runner.run(line);
     }
-    editor::Workspace& w = *work;
+    garment::Workspace& w = *work;
     raster::Surface out;
-    out.width = editor::kPictureWidth;
-    out.height = 2 * editor::kPictureHeight;
+    out.width = garment::kPictureWidth;
+    out.height = 2 * garment::kPictureHeight;
     out.stride = out.width * 4;
     out.bytes.assign(std::size_t(out.stride) * out.height, 0);
     w.state.face = 0; // the seam markers are shown on the front
     for (int stage = 0; stage < 2; ++stage) {
         w.state.stage = std::int16_t(stage);
-        editor::renderGarment(w);
-        copyRows(out, stage * editor::kPictureHeight, w.pictures.composed);
+        garment::renderGarment(w);
+        copyRows(out, stage * garment::kPictureHeight, w.pictures.composed);
     }
     if (raster::writeBmpFile(argv[2], out, out.width, out.height) != raster::BmpError::None) {
         std::fprintf(stderr, "render-garment: cannot write %s\n", argv[2]);

@@ -6,8 +6,8 @@
 // with outline flags on the edges that run along the template's outline.
 #include "datagen/cast/frames.h"
 
-#include "editor/garment.h"
-#include "editor/template_shape.h"
+#include "garment/garment.h"
+#include "garment/template_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,19 +158,19 @@ float levelOf(int garment, int view, bool dark, Pt q, float d, int x)
 bool loadTemplates(const std::filesystem::path& dataDir, std::array<TemplateInfo, 7>& out, std::string& error)
 {
     for (int n = 1; n <= 7; ++n) {
-        editor::TemplateShape shape;
-        editor::TemplateError e = editor::loadTemplate(dataDir, n, shape);
+        garment::TemplateShape shape;
+        garment::TemplateError e = garment::loadTemplate(dataDir, n, shape);
         TemplateInfo& t = out[std::size_t(n - 1)];
         t.shape = n;
         t.plane.assign(std::size_t(kT) * kT, 100);
-        if (e == editor::TemplateError::None)
-            e = editor::buildTemplatePlane(shape, t.plane.data());
-        if (e != editor::TemplateError::None) {
-            error = "template shape " + std::to_string(n) + ": " + editor::templateErrorText(e);
+        if (e == garment::TemplateError::None)
+            e = garment::buildTemplatePlane(shape, t.plane.data());
+        if (e != garment::TemplateError::None) {
+            error = "template shape " + std::to_string(n) + ": " + garment::templateErrorText(e);
             return false;
         }
         std::vector<raster::Point> pixels;
-        editor::traceOutline(shape, pixels, nullptr);
+        garment::traceOutline(shape, pixels, nullptr);
         t.outlineDx.assign(std::size_t(kT) * kT, 0.f);
         t.outlineDy.assign(std::size_t(kT) * kT, 0.f);
         std::vector<float> best(std::size_t(kT) * kT, 1e9f);
@@ -284,7 +284,7 @@ bool hasDarkFrame(int garment) { return garment == 4 || garment == 5 || garment 
 
 Frame buildFrame(const Body& body, const GarmentShapes& shapes, int garment, int view, bool dark)
 {
-    const TemplateInfo& shape = shapes.templates[std::size_t(editor::templateShapeOf(garment) - 1)];
+    const TemplateInfo& shape = shapes.templates[std::size_t(garment::templateShapeOf(garment) - 1)];
     Frame f;
     f.number = dark ? kDarkFrameOffset + garment : garment;
     const int face = dark ? 1 - view : view;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 // Centripetal Catmull-Rom spline through the points (repeated neighbours count once),
 // sampled densely and joined with the line rule, so consecutive pixels differ by one
@@ -16,4 +16,4 @@ namespace editor {
 // One point gives that pixel, two give the straight line between them.
 void traceCurve(const raster::Point* points, int count, std::vector<raster::Point>& out);
 
-} // namespace editor
+} // namespace garment

@@ -3,13 +3,11 @@
 // and the try-on preparation (outline trimming, seam lines, seam flags).
 #pragma once
 
-#include "editor/garment.h"
+#include "garment/garment.h"
 
 #include <filesystem>
 
-struct Program;
-
-namespace editor {
+namespace garment {
 
 enum class SessionResult : std::uint8_t {
     Done,         // ready
@@ -25,9 +23,6 @@ enum class SessionResult : std::uint8_t {
 // The pictures of a stored garment below n (the nearest) are mixed in faintly.
 SessionResult startEditing(Workspace& w, const GarmentStore& store, const std::filesystem::path& dataDir,
                            int n);
-// Posts message 407 when the pictures could not be had or the data is unusable.
-SessionResult startEditing(Program& p, Workspace& w, const GarmentStore& store,
-                           const std::filesystem::path& dataDir, int n);
 
 // The completion command: the working drawing and table go into the store.
 void storeWorkingGarment(GarmentStore& store, const Workspace& w);
@@ -46,13 +41,10 @@ SessionResult previewStoredGarments(Workspace& w, const GarmentStore& store,
 // faces' materials meet, and word 1 of every drawing element replaced by seam flags.
 SessionResult prepareTryOn(Workspace& w, const GarmentStore& store, const std::filesystem::path& dataDir,
                            int n);
-// Posts message 403 when seam lines had to be left out.
-SessionResult prepareTryOn(Program& p, Workspace& w, const GarmentStore& store,
-                           const std::filesystem::path& dataDir, int n);
 
 // The steps of the try-on preparation, for a workspace whose planes are rendered.
 void trimOutlineEnds(Workspace& w);
 bool addSeamLines(Workspace& w); // false when a line found no room
 void setSeamFlags(Workspace& w);
 
-} // namespace editor
+} // namespace garment

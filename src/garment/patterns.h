@@ -3,14 +3,14 @@
 // followed by the figure's points "x,y" in pattern units.
 #pragma once
 
-#include "editor/stroke.h"
+#include "garment/stroke.h"
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 constexpr int kFirstPatternText = 191; // string of definition p is 191 + p
 constexpr int kPatternChoices = 30;    // six definitions in five sizes each
@@ -61,4 +61,4 @@ void unmarkPatternArea(std::int16_t* plane);
 bool runPatternClick(std::int16_t* plane, int x, int y, std::string_view definition, int e, int& groupCounter,
                      const RegionFill& fill, const StrokeCommit& commit);
 
-} // namespace editor
+} // namespace garment

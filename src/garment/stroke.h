@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 constexpr int kFaceSize = 688;
 
@@ -35,4 +35,4 @@ struct Stroke {
 // The ordered pixel path of an element of the kind dragged from start to end.
 void tracePath(int kind, raster::Point start, raster::Point end, std::vector<raster::Point>& out);
 
-} // namespace editor
+} // namespace garment

@@ -1,12 +1,12 @@
 // The undo and redo history of the garment editor. A step copies only the used part of
 // a list (header and elements), so steps stay cheap however large the list's capacity;
 // undo and redo rebuild each list from the newest snapshot that stands for it.
-#include "editor/history.h"
+#include "garment/history.h"
 
 #include <algorithm>
 #include <new>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::int16_t stepFlags(const History& h, int k)
     return flagsOf(slotOf(h, k));
 }
 
-} // namespace editor
+} // namespace garment

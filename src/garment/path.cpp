@@ -1,13 +1,13 @@
 // Element kinds turned into ordered 4-connected pixel paths: straight lines, closed
 // ellipses, the two half ellipses and the two arcs, all built from one quarter-ellipse
 // rule, and the lookup of a stored element's piece on its path.
-#include "editor/path.h"
+#include "garment/path.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -227,4 +227,4 @@ void tracePiece(const Element& e, std::vector<Point>& path, std::vector<Point>& 
         piece.push_back(path[std::size_t(pieceIndex(span, k, n))]);
 }
 
-} // namespace editor
+} // namespace garment

@@ -1,14 +1,14 @@
 // Tiling pattern cells over a box and the pattern click, which turns the clicked
 // enclosed area into the only inside area of the plane for the length of one commit.
-#include "editor/patterns.h"
+#include "garment/patterns.h"
 
 #include "base/field_parser.h"
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -201,4 +201,4 @@ bool runPatternClick(std::int16_t* plane, int x, int y, std::string_view definit
     return true;
 }
 
-} // namespace editor
+} // namespace garment

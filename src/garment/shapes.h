@@ -3,12 +3,12 @@
 // arcs) and into pairs of curves cut where they meet.
 #pragma once
 
-#include "editor/stroke.h"
+#include "garment/stroke.h"
 
 #include <string_view>
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 constexpr int kFirstShapeText = 131; // string of shape k is 131 + k
 constexpr int kShapeCount = 60;
@@ -22,4 +22,4 @@ constexpr int kShapeCount = 60;
 std::vector<Stroke> runShape(std::string_view outline, raster::Point s, raster::Point f, bool final,
                              int& groupCounter);
 
-} // namespace editor
+} // namespace garment

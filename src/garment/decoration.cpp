@@ -1,13 +1,13 @@
 // The decoration-line interpreter: one pass over the program text with a pen, a
 // cursor and a progress along the drag line, plus the editor's random generator.
 // Runs are bounded so that a damaged program can neither hang nor flood the lists.
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -196,4 +196,4 @@ bool endDecorationDrag(DecorationState& st, std::uint32_t clock)
     return true;
 }
 
-} // namespace editor
+} // namespace garment

@@ -2,15 +2,15 @@
 // Catmull-Rom segment (knot spacing the square root of the chord length, which keeps
 // the curve from looping or overshooting at sharp turns); the ends of an open list
 // get mirrored neighbours. Samples are rounded to pixels and joined by the line rule.
-#include "editor/curve.h"
+#include "garment/curve.h"
 
-#include "editor/path.h"
+#include "garment/path.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -107,4 +107,4 @@ void traceCurve(const Point* points, int count, std::vector<Point>& out)
     }
 }
 
-} // namespace editor
+} // namespace garment

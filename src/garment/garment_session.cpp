@@ -1,18 +1,17 @@
 // The working copy set up for the editor, for previews and for the try-on: loading
 // templates and base pictures, the faint lower garment, storing, and the three steps
 // of the try-on preparation.
-#include "editor/garment_session.h"
+#include "garment/garment_session.h"
 
-#include "app/shell.h"
-#include "editor/path.h"
-#include "editor/render.h"
-#include "editor/template_shape.h"
+#include "garment/path.h"
+#include "garment/render.h"
+#include "garment/template_shape.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -128,14 +127,6 @@ SessionResult startEditing(Workspace& w, const GarmentStore& store, const std::f
     return SessionResult::Done;
 }
 
-SessionResult startEditing(Program& p, Workspace& w, const GarmentStore& store,
-                           const std::filesystem::path& dataDir, int n)
-{
-    SessionResult r = startEditing(w, store, dataDir, n);
-    if (r == SessionResult::NoMemory || r == SessionResult::BadData)
-        app::postMessage(p, 7);
-    return r;
-}
 
 void storeWorkingGarment(GarmentStore& store, const Workspace& w)
 {
@@ -314,13 +305,5 @@ SessionResult prepareTryOn(Workspace& w, const GarmentStore& store, const std::f
     return room ? SessionResult::Done : SessionResult::SeamLinesCut;
 }
 
-SessionResult prepareTryOn(Program& p, Workspace& w, const GarmentStore& store,
-                           const std::filesystem::path& dataDir, int n)
-{
-    SessionResult r = prepareTryOn(w, store, dataDir, n);
-    if (r == SessionResult::SeamLinesCut)
-        app::postMessage(p, 3);
-    return r;
-}
 
-} // namespace editor
+} // namespace garment

@@ -1,17 +1,17 @@
 // Scaling a shape outline into the dragged box and cutting curve pairs at their meeting
 // point. Coordinates are percentages; values from 1000 add the inset and values from
 // 2000 subtract it, so 1000 and 2100 are the inset edges of the box.
-#include "editor/shapes.h"
+#include "garment/shapes.h"
 
 #include "base/field_parser.h"
-#include "editor/decoration.h"
+#include "garment/decoration.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::vector<Stroke> runShape(std::string_view outline, raster::Point s, raster::
     return out;
 }
 
-} // namespace editor
+} // namespace garment

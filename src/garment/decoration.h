@@ -3,13 +3,13 @@
 // generator, which the language seeds per drag so that previews do not flicker.
 #pragma once
 
-#include "editor/stroke.h"
+#include "garment/stroke.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 constexpr int kFirstDecorationText = 51; // string of decoration k is 51 + k
 constexpr int kDecorationCount = 80;
@@ -48,4 +48,4 @@ std::vector<Stroke> runDecoration(std::string_view program, raster::Point s, ras
 // from the clock, so that the next drag looks different. True when that happened.
 bool endDecorationDrag(DecorationState& st, std::uint32_t clock);
 
-} // namespace editor
+} // namespace garment

@@ -3,14 +3,14 @@
 // pictures ("bdNN.dat") into the two stage pictures.
 #pragma once
 
-#include "editor/garment.h"
+#include "garment/garment.h"
 #include "raster/bmp.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 
-namespace editor {
+namespace garment {
 
 constexpr int kTemplateSeedX = 344; // the fill that marks the inside of the outline starts here
 constexpr int kTemplateSeedY = 229;
@@ -55,4 +55,4 @@ raster::BmpError loadBasePictures(const std::filesystem::path& file, Pictures& p
 // template plane.
 TemplateError loadTemplatePlane(Workspace& w, const std::filesystem::path& dataDir, int shape);
 
-} // namespace editor
+} // namespace garment

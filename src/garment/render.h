@@ -3,12 +3,10 @@
 // the composed picture with its half-size views and seam markers.
 #pragma once
 
-#include "editor/garment.h"
+#include "garment/garment.h"
 #include "material/region_fill.h"
 
-struct Program;
-
-namespace editor {
+namespace garment {
 
 constexpr raster::Colour kLineColour = raster::rgb(0, 0, 0);
 constexpr raster::Colour kSeamMarkerColour = raster::rgb(0, 128, 255);
@@ -34,8 +32,6 @@ material::FillResult renderFillElement(Workspace& w, int face, const Element& e,
 AppendResult appendElement(Workspace& w, int list, const Element& e);
 // The same at position i (1..count + 1) of a drawing list.
 AppendResult insertDrawingElement(Workspace& w, int face, int i, const Element& e);
-// Posts the message of a refused append: 404 for a full list, 406 for an overflowing fill.
-void reportAppend(Program& p, AppendResult r);
 
 // Template plane into both region planes, endpoint planes cleared, the drawing lists
 // rendered, and at stage 1 the fill lists too (each in list order). No pictures.
@@ -62,4 +58,4 @@ void drawSeamMarkers(Workspace& w, int face);
 // back from the drawing-stage picture and the markers are drawn again.
 void refreshSeamMarkers(Workspace& w, int face);
 
-} // namespace editor
+} // namespace garment

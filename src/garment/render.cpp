@@ -1,10 +1,9 @@
 // Rendering elements into the planes, appending, re-rendering from the lists, and
 // composing the picture the editor shows (drawn pixels black, fills in their
 // materials, half-size views from 2 x 2 blocks, star markers on the seams).
-#include "editor/render.h"
+#include "garment/render.h"
 
-#include "app/shell.h"
-#include "editor/path.h"
+#include "garment/path.h"
 #include "material/material_render.h"
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -197,13 +196,6 @@ AppendResult insertDrawingElement(Workspace& w, int face, int i, const Element& 
     return r;
 }
 
-void reportAppend(Program& p, AppendResult r)
-{
-    if (r == AppendResult::Full)
-        app::postMessage(p, 4);
-    else if (r == AppendResult::Overflow)
-        app::postMessage(p, 6);
-}
 
 void renderPlanes(Workspace& w, int stage)
 {
@@ -316,4 +308,4 @@ void refreshSeamMarkers(Workspace& w, int face)
     drawSeamMarkers(w, face);
 }
 
-} // namespace editor
+} // namespace garment

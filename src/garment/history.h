@@ -3,13 +3,13 @@
 // drawing, with the stage and face of the moment it was taken. No rendering here.
 #pragma once
 
-#include "editor/garment.h"
+#include "garment/garment.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
-namespace editor {
+namespace garment {
 
 constexpr int kHistorySlots = 16;
 
@@ -66,4 +66,4 @@ HistoryMove redoStep(History& h, Workspace& w);
 // The flags of step k (0..count - 1); 0 for any other k.
 std::int16_t stepFlags(const History& h, int k);
 
-} // namespace editor
+} // namespace garment

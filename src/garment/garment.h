@@ -3,7 +3,7 @@
 // copy, and the store of finished garments with its existence mask.
 #pragma once
 
-#include "editor/stroke.h"
+#include "garment/stroke.h"
 #include "material/material.h"
 #include "material/region_fill.h"
 #include "raster/surface.h"
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 // ---- Base garments and template shapes ----
 
@@ -249,4 +249,4 @@ void deleteAllGarments(GarmentStore& s, const material::MaterialTable& defaults)
 // choice has no target.
 bool moveGarment(GarmentStore& s, int source, int choice, const material::MaterialTable& defaults);
 
-} // namespace editor
+} // namespace garment

@@ -1,10 +1,10 @@
 // Template files and base pictures: parsing and checking, the template plane (outline,
 // forced fill of the inside, reserved rectangles) and the cutting of a base picture
 // into the two stage pictures.
-#include "editor/template_shape.h"
+#include "garment/template_shape.h"
 
 #include "base/field_parser.h"
-#include "editor/path.h"
+#include "garment/path.h"
 #include "material/region_fill.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -213,4 +213,4 @@ TemplateError loadTemplatePlane(Workspace& w, const std::filesystem::path& dataD
     return e;
 }
 
-} // namespace editor
+} // namespace garment

@@ -3,12 +3,12 @@
 // that belongs to it (its piece).
 #pragma once
 
-#include "editor/garment.h"
-#include "editor/stroke.h"
+#include "garment/garment.h"
+#include "garment/stroke.h"
 
 #include <vector>
 
-namespace editor {
+namespace garment {
 
 // Where a piece lies on its element's path: indices from..to, running past the end
 // of the path and on from its start when wraps is set (pieces of cut ellipses).
@@ -43,4 +43,4 @@ inline int pieceIndex(const PieceSpan& s, int k, int pathLength)
 // The piece's pixels in path order (path is scratch and receives the whole path).
 void tracePiece(const Element& e, std::vector<raster::Point>& path, std::vector<raster::Point>& piece);
 
-} // namespace editor
+} // namespace garment

@@ -1,12 +1,12 @@
 // The garment model's tables and plain operations: base garments, element lists,
 // bounds-checked plane and picture access, and the garment store.
-#include "editor/garment.h"
+#include "garment/garment.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-namespace editor {
+namespace garment {
 
 namespace {
 
@@ -227,4 +227,4 @@ bool moveGarment(GarmentStore& s, int source, int choice, const material::Materi
     return true;
 }
 
-} // namespace editor
+} // namespace garment

@@ -1,0 +1,37 @@
+// The editor's messages for the garment model's results.
+#include "editor/garment_messages.h"
+
+#include "app/shell.h"
+
+namespace editor {
+
+using garment::AppendResult;
+using garment::SessionResult;
+
+void reportAppend(Program& p, AppendResult r)
+{
+    if (r == AppendResult::Full)
+        app::postMessage(p, 4);
+    else if (r == AppendResult::Overflow)
+        app::postMessage(p, 6);
+}
+
+SessionResult startEditing(Program& p, garment::Workspace& w, const garment::GarmentStore& store,
+                           const std::filesystem::path& dataDir, int n)
+{
+    SessionResult r = garment::startEditing(w, store, dataDir, n);
+    if (r == SessionResult::NoMemory || r == SessionResult::BadData)
+        app::postMessage(p, 7);
+    return r;
+}
+
+SessionResult prepareTryOn(Program& p, garment::Workspace& w, const garment::GarmentStore& store,
+                           const std::filesystem::path& dataDir, int n)
+{
+    SessionResult r = garment::prepareTryOn(w, store, dataDir, n);
+    if (r == SessionResult::SeamLinesCut)
+        app::postMessage(p, 3);
+    return r;
+}
+
+} // namespace editor
