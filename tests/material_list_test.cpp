@@ -1,6 +1,7 @@
 // The material list and its files: lines read back exactly, malformed lines and
 // out-of-range values on the way in, equality, sort and search orders, the capacity,
 // the cursor through edits, a failed save, and the shipped default table and list.
+#include "base/atomic_file.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "material/texture_store.h"
@@ -225,9 +226,15 @@ TEST(MaterialFile, FailedSaveIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(material::saveMaterialList(file, numbered(2)));
     std::string before = readFile(file);
     EXPECT_FALSE(material::saveMaterialList(t.path / "missing" / "tt_l.dat", numbered(3)));
-    std::filesystem::create_directory(t.path / "tt_l.dat.tmp"); // the temporary file cannot be made
+    // The temporary file cannot be made: every name the writer will try is taken.
+    base::seedTemporaryNames(7);
+    std::vector<std::filesystem::path> taken;
+    for (int i = 0; i < base::kTemporaryAttempts; ++i)
+        std::filesystem::create_directory(taken.emplace_back(t.path / base::nextTemporaryName()));
+    base::seedTemporaryNames(7);
     EXPECT_FALSE(material::saveMaterialList(file, numbered(5)));
-    std::filesystem::remove(t.path / "tt_l.dat.tmp");
+    for (const auto& name : taken)
+        std::filesystem::remove(name);
     std::filesystem::create_directories(t.path / "folder" / "tt_l.dat" / "inside"); // nor renamed into place
     EXPECT_FALSE(material::saveMaterialList(t.path / "folder" / "tt_l.dat", numbered(5)));
     EXPECT_TRUE(std::filesystem::is_directory(t.path / "folder" / "tt_l.dat" / "inside"));

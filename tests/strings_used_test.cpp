@@ -32,6 +32,7 @@ const Range kUsed[] = {
     {335, 342, "questions and notices"},
     {401, 447, "errors"},
     {449, 472, "errors"},
+    {473, 474, "start-up refusals: user folder in use, open to others"},
     {481, 492, "text-entry prompts"},
     {1002, 1002, "OK"},
     {1005, 1005, "Cancel"},

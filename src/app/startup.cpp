@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "app/music.h"
 #include "app/program.h"
+#include "app/user_folder.h"
 #include "material/material_files.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
@@ -47,7 +48,8 @@ std::filesystem::path findUserFolder(const Options& o, const std::filesystem::pa
     std::filesystem::path beside = program / "user";
     if (platform::folderWritable(beside))
         return beside;
-    return platform::dataHome() / "qx" / "user";
+    std::filesystem::path home = platform::dataHome();
+    return home.empty() ? home : home / "qx" / "user"; // empty: no place of the user's own
 }
 
 bool makeUserFolders(Folders& f)
@@ -134,6 +136,8 @@ bool startUp(Program& p, const Options& o, std::string& error)
         error = "cannot write the trace file " + o.traceFile;
         return false;
     }
+    if (!claimUserFolder(p, error)) // refuses an unsafe or busy user folder; clears stale temporaries
+        return false;
 
     raster::createSurfaces(p.surfaces);
     if (!raster::createFonts(p.fonts))

@@ -26,7 +26,8 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& o, std::string& error);
 
 // Everything before the first tick. The host must be set in p.host. False when the
-// program cannot run at all (no data folder); the reason is in error.
+// program cannot run at all (no data folder; a user folder that is not safe or is in
+// use by another run); the reason is in error.
 bool startUp(Program& p, const Options& o, std::string& error);
 // The first paint and window placement, after start-up.
 void openWindow(Program& p);

@@ -102,6 +102,9 @@ public:
     virtual void startTextInput(raster::Rect where) = 0;
     virtual void stopTextInput() = 0;
     virtual void beep() = 0;
+    // A notice shown on the desktop before any window exists (a start-up that cannot
+    // go on); the headless host leaves it to the trace and stderr.
+    virtual void showAlert(const std::string& title, const std::string& text) {}
 
     // Audio. Music and effects are files of the data folder; every call is safe
     // without an audio device (it then does nothing and reports false).

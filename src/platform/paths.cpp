@@ -1,11 +1,31 @@
-// Program folder and XDG data home lookups.
+// Program folder and XDG data home lookups, and the checks on a user folder.
 #include "platform/paths.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+constexpr mode_t kFolderMode = 0755; // folders we make: only their owner writes
+
+// Creates the folder and its missing parents, each with kFolderMode.
+bool makeFolders(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec))
+        return true;
+    std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !makeFolders(parent))
+        return false;
+    return ::mkdir(folder.c_str(), kFolderMode) == 0 || (errno == EEXIST && std::filesystem::is_directory(folder, ec));
+}
+
+} // namespace
 
 std::filesystem::path executableFolder()
 {
@@ -22,14 +42,30 @@ std::filesystem::path dataHome()
     if (xdg && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && home[0] ? home : "/tmp") / ".local" / "share";
+    if (!home || !home[0])
+        return {};
+    return std::filesystem::path(home) / ".local" / "share";
 }
 
 bool folderWritable(const std::filesystem::path& folder)
 {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    makeFolders(folder);
     return std::filesystem::is_directory(folder, ec) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+FolderSafety checkPrivateFolder(const std::filesystem::path& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT ? FolderSafety::Missing : FolderSafety::NotFolder;
+    if (!S_ISDIR(st.st_mode))
+        return FolderSafety::NotFolder;
+    if (st.st_uid != ::geteuid())
+        return FolderSafety::NotOurs;
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return FolderSafety::OpenToOthers;
+    return FolderSafety::Private;
 }
 
 } // namespace platform

@@ -124,6 +124,7 @@ public:
             SDL_StopTextInput();
     }
     void beep() override;
+    void showAlert(const std::string& title, const std::string& text) override;
 
     bool openAudio() override;
     void closeAudio() override;
@@ -602,6 +603,12 @@ void SdlHost::beep()
     std::lock_guard<std::mutex> lock(audioMutex_);
     if (audioOpen_ && beep_)
         Mix_PlayChannel(kBeepChannel, beep_, 0);
+}
+
+void SdlHost::showAlert(const std::string& title, const std::string& text)
+{
+    // SDL allows this before SDL_Init and without a window; without a display it fails quietly.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 } // namespace
