@@ -4,6 +4,7 @@
 #include "ui/button_look.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
 #include "ui/layout.h"
 #include "ui/text_field.h"
 #include "ui/value_controls.h"
@@ -11,6 +12,8 @@
 namespace ui {
 
 namespace {
+
+using namespace platform::keys;
 
 constexpr raster::Colour kGrey = raster::rgb(160, 160, 160);
 constexpr int kCaptionFont = 1;
@@ -34,9 +37,9 @@ struct ShortcutName {
     const char* label;
 };
 constexpr ShortcutName kShortcutNames[] = {
-    {8, "BS"},    {9, "TAB"},  {13, "RET"},  {27, "ESC"}, {32, "SP"},  {33, "UP"}, {34, "DOWN"},
-    {37, "←"},    {38, "↑"},   {39, "→"},    {40, "↓"},   {45, "INS"}, {46, "DEL"}, {188, "<"},
-    {190, ">"},
+    {kVkBack, "BS"},       {kVkTab, "TAB"},       {kVkReturn, "RET"},    {kVkEscape, "ESC"},    {kVkSpace, "SP"},
+    {kVkPageUp, "UP"},     {kVkPageDown, "DOWN"}, {kVkLeft, "←"},        {kVkUp, "↑"},          {kVkRight, "→"},
+    {kVkDown, "↓"},        {kVkInsert, "INS"},    {kVkDelete, "DEL"},    {kVkComma, "<"},       {kVkPeriod, ">"},
 };
 
 bool squareFace(const Button& b) { return b.kind == 4 || b.kind == 7 || b.kind == 10; }
@@ -143,8 +146,8 @@ std::string shortcutLabel(int vk)
     for (const ShortcutName& s : kShortcutNames)
         if (s.vk == vk)
             return s.label;
-    if (vk >= 112 && vk <= 123)
-        return "F" + std::to_string(vk - 111);
+    if (vk >= kVkF1 && vk <= kVkF12)
+        return "F" + std::to_string(vk - kVkF1 + 1);
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         return std::string(1, char(vk));
     return "";

@@ -4,6 +4,7 @@
 #include "ui/widget_layer.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
 #include "ui/hints.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -16,8 +17,7 @@ namespace ui {
 
 namespace {
 
-constexpr int kVkTab = 9, kVkEscape = 27, kVkSpace = 32;
-constexpr int kVkLeft = 37, kVkDown = 40;
+using namespace platform::keys;
 constexpr int kShiftBit = 1, kCtrlBit = 2;
 constexpr int kHintTexts = 2000;
 

@@ -4,6 +4,7 @@
 #include "ui/text_field.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
@@ -27,8 +28,7 @@ struct Shown {
     int preeditEnd = 0;
 };
 
-constexpr int kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
-constexpr int kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkRight = 39, kVkDelete = 46;
+using namespace platform::keys;
 constexpr int kShiftBit = 1, kCtrlBit = 2;
 
 constexpr int kFont = 1;
