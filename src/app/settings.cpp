@@ -49,7 +49,9 @@ constexpr Field element(Range range)
 
 // Display flags: 1 full screen, 2 music on, 4 sound effects on.
 constexpr Field kDisplayFlags = {
-    [](const Settings& s) -> long long { return (s.fullscreen ? 1 : 0) | (s.musicOn ? 2 : 0) | (s.soundOn ? 4 : 0); },
+    [](const Settings& s) -> long long {
+        return (s.fullscreen ? 1 : 0) | (s.musicOn ? 2 : 0) | (s.soundOn ? 4 : 0);
+    },
     [](Settings& s, long long v) {
         s.fullscreen = v & 1;
         s.musicOn = v & 2;
