@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "platform/virtual_keys.h"
+#include "ui/button_kinds.h"
 #include "ui/button_look.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"
@@ -68,7 +69,8 @@ void openBox(Program& p, int textNumber, const std::string& text, int type, cons
             ui.answerCodes[i - 1] = 0;
             continue;
         }
-        b.kind = 3; // a text button on the plain face at (0, 0), so that the answer's caption shows
+        // A text button on the plain face at (0, 0), so that the answer's caption shows.
+        b.kind = kButtonPartsCaption;
         b.column = b.homeColumn = std::int16_t(answers[i - 1].column);
         b.row = b.homeRow = kAnswerRow;
         b.width = kAnswerWidth;
