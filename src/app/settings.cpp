@@ -6,12 +6,14 @@
 #include "base/atomic_file.h"
 #include "base/field_parser.h"
 
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <span>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 namespace app {
 
