@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,90 @@ TEST(Settings, DamagedFilesAreReadSafely)
         app::SettingsRead r = app::parseSettings(s, d.file);
         EXPECT_EQ(r.corrected, d.corrected);
         EXPECT_EQ(app::formatSettings(s), d.expected);
+    }
+}
+
+const char kDefaultFile[] = "0,0,0,1,255,2047,4095,4095,0,0\n0,0,0,0,0,0\n0,0,0,5,0,3,0,0,0,3,0,1\n"
+                           "0,2,0,1,1,1,31,6,1,0\n0\n-\n星川\nゆう\n星川ゆう\n";
+
+std::vector<std::string> splitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The default file with one value replaced: field `field` (from 0) of line `line` (from 1).
+std::string withValue(int line, int field, const std::string& value)
+{
+    std::vector<std::string> lines = splitAt(kDefaultFile, '\n');
+    std::vector<std::string> fields = splitAt(lines[std::size_t(line - 1)], ',');
+    fields[std::size_t(field)] = value;
+    std::string joined;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        joined += (i ? "," : "") + fields[i];
+    lines[std::size_t(line - 1)] = joined;
+    std::string text;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        text += lines[i] + "\n";
+    return text;
+}
+
+TEST(Settings, EdgeValuesRoundTripOrAreRefused)
+{
+    struct Edge {
+        int line, field;
+        const char* value;
+        bool accepted; // written back as read; otherwise the default stays and the read says so
+    } edges[] = {
+        {1, 0, "-32768", true},     {1, 0, "32767", true},       {1, 0, "32768", false},
+        {1, 7, "-32769", false},    {1, 8, "1000000000", false}, {1, 9, "10000", true},
+        {1, 9, "10001", false},     {1, 9, "-1", false},         {2, 0, "100", true},
+        {2, 5, "100", true},        {2, 5, "101", false},        {2, 3, "-1", false},
+        {3, 0, "11", true},         {3, 0, "12", false},         {3, 1, "7", true},
+        {3, 1, "8", false},         {3, 3, "5", true},           {3, 3, "6", false},
+        {3, 11, "5", true},         {3, 11, "6", false},         {4, 0, "32767", true},
+        {4, 0, "-1", false},        {4, 5, "0", true},           {4, 6, "-1", false},
+        {4, 7, "0", true},          {4, 7, "7", true},           {4, 7, "8", false},
+        {4, 8, "3", true},          {4, 8, "4", false},          {4, 9, "5", true},
+        {4, 9, "6", false},         {5, 0, "-2147483648", true}, {5, 0, "2147483647", true},
+        {5, 0, "2147483648", false}, {5, 0, "-2147483649", false}, {5, 0, "x", false},
+    };
+    for (const Edge& e : edges) {
+        std::string file = withValue(e.line, e.field, e.value);
+        SCOPED_TRACE(file);
+        app::Settings s = defaults();
+        app::SettingsRead r = app::parseSettings(s, file);
+        EXPECT_EQ(r.corrected, !e.accepted);
+        EXPECT_EQ(app::formatSettings(s), e.accepted ? file : std::string(kDefaultFile));
+    }
+}
+
+TEST(Settings, MissingLinesKeepTheirDefaults)
+{
+    const std::string full = "31,-2,5,6,7,8,9,10,4,10000\n1,2,3,4,5,6\n11,7,7,5,7,5,7,7,7,5,5,5\n"
+                             "3,1,1,2,3,4,15,1,3,5\n-123456\n-\n山田\n花子\n山田花子\n";
+    std::vector<std::string> fullLines = splitAt(full, '\n'), defaultLines = splitAt(kDefaultFile, '\n');
+    // The names are read together once the file has the surname: a missing given name
+    // is empty and a missing full name is made from the two.
+    const char* namesKept[] = {"山田\n\n山田\n", "山田\n花子\n山田花子\n", "山田\n花子\n山田花子\n"};
+    for (int kept = 0; kept <= 9; ++kept) {
+        SCOPED_TRACE(kept);
+        std::string file, expected;
+        for (int i = 0; i < 9; ++i) {
+            if (i < kept)
+                file += fullLines[std::size_t(i)] + "\n";
+            if (i < 6)
+                expected += (i < kept ? fullLines : defaultLines)[std::size_t(i)] + "\n";
+        }
+        expected += kept < 7 ? "星川\nゆう\n星川ゆう\n" : namesKept[kept - 7];
+        app::Settings s = defaults();
+        app::SettingsRead r = app::parseSettings(s, file);
+        EXPECT_FALSE(r.corrected);
+        EXPECT_EQ(app::formatSettings(s), expected);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "platform/headless_host.h"
 #include "platform/key_names.h"
+#include "platform/virtual_keys.h"
 #include "raster/bmp.h"
 
 #include <cstdio>
@@ -85,10 +86,10 @@ void mouse(Runner& r, platform::EventKind kind, int x, int y, int button, int cl
 void key(Runner& r, platform::EventKind kind, int vk)
 {
     int mods = r.host.modifierKeys();
-    int bit = vk == 16 ? 1 : vk == 17 ? 2 : 0;
+    int bit = vk == platform::keys::kVkShift ? 1 : vk == platform::keys::kVkControl ? 2 : 0;
     if (bit)
         r.host.setModifierKeys(kind == platform::EventKind::KeyDown ? (mods | bit) : (mods & ~bit));
-    if (vk == 18)
+    if (vk == platform::keys::kVkAlt)
         r.host.setAltDown(kind == platform::EventKind::KeyDown);
     platform::Event e;
     e.kind = kind;

@@ -1,36 +1,181 @@
-// Reading and writing the nine-line settings file. Reading is forgiving: short or
-// missing lines keep their defaults, and every value is checked against its range.
+// Reading and writing the nine-line settings file through one table of its lines and
+// fields. Reading is forgiving: short or missing lines keep their defaults, and every
+// value is checked against its field's range.
 #include "app/settings.h"
 
 #include "base/atomic_file.h"
 #include "base/field_parser.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 namespace app {
 
 namespace {
 
 struct Range {
-    int low, high;
+    long long low, high;
 };
 constexpr Range kAnyInt16{-32768, 32767};
 constexpr Range kNonNegative{0, 32767};
+constexpr Range kAnyInt32{INT32_MIN, INT32_MAX};
 
-// Stores v when it lies in the range; otherwise keeps the old value and notes it.
-void take(std::int16_t& member, long v, Range r, bool& corrected)
+// One number of the file: how it is read from and written to the record, and the range
+// a read value must lie in.
+struct Field {
+    long long (*get)(const Settings&);
+    void (*set)(Settings&, long long);
+    Range range;
+};
+
+template <auto Member>
+constexpr Field member(Range range)
 {
-    if (v < r.low || v > r.high) {
+    using T = std::remove_cvref_t<decltype(std::declval<Settings&>().*Member)>;
+    return {[](const Settings& s) -> long long { return s.*Member; },
+            [](Settings& s, long long v) { s.*Member = T(v); }, range};
+}
+
+template <auto Array, int Index>
+constexpr Field element(Range range)
+{
+    return {[](const Settings& s) -> long long { return (s.*Array)[Index]; },
+            [](Settings& s, long long v) { (s.*Array)[Index] = std::int16_t(v); }, range};
+}
+
+// Display flags: 1 full screen, 2 music on, 4 sound effects on.
+constexpr Field kDisplayFlags = {
+    [](const Settings& s) -> long long {
+        return (s.fullscreen ? 1 : 0) | (s.musicOn ? 2 : 0) | (s.soundOn ? 4 : 0);
+    },
+    [](Settings& s, long long v) {
+        s.fullscreen = v & 1;
+        s.musicOn = v & 2;
+        s.soundOn = v & 4;
+    },
+    {0, 7}};
+
+using S = Settings;
+
+constexpr Field kProgressLine[] = {
+    member<&S::storyMask1>(kAnyInt16),
+    member<&S::storyMask2>(kAnyInt16),
+    member<&S::privateMask1>(kAnyInt16),
+    member<&S::privateMask2>(kAnyInt16),
+    member<&S::makeupMask>(kAnyInt16),
+    member<&S::accessoryMask>(kAnyInt16),
+    member<&S::backgroundMask>(kAnyInt16),
+    member<&S::lightingMask>(kAnyInt16),
+    member<&S::progressFlags>(kAnyInt16),
+    member<&S::points>({0, 10000}),
+};
+static_assert(std::size(kProgressLine) == 10);
+
+constexpr Field kAffectionLine[] = {
+    element<&S::affection, 0>({0, 100}), element<&S::affection, 1>({0, 100}),
+    element<&S::affection, 2>({0, 100}), element<&S::affection, 3>({0, 100}),
+    element<&S::affection, 4>({0, 100}), element<&S::affection, 5>({0, 100}),
+};
+static_assert(std::size(kAffectionLine) == kAffectionCount);
+
+// Theme value i chooses among the entries of its list: 0 to count - 1.
+constexpr Field kThemeLine[] = {
+    element<&S::theme, 0>({0, 11}), element<&S::theme, 1>({0, 7}),  element<&S::theme, 2>({0, 7}),
+    element<&S::theme, 3>({0, 5}),  element<&S::theme, 4>({0, 7}),  element<&S::theme, 5>({0, 5}),
+    element<&S::theme, 6>({0, 7}),  element<&S::theme, 7>({0, 7}),  element<&S::theme, 8>({0, 7}),
+    element<&S::theme, 9>({0, 5}),  element<&S::theme, 10>({0, 5}), element<&S::theme, 11>({0, 5}),
+};
+static_assert(std::size(kThemeLine) == kThemeValueCount);
+
+// The picker settings stand in reverse order.
+constexpr Field kOptionsLine[] = {
+    member<&S::browserFolderKinds>(kNonNegative),
+    member<&S::storySetting1>(kNonNegative),
+    member<&S::storySetting2>(kNonNegative),
+    member<&S::pickerSetting3>(kNonNegative),
+    member<&S::pickerSetting2>(kNonNegative),
+    member<&S::pickerSetting1>(kNonNegative),
+    member<&S::slideshowTransitions>(kNonNegative),
+    kDisplayFlags,
+    member<&S::windowSizeIndex>({0, 3}),
+    member<&S::hintOption>({0, 5}),
+};
+static_assert(std::size(kOptionsLine) == 10);
+
+constexpr Field kBackgroundLine[] = {member<&S::tryOnBackground>(kAnyInt32)};
+
+enum class LineForm : std::uint8_t {
+    Numbers, // comma-separated values (the field parser); an empty line is one value 0
+    Number,  // one signed 32-bit decimal value; an empty line changes nothing
+    Marker,  // written as "-", never read
+    Name,    // a name, cleaned to one line of whole code points
+};
+
+struct SettingsLine {
+    LineForm form;
+    std::span<const Field> fields;         // Numbers and Number lines
+    std::string Settings::*name = nullptr; // Name lines
+};
+
+// The nine lines in file order. A line the file does not have changes nothing, except
+// that the names are read together once the file has the first of them.
+constexpr SettingsLine kLines[] = {
+    {LineForm::Numbers, kProgressLine},
+    {LineForm::Numbers, kAffectionLine},
+    {LineForm::Numbers, kThemeLine},
+    {LineForm::Numbers, kOptionsLine},
+    {LineForm::Number, kBackgroundLine},
+    {LineForm::Marker, {}},
+    {LineForm::Name, {}, &S::surname},
+    {LineForm::Name, {}, &S::givenName},
+    {LineForm::Name, {}, &S::fullName},
+};
+constexpr int kLineCount = int(std::size(kLines));
+constexpr int firstNameLine()
+{
+    int i = 0;
+    while (kLines[i].form != LineForm::Name)
+        ++i;
+    return i;
+}
+constexpr int kFirstNameLine = firstNameLine();
+
+// Stores v when it lies in the field's range; otherwise keeps the old value and notes it.
+void take(Settings& s, const Field& f, long long v, bool& corrected)
+{
+    if (v < f.range.low || v > f.range.high) {
         corrected = true;
         return;
     }
-    member = std::int16_t(v);
+    f.set(s, v);
 }
 
-// Theme value i chooses among this many entries.
-constexpr int kThemeChoices[kThemeValueCount] = {12, 8, 8, 6, 8, 6, 8, 8, 8, 6, 6, 6};
+void readNumbers(Settings& s, std::span<const Field> fields, const std::string& line, bool& corrected)
+{
+    base::Fields f = base::parseFields(line, ',', int(fields.size()));
+    for (int i = 0; i < f.count; ++i)
+        take(s, fields[std::size_t(i)], f.value[i], corrected);
+    if (f.extra)
+        corrected = true;
+}
+
+void readNumber(Settings& s, const Field& field, const std::string& line, bool& corrected)
+{
+    if (line.empty())
+        return;
+    char* end = nullptr;
+    long long v = std::strtoll(line.c_str(), &end, 10);
+    if (end == line.c_str())
+        corrected = true;
+    else
+        take(s, field, v, corrected);
+}
 
 std::string stripLineEnd(std::string line)
 {
@@ -80,73 +225,32 @@ SettingsRead parseSettings(Settings& s, const std::string& text)
     SettingsRead r;
     r.found = true;
     std::istringstream in(text);
-    std::string lines[9];
-    int present = 0; // lines the file has; a missing line leaves its values alone
-    while (present < 9 && std::getline(in, lines[present])) {
+    std::string lines[kLineCount];
+    int present = 0; // lines the file has
+    while (present < kLineCount && std::getline(in, lines[present])) {
         lines[present] = stripLineEnd(lines[present]);
         ++present;
     }
-    bool& bad = r.corrected;
-    base::Fields f;
-
-    // Line 1: masks, progress flags, points. An empty line yields one field 0.
-    if (present >= 1)
-        f = base::parseFields(lines[0], ',', 10);
-    std::int16_t* line1[10] = {&s.storyMask1,    &s.storyMask2,     &s.privateMask1, &s.privateMask2,
-                               &s.makeupMask,    &s.accessoryMask,  &s.backgroundMask, &s.lightingMask,
-                               &s.progressFlags, &s.points};
-    for (int i = 0; i < f.count; ++i)
-        take(*line1[i], f.value[i], i == 9 ? Range{0, 10000} : kAnyInt16, bad);
-    if (f.extra)
-        bad = true;
-
-    f = present >= 2 ? base::parseFields(lines[1], ',', kAffectionCount) : base::Fields{};
-    for (int i = 0; i < f.count; ++i)
-        take(s.affection[i], f.value[i], {0, 100}, bad);
-    if (f.extra)
-        bad = true;
-
-    f = present >= 3 ? base::parseFields(lines[2], ',', kThemeValueCount) : base::Fields{};
-    for (int i = 0; i < f.count; ++i)
-        take(s.theme[i], f.value[i], {0, kThemeChoices[i] - 1}, bad);
-    if (f.extra)
-        bad = true;
-
-    // Line 4: the options; display flags are unpacked into their three settings.
-    f = present >= 4 ? base::parseFields(lines[3], ',', 10) : base::Fields{};
-    std::int16_t displayFlags = std::int16_t((s.fullscreen ? 1 : 0) | (s.musicOn ? 2 : 0) | (s.soundOn ? 4 : 0));
-    std::int16_t* line4[10] = {&s.browserFolderKinds, &s.storySetting1,  &s.storySetting2, &s.pickerSetting3,
-                               &s.pickerSetting2,     &s.pickerSetting1, &s.slideshowTransitions, &displayFlags,
-                               &s.windowSizeIndex,    &s.hintOption};
-    const Range line4Ranges[10] = {kNonNegative, kNonNegative, kNonNegative, kNonNegative, kNonNegative,
-                                   kNonNegative, kNonNegative, {0, 7},       {0, 3},       {0, 5}};
-    for (int i = 0; i < f.count; ++i)
-        take(*line4[i], f.value[i], line4Ranges[i], bad);
-    if (f.extra)
-        bad = true;
-    s.fullscreen = displayFlags & 1;
-    s.musicOn = displayFlags & 2;
-    s.soundOn = displayFlags & 4;
-
-    // Line 5: a signed 32-bit colour word.
-    if (present >= 5 && !lines[4].empty()) {
-        char* end = nullptr;
-        long long v = std::strtoll(lines[4].c_str(), &end, 10);
-        if (end == lines[4].c_str() || v < INT32_MIN || v > INT32_MAX)
-            bad = true;
-        else
-            s.tryOnBackground = std::int32_t(v);
+    for (int i = 0; i < kLineCount; ++i) {
+        const SettingsLine& l = kLines[i];
+        switch (l.form) {
+        case LineForm::Numbers:
+            if (i < present)
+                readNumbers(s, l.fields, lines[i], r.corrected);
+            break;
+        case LineForm::Number:
+            if (i < present)
+                readNumber(s, l.fields[0], lines[i], r.corrected);
+            break;
+        case LineForm::Marker: break;
+        case LineForm::Name:
+            if (kFirstNameLine < present)
+                s.*l.name = cleanName(lines[i]);
+            break;
+        }
     }
-
-    // Line 6 is a marker; lines 7 to 9 are the names. A file that stops early keeps
-    // the default names.
-    if (present >= 7) {
-        s.surname = cleanName(lines[6]);
-        s.givenName = cleanName(lines[7]);
-        s.fullName = cleanName(lines[8]);
-        if (s.fullName.empty())
-            s.fullName = cleanName(s.surname + s.givenName);
-    }
+    if (kFirstNameLine < present && s.fullName.empty())
+        s.fullName = cleanName(s.surname + s.givenName);
     return r;
 }
 
@@ -167,29 +271,19 @@ SettingsRead readSettings(Settings& s, const std::filesystem::path& file)
 
 std::string formatSettings(const Settings& s)
 {
-    char buf[512];
     std::string out;
-    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", s.storyMask1, s.storyMask2, s.privateMask1,
-                  s.privateMask2, s.makeupMask, s.accessoryMask, s.backgroundMask, s.lightingMask, s.progressFlags,
-                  s.points);
-    out += buf;
-    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d,%d\n", s.affection[0], s.affection[1], s.affection[2],
-                  s.affection[3], s.affection[4], s.affection[5]);
-    out += buf;
-    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", s.theme[0], s.theme[1], s.theme[2],
-                  s.theme[3], s.theme[4], s.theme[5], s.theme[6], s.theme[7], s.theme[8], s.theme[9], s.theme[10],
-                  s.theme[11]);
-    out += buf;
-    int displayFlags = (s.fullscreen ? 1 : 0) | (s.musicOn ? 2 : 0) | (s.soundOn ? 4 : 0);
-    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", s.browserFolderKinds, s.storySetting1,
-                  s.storySetting2, s.pickerSetting3, s.pickerSetting2, s.pickerSetting1, s.slideshowTransitions,
-                  displayFlags, s.windowSizeIndex, s.hintOption);
-    out += buf;
-    std::snprintf(buf, sizeof buf, "%ld\n-\n", long(s.tryOnBackground));
-    out += buf;
-    out += cleanName(s.surname) + "\n";
-    out += cleanName(s.givenName) + "\n";
-    out += cleanName(s.fullName) + "\n";
+    for (const SettingsLine& l : kLines) {
+        switch (l.form) {
+        case LineForm::Numbers:
+        case LineForm::Number:
+            for (std::size_t i = 0; i < l.fields.size(); ++i)
+                out += (i ? "," : "") + std::to_string(l.fields[i].get(s));
+            break;
+        case LineForm::Marker: out += "-"; break;
+        case LineForm::Name: out += cleanName(s.*l.name); break;
+        }
+        out += "\n";
+    }
     return out;
 }
 

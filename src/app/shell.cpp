@@ -7,19 +7,14 @@
 #include "app/music.h"
 #include "app/program.h"
 #include "menu/menu_screens.h"
+#include "platform/virtual_keys.h"
 #include "ui/widget_layer.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kVkShift = 16;
-constexpr int kVkControl = 17;
-constexpr int kVkF2 = 113;
-constexpr int kVkF3 = 114;
-constexpr int kVkF4 = 115;
-constexpr int kVkNumpad0 = 96;
-constexpr int kVkNumpad9 = 105;
+using namespace platform::keys;
 
 constexpr platform::Size kClientSizes[4] = {{800, 600}, {1024, 768}, {1152, 864}, {1280, 960}};
 

@@ -11,6 +11,7 @@
 #include "garment/patterns.h"
 #include "garment/shapes.h"
 #include "garment/stroke.h"
+#include "ui/button_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -455,10 +456,10 @@ void composeCard(raster::Surface& dst, int x, int y, const Canvas& c)
 // button's face is not taken from there.
 raster::Rect runtimeFace(const ui::Button& b)
 {
-    if (b.kind < 5 || b.kind > 10 || b.width <= 0 || b.height <= 0)
+    if (!ui::faceOnFaceSurface(b.kind) || b.width <= 0 || b.height <= 0)
         return {};
     int h = 12 * b.height - 12;
-    int w = (b.kind == 7 || b.kind == 10) ? h : 12 * b.width - 12;
+    int w = ui::hasSquareFace(b.kind) ? h : 12 * b.width - 12;
     return {b.faceX, b.faceY, w, h};
 }
 

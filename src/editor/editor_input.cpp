@@ -38,7 +38,7 @@ void fillClickAt(Program& p, raster::Point at, int button)
     reportFill(p, o);
     if (o.added) {
         refreshViews(p);
-        takeEditorStep(p, 0);
+        takeEditorStep(p, garment::kStepCurrentFace);
     }
 }
 

@@ -170,7 +170,7 @@ void switchFace(Program& p)
 {
     garment::Workspace& w = p.garmentWork;
     w.state.face = std::int16_t(otherFace(w));
-    takeEditorStep(p, 0);
+    takeEditorStep(p, garment::kStepCurrentFace);
     if (w.state.stage == 0 && garment::picturesReady(w.pictures))
         garment::refreshSeamMarkers(w, w.state.face);
     drawEditorArea(p);
@@ -216,20 +216,20 @@ void drawingCommand(Program& p, int b)
     int face = w.state.face & 1, other = otherFace(w);
     switch (b) {
     case kEditingToolButton: selectTool(p, p.editorScreen.editingTool); return;
-    case kToMaterials: changeStage(p, 1, false, 2); return;
+    case kToMaterials: changeStage(p, 1, false, garment::kStepBothEmptied); return;
     case kDeleteDrawing:
         if (empty(w, 0) && empty(w, 1))
             return;
         for (int i = 0; i < garment::kListCount; ++i)
             garment::clearList(list(w, i));
-        takeEditorStep(p, 2);
+        takeEditorStep(p, garment::kStepBothEmptied);
         renderAndRefresh(p);
         return;
     case kFlipFace:
         if (empty(w, face))
             return;
         mirrorList(list(w, face));
-        takeEditorStep(p, 0);
+        takeEditorStep(p, garment::kStepCurrentFace);
         renderAndRefresh(p);
         return;
     case kFlipBoth: {
@@ -240,7 +240,9 @@ void drawingCommand(Program& p, int b)
             mirrorList(list(w, face));
         if (theirs)
             mirrorList(list(w, other));
-        takeEditorStep(p, mine && theirs ? 3 : mine ? 0 : 1);
+        takeEditorStep(p, mine && theirs ? garment::kStepBothFaces
+                          : mine          ? garment::kStepCurrentFace
+                                          : garment::kStepOtherFace);
         renderAndRefresh(p);
         return;
     }
@@ -248,7 +250,7 @@ void drawingCommand(Program& p, int b)
         if (empty(w, other))
             return;
         garment::clearList(list(w, other));
-        takeEditorStep(p, 1);
+        takeEditorStep(p, garment::kStepOtherFace);
         renderAndRefresh(p);
         return;
     case kCopyToOtherFace:
@@ -256,7 +258,7 @@ void drawingCommand(Program& p, int b)
             return;
         copyList(list(w, other), list(w, face));
         mirrorList(list(w, other));
-        takeEditorStep(p, 1);
+        takeEditorStep(p, garment::kStepOtherFace);
         renderAndRefresh(p);
         return;
     default: break;
@@ -280,7 +282,7 @@ void fillBothFaces(Program& p)
     FillOutcome theirs = fillExposed(w, 1 - face, slot);
     reportFill(p, theirs);
     if (mine.added || theirs.added)
-        takeEditorStep(p, 3);
+        takeEditorStep(p, garment::kStepBothFaces);
     refreshViews(p);
 }
 
@@ -307,21 +309,21 @@ void materialsCommand(Program& p, int b)
     int selected = w.state.materialSlot, menu = es.menuSlot;
     switch (b) {
     case kComplete: finishEditor(p, true); return;
-    case kBackToDrawing: changeStage(p, 0, false, 0); return;
+    case kBackToDrawing: changeStage(p, 0, false, garment::kStepCurrentFace); return;
     case kDeleteFills:
         if (empty(w, 2) && empty(w, 3))
             return;
         garment::clearList(list(w, 2));
         garment::clearList(list(w, 3));
-        takeEditorStep(p, 2);
+        takeEditorStep(p, garment::kStepBothEmptied);
         renderAndRefresh(p);
         return;
-    case kDeleteEverything: changeStage(p, 0, true, 2); return;
+    case kDeleteEverything: changeStage(p, 0, true, garment::kStepBothEmptied); return;
     case kFillFace: {
         FillOutcome o = fillExposed(w, w.state.face & 1, selected);
         reportFill(p, o);
         if (o.added)
-            takeEditorStep(p, 0);
+            takeEditorStep(p, garment::kStepCurrentFace);
         refreshViews(p);
         return;
     }

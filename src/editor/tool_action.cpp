@@ -78,7 +78,7 @@ void finishEditingTool(Program& p, int tool, Point start, Point end)
         garment::refreshSeamMarkers(w, w.state.face);
     refreshViews(p);
     if (r.changed)
-        takeEditorStep(p, tool == kToolFaceCopy ? 1 : 0);
+        takeEditorStep(p, tool == kToolFaceCopy ? garment::kStepOtherFace : garment::kStepCurrentFace);
 }
 
 void patternClick(Program& p, Point at)
@@ -94,7 +94,7 @@ void patternClick(Program& p, Point at)
                     groupCounter(p), fill, commit);
     refreshViews(p);
     if (appended > 0)
-        takeEditorStep(p, 0);
+        takeEditorStep(p, garment::kStepCurrentFace);
 }
 
 std::vector<garment::Stroke> strokesOf(Program& p, int tool, Point start, Point end, bool final)
@@ -184,7 +184,7 @@ void runToolAction(Program& p, Point current, int button, int modifiers, bool fi
         garment::endDecorationDrag(p.editorScreen.decoration, clock(p));
     refreshViews(p);
     if (appended > 0)
-        takeEditorStep(p, 0);
+        takeEditorStep(p, garment::kStepCurrentFace);
 }
 
 } // namespace editor

@@ -58,22 +58,26 @@ void foldOldest(History& h)
         foldOne(h);
 }
 
-// kind 0 or -1: the current face's list; 1 or -2: the other face's; 2: the current
-// face's list standing for both lists of the stage.
+// The two snapshots of a kStepBothFaces step: the current face's list, then the other's.
+constexpr int kPairFirst = -1;
+constexpr int kPairSecond = -2;
+
+// One snapshot: a step kind other than kStepBothFaces, or one half of a pair.
 void takeOneStep(History& h, const Workspace& w, int kind)
 {
     int face = w.state.face & 1;
     int stage = w.state.stage & 1;
-    int source = (kind == 1 || kind == -2) ? listIndex(1 - face, stage) : listIndex(face, stage);
+    bool fromOther = kind == kStepOtherFace || kind == kPairSecond;
+    int source = fromOther ? listIndex(1 - face, stage) : listIndex(face, stage);
     int flags = kind == kStepBothEmptied ? (1 << listIndex(0, stage)) | (1 << listIndex(1, stage))
                                          : 1 << source;
     if (stage == 1)
         flags |= kHistoryStage;
     if (face == 1)
         flags |= kHistoryFace;
-    if (kind == -1)
+    if (kind == kPairFirst)
         flags |= kHistoryPairFirst;
-    if (kind == -2)
+    if (kind == kPairSecond)
         flags |= kHistoryPairSecond;
 
     h.position = std::clamp(h.position, -1, kHistorySlots - 1);
@@ -133,8 +137,8 @@ void takeHistoryStep(History& h, Workspace& w, int kind)
     if (kind < kStepCurrentFace || kind > kStepBothFaces)
         return;
     if (kind == kStepBothFaces) {
-        takeOneStep(h, w, -1);
-        takeOneStep(h, w, -2);
+        takeOneStep(h, w, kPairFirst);
+        takeOneStep(h, w, kPairSecond);
     } else {
         takeOneStep(h, w, kind);
     }

@@ -24,11 +24,13 @@ constexpr std::int16_t kHistoryFace = 0x20;       // taken with the back face cu
 constexpr std::int16_t kHistoryPairFirst = 0x40;  // first snapshot of a pair
 constexpr std::int16_t kHistoryPairSecond = 0x80; // second snapshot of a pair
 
-// Step kinds.
-constexpr int kStepCurrentFace = 0; // the current face's list of the current stage
-constexpr int kStepOtherFace = 1;   // the other face's list
-constexpr int kStepBothEmptied = 2; // both lists of the stage, just emptied
-constexpr int kStepBothFaces = 3;   // a pair: the current face's list, then the other's
+// Step kinds: which lists of the current stage a step records.
+enum HistoryStep : int {
+    kStepCurrentFace = 0, // the current face's list
+    kStepOtherFace = 1,   // the other face's list
+    kStepBothEmptied = 2, // both lists, just emptied: one snapshot stands for the two
+    kStepBothFaces = 3,   // a pair: the current face's list, then the other's
+};
 
 // Step k is held in slot (ring + k) mod 16; position 0 is the oldest state that can be
 // restored, and everything older is folded into the base.
@@ -49,7 +51,7 @@ struct HistoryMove {
 
 // A zeroed history, or nullptr when memory runs out (the editor then runs without undo).
 std::unique_ptr<History> allocateHistory();
-// Copies the four lists into the base and takes a first step of kind 0, so that
+// Copies the four lists into the base and takes a first kStepCurrentFace step, so that
 // position 0 is the state at entry.
 void startHistory(History& h, Workspace& w);
 // Records the lists named by kind (above; unknown kinds are ignored), discarding the

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
+#include "ui/button_kinds.h"
 #include "ui/layout.h"
 #include "ui/parts_regions.h"
 #include "ui/submenu.h"
@@ -118,7 +119,7 @@ void paintSamples(Program& p, int item)
     int first = firstChoice(p, item), count = ui::themeChoiceCount(item);
     for (int v = 0; v < count; ++v) {
         int b = first + v;
-        if (!isButton(p.ui, b) || p.ui.buttons[b].kind != 7)
+        if (!isButton(p.ui, b) || p.ui.buttons[b].kind != ui::kButtonFaceIcon)
             continue;
         const ui::Button& button = p.ui.buttons[b];
         int size = ui::kCellSize * button.height - ui::kCellSize;

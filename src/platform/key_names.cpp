@@ -2,11 +2,15 @@
 // plus a few common aliases, each with its virtual-key code.
 #include "platform/key_names.h"
 
+#include "platform/virtual_keys.h"
+
 #include <cctype>
 
 namespace platform {
 
 namespace {
+
+using namespace keys;
 
 struct KeyName {
     const char* name; // upper case
@@ -14,13 +18,15 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"BACK", 8},       {"BACKSPACE", 8}, {"TAB", 9},     {"RETURN", 13}, {"ENTER", 13},
-    {"SHIFT", 16},     {"CONTROL", 17},  {"CTRL", 17},   {"MENU", 18},   {"ALT", 18},
-    {"ESCAPE", 27},    {"ESC", 27},      {"SPACE", 32},  {"PRIOR", 33},  {"PGUP", 33},
-    {"NEXT", 34},      {"PGDN", 34},     {"END", 35},    {"HOME", 36},   {"LEFT", 37},
-    {"UP", 38},        {"RIGHT", 39},    {"DOWN", 40},   {"INSERT", 45}, {"DELETE", 46},
-    {"MULTIPLY", 106}, {"ADD", 107},     {"SUBTRACT", 109}, {"DECIMAL", 110}, {"DIVIDE", 111},
-    {"COMMA", 188},    {"MINUS", 189},   {"PERIOD", 190},
+    {"BACK", kVkBack},         {"BACKSPACE", kVkBack},    {"TAB", kVkTab},           {"RETURN", kVkReturn},
+    {"ENTER", kVkReturn},      {"SHIFT", kVkShift},       {"CONTROL", kVkControl},   {"CTRL", kVkControl},
+    {"MENU", kVkAlt},          {"ALT", kVkAlt},           {"ESCAPE", kVkEscape},     {"ESC", kVkEscape},
+    {"SPACE", kVkSpace},       {"PRIOR", kVkPageUp},      {"PGUP", kVkPageUp},       {"NEXT", kVkPageDown},
+    {"PGDN", kVkPageDown},     {"END", kVkEnd},           {"HOME", kVkHome},         {"LEFT", kVkLeft},
+    {"UP", kVkUp},             {"RIGHT", kVkRight},       {"DOWN", kVkDown},         {"INSERT", kVkInsert},
+    {"DELETE", kVkDelete},     {"MULTIPLY", kVkMultiply}, {"ADD", kVkAdd},           {"SUBTRACT", kVkSubtract},
+    {"DECIMAL", kVkDecimal},   {"DIVIDE", kVkDivide},     {"COMMA", kVkComma},       {"MINUS", kVkMinus},
+    {"PERIOD", kVkPeriod},
 };
 
 std::string upperCase(const std::string& s)
@@ -47,10 +53,10 @@ int virtualKeyByName(const std::string& name)
     if (n.size() == 1 && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= '0' && n[0] <= '9')))
         return n[0]; // letters and digits are their own codes
     if (n.size() == 4 && n.compare(0, 3, "NUM") == 0 && n[3] >= '0' && n[3] <= '9')
-        return 96 + (n[3] - '0');
+        return numpadDigit(n[3] - '0');
     if (n.size() >= 2 && n.size() <= 3 && n[0] == 'F' && allDigits(n.substr(1))) {
         int f = std::stoi(n.substr(1));
-        return f >= 1 && f <= 12 ? 111 + f : 0;
+        return f >= 1 && f <= 12 ? functionKey(f) : 0;
     }
     if (n.size() >= 2 && n.size() <= 3 && allDigits(n)) {
         int code = std::stoi(n);

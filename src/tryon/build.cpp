@@ -127,7 +127,7 @@ void executeLayerLine(TryOnBuild& b, const LayerLine& line, const std::filesyste
         drawPackedLayer(t, line.first, layer);
         return;
     }
-    if (line.first == 1)
+    if (line.first == kBlendStrength)
         loadStrengthPicture(strengthPicturePath(folder, line.kind, line.second), b.alphaMap.get());
     raster::Image picture;
     if (raster::readBmpFile(file, picture) != raster::BmpError::None)

@@ -14,8 +14,26 @@ namespace {
 using raster::Colour;
 using raster::rgb;
 
-// The fixed colours of modes 2 to 5.
-constexpr Colour kFixedColours[4] = {rgb(0, 0, 0), rgb(255, 255, 255), rgb(255, 96, 96), rgb(200, 20, 16)};
+// The fixed colours of kBlendBlack to kBlendRed.
+constexpr Colour kFixedColours[kBlendRed - kBlendBlack + 1] = {rgb(0, 0, 0), rgb(255, 255, 255), rgb(255, 96, 96),
+                                                             rgb(200, 20, 16)};
+
+// The drawable modes by what their entries hold: the packed format code, and with it
+// how a source pixel becomes an entry (format 2 and 3 entries are one byte, 4 two, 6 four).
+struct BlendRange {
+    int first, last; // modes, both included
+    int packedCode;
+};
+constexpr BlendRange kBlendRanges[] = {
+    {kBlendOpaque, kBlendOpaque, 0},                 // the layer colour (R, G, B)
+    {kBlendStrength, kBlendStrength, 6},             // the layer colour and the strength
+    {kBlendBlack, kBlendShadeHalf, 2},               // R: a strength or a shade level
+    {kBlendMakeupFirst, kBlendMakeupLast, 3},        // G: the makeup level
+    {kBlendMakeupMixFirst, kBlendMakeupMixLast, 4},  // G: the makeup level, then R: the strength
+    {kBlendFadeFirst, kBlendFadeLast, 0},            // the layer colour (R, G, B)
+};
+
+bool inRange(int mode, int first, int last) { return mode >= first && mode <= last; }
 
 Colour mix(Colour c, int s, Colour v)
 {
@@ -33,61 +51,48 @@ Colour entryColour(const LayerEntry& e) { return rgb(e.b1, e.b2, e.b3); }
 
 } // namespace
 
-bool isDrawableMode(int mode)
-{
-    return (mode >= 0 && mode <= 7) || (mode >= 11 && mode <= 18) || (mode >= 21 && mode <= 28) ||
-        (mode >= 30 && mode <= 39);
-}
+bool isDrawableMode(int mode) { return packedCodeForMode(mode) >= 0; }
 
 LayerEntry sourceEntry(int mode, Colour pixel, std::uint8_t strength)
 {
     const auto r = std::uint8_t(raster::red(pixel)), g = std::uint8_t(raster::green(pixel)),
                b = std::uint8_t(raster::blue(pixel));
-    if (mode == 1)
-        return {r, g, b, strength};
-    if (mode >= 2 && mode <= 7)
-        return {r, 0, 0, 0};
-    if (mode >= 11 && mode <= 18)
-        return {g, 0, 0, 0};
-    if (mode >= 21 && mode <= 28)
-        return {g, r, 0, 0};
-    return {r, g, b, 0};
+    switch (packedCodeForMode(mode)) {
+    case 6: return {r, g, b, strength};
+    case 2: return {r, 0, 0, 0};
+    case 3: return {g, 0, 0, 0};
+    case 4: return {g, r, 0, 0};
+    default: return {r, g, b, 0};
+    }
 }
 
 int packedCodeForMode(int mode)
 {
-    if (!isDrawableMode(mode))
-        return -1;
-    if (mode == 1)
-        return 6;
-    if (mode >= 2 && mode <= 7)
-        return 2;
-    if (mode >= 11 && mode <= 18)
-        return 3;
-    if (mode >= 21 && mode <= 28)
-        return 4;
-    return 0;
+    for (const BlendRange& range : kBlendRanges)
+        if (inRange(mode, range.first, range.last))
+            return range.packedCode;
+    return -1;
 }
 
 Colour blendEntry(int mode, const LayerEntry& e, Colour v, const Colour (*tables)[256])
 {
     switch (mode) {
-    case 0: return entryColour(e);
-    case 1: return mix(entryColour(e), e.b4, v);
-    case 2:
-    case 3:
-    case 4:
-    case 5: return mix(kFixedColours[mode - 2], e.b1, v);
-    case 6: return raster::shadeByLevel(v, e.b1);
-    case 7: return raster::shadeByLevel(v, 128 - e.b1 / 2);
+    case kBlendOpaque: return entryColour(e);
+    case kBlendStrength: return mix(entryColour(e), e.b4, v);
+    case kBlendBlack:
+    case kBlendWhite:
+    case kBlendPink:
+    case kBlendRed: return mix(kFixedColours[mode - kBlendBlack], e.b1, v);
+    case kBlendShade: return raster::shadeByLevel(v, e.b1);
+    case kBlendShadeHalf: return raster::shadeByLevel(v, 128 - e.b1 / 2);
     default: break;
     }
-    if (mode >= 11 && mode <= 18)
-        return tables ? tables[mode - 11][e.b1] : v;
-    if (mode >= 21 && mode <= 28)
-        return tables ? mix(tables[mode - 21][e.b1], e.b2, v) : v;
-    if (mode >= 30 && mode <= 39)
-        return mix(entryColour(e), (mode - 30) * 255 / 10, v);
+    if (inRange(mode, kBlendMakeupFirst, kBlendMakeupLast))
+        return tables ? tables[mode - kBlendMakeupFirst][e.b1] : v;
+    if (inRange(mode, kBlendMakeupMixFirst, kBlendMakeupMixLast))
+        return tables ? mix(tables[mode - kBlendMakeupMixFirst][e.b1], e.b2, v) : v;
+    if (inRange(mode, kBlendFadeFirst, kBlendFadeLast))
+        return mix(entryColour(e), (mode - kBlendFadeFirst) * 255 / 10, v);
     return v;
 }
 
@@ -142,7 +147,7 @@ void drawBackground(Colour* view, const raster::Image& picture)
 {
     ComposeTarget t;
     t.view = view;
-    drawSourceLayer(t, 0, picture, nullptr, 0, 0);
+    drawSourceLayer(t, kBlendOpaque, picture, nullptr, 0, 0);
 }
 
 } // namespace tryon

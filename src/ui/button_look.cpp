@@ -4,6 +4,8 @@
 #include "ui/button_look.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
+#include "ui/button_kinds.h"
 #include "ui/layout.h"
 #include "ui/text_field.h"
 #include "ui/value_controls.h"
@@ -11,6 +13,8 @@
 namespace ui {
 
 namespace {
+
+using namespace platform::keys;
 
 constexpr raster::Colour kGrey = raster::rgb(160, 160, 160);
 constexpr int kCaptionFont = 1;
@@ -34,12 +38,13 @@ struct ShortcutName {
     const char* label;
 };
 constexpr ShortcutName kShortcutNames[] = {
-    {8, "BS"},    {9, "TAB"},  {13, "RET"},  {27, "ESC"}, {32, "SP"},  {33, "UP"}, {34, "DOWN"},
-    {37, "←"},    {38, "↑"},   {39, "→"},    {40, "↓"},   {45, "INS"}, {46, "DEL"}, {188, "<"},
-    {190, ">"},
+    {kVkBack, "BS"},       {kVkTab, "TAB"},       {kVkReturn, "RET"},    {kVkEscape, "ESC"},
+    {kVkSpace, "SP"},      {kVkPageUp, "UP"},     {kVkPageDown, "DOWN"}, {kVkLeft, "←"},
+    {kVkUp, "↑"},          {kVkRight, "→"},       {kVkDown, "↓"},        {kVkInsert, "INS"},
+    {kVkDelete, "DEL"},    {kVkComma, "<"},       {kVkPeriod, ">"},
 };
 
-bool squareFace(const Button& b) { return b.kind == 4 || b.kind == 7 || b.kind == 10; }
+bool squareFace(const Button& b) { return hasSquareFace(b.kind); }
 
 raster::Rect grow(raster::Rect r, int by)
 {
@@ -74,7 +79,7 @@ void drawFrame(raster::Surfaces& s, raster::Rect o, int x0, int k, bool alternat
 void drawFace(Program& p, const Button& b, int n, raster::Rect face)
 {
     raster::Surfaces& s = p.surfaces;
-    if (b.kind == 12) {
+    if (b.kind == kButtonTextField) {
         raster::stretchCopy(s.back, face, s.parts, kFieldStrip);
         return;
     }
@@ -84,7 +89,7 @@ void drawFace(Program& p, const Button& b, int n, raster::Rect face)
         raster::fillRect(s.back, face.x, face.y, face.width, face.height, kGrey);
         return;
     }
-    bool fromParts = b.kind < 5 || (disabled && b.kind <= 7);
+    bool fromParts = faceFromParts(b.kind, disabled);
     const raster::Surface& src = fromParts ? s.parts : s.faces;
     int h = 12 * b.height - 12;
     int w = squareFace(b) ? h : 12 * b.width - 12;
@@ -119,7 +124,7 @@ void drawCaption(Program& p, const Button& b, raster::Rect face, raster::Colour 
 {
     raster::Surface& back = p.surfaces.back;
     int k = b.kind;
-    if (k == 3 || k == 6 || k == 9) {
+    if (hasCentredCaption(k)) {
         std::string text = raster::fitText(p.fonts, b.displayText, kCaptionFont, 12 * b.width - 20, false);
         raster::drawText(p.fonts, back, text, face.x + face.width / 2, face.y + face.height / 2, 5,
                          kCaptionFont, colour);
@@ -129,7 +134,7 @@ void drawCaption(Program& p, const Button& b, raster::Rect face, raster::Colour 
         std::string text = raster::fitText(p.fonts, b.displayText, kCaptionFont, width - 8, false);
         raster::drawText(p.fonts, back, text, left + width / 2, face.y + face.height / 2, 5, kCaptionFont,
                          colour);
-    } else if (k == 12) {
+    } else if (k == kButtonTextField) {
         raster::Colour c = b.disabled != 0 ? kGrey : p.ui.theme.text;
         std::string text = raster::fitText(p.fonts, b.displayText, kCaptionFont, face.width - 12, false);
         raster::drawText(p.fonts, back, text, face.x + 6, face.y + face.height / 2, 4, kCaptionFont, c);
@@ -143,8 +148,8 @@ std::string shortcutLabel(int vk)
     for (const ShortcutName& s : kShortcutNames)
         if (s.vk == vk)
             return s.label;
-    if (vk >= 112 && vk <= 123)
-        return "F" + std::to_string(vk - 111);
+    if (vk >= kVkF1 && vk <= kVkF12)
+        return "F" + std::to_string(vk - kVkF1 + 1);
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         return std::string(1, char(vk));
     return "";
@@ -163,7 +168,7 @@ void drawButton(Program& p, int n, bool highlighted)
                                                                      : 0;
     int x0 = (b.doubleClickKind != 0 ? kDoubleFrameX : kFrameX) + kStateStride * state;
     int k = highlighted ? kHighlightPiece : kPiece;
-    raster::Rect outer = highlighted ? grow(r, b.kind == 11 ? 3 : 6) : r;
+    raster::Rect outer = highlighted ? grow(r, b.kind == kButtonValueControl ? 3 : 6) : r;
     raster::Rect face = {outer.x + k, outer.y + k, outer.width - 2 * k, outer.height - 2 * k};
     drawFrame(p.surfaces, outer, x0, k, b.doubleClickKind != 0, b.submenu != 0, state);
     if (face.width <= 0 || face.height <= 0)
@@ -171,7 +176,7 @@ void drawButton(Program& p, int n, bool highlighted)
     drawFace(p, b, n, face);
     bool disabled = b.disabled != 0;
     drawCaption(p, b, face, disabled ? kGrey : ui.theme.caption);
-    if (b.kind == 11)
+    if (b.kind == kButtonValueControl)
         drawThumbs(p, b);
     if (b.width >= 4 && b.shortcutKey != 0) {
         std::string label = shortcutLabel(b.shortcutKey);

@@ -3,6 +3,7 @@
 #include "ui/hints.h"
 
 #include "app/program.h"
+#include "ui/button_kinds.h"
 #include "ui/layout.h"
 #include "ui/value_controls.h"
 #include "ui/widget_layer.h"
@@ -44,7 +45,8 @@ void advanceTimers(Program& p)
     }
     if (ui.repeatCountdown > 0 && --ui.repeatCountdown == 0) {
         int b = ui.pressed;
-        if (b != 0 && b == ui.hover && !ui.keyboardMode && isButton(ui, b) && ui.buttons[b].kind == 11)
+        if (b != 0 && b == ui.hover && !ui.keyboardMode && isButton(ui, b) &&
+            ui.buttons[b].kind == kButtonValueControl)
             valueControlEvent(p, b, ValueEvent::Repeat, ui.pointerX, ui.pointerY);
     }
 }

@@ -4,6 +4,8 @@
 #include "ui/widget_layer.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
+#include "ui/button_kinds.h"
 #include "ui/hints.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -16,12 +18,14 @@ namespace ui {
 
 namespace {
 
-constexpr int kVkTab = 9, kVkEscape = 27, kVkSpace = 32;
-constexpr int kVkLeft = 37, kVkDown = 40;
+using namespace platform::keys;
 constexpr int kShiftBit = 1, kCtrlBit = 2;
 constexpr int kHintTexts = 2000;
 
-bool isValueControl(const WidgetState& ui, int b) { return isButton(ui, b) && ui.buttons[b].kind == 11; }
+bool isValueControl(const WidgetState& ui, int b)
+{
+    return isButton(ui, b) && ui.buttons[b].kind == kButtonValueControl;
+}
 
 void repaint(Program& p) { app::setRepaint(p, app::kRepaint); }
 
@@ -42,7 +46,7 @@ void primaryAction(Program& p, int b)
     decideSubmenuToggle(p, b);
     ui.lastChosen = std::int16_t(b);
     ui.pendingMenuAction = kMenuCloseAll;
-    if (button.kind == 12)
+    if (button.kind == kButtonTextField)
         startTextEntry(p, b);
     else
         app::postCommand(p, 1, b);
@@ -204,7 +208,7 @@ bool onRightPress(Program& p, int x, int y)
     if (cell <= 0)
         return cell < 0;
     const Button& b = ui.buttons[cell];
-    if (b.kind == 11 && (b.valueKind == 6 || b.valueKind == 8)) {
+    if (b.kind == kButtonValueControl && (b.valueKind == 6 || b.valueKind == 8)) {
         ui.pressed = std::int16_t(cell);
         ui.secondThumb = true;
         valueControlEvent(p, cell, ValueEvent::RightPress, x, y);

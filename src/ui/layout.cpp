@@ -5,6 +5,7 @@
 #include "base/field_parser.h"
 #include "app/program.h"
 #include "raster/picture.h"
+#include "ui/button_kinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -204,7 +205,7 @@ void markChanged(Program& p)
 raster::Rect faceArea(const Button& b)
 {
     int h = 12 * b.height - 12;
-    int w = (b.kind == 4 || b.kind == 7 || b.kind == 10) ? h : 12 * b.width - 12;
+    int w = hasSquareFace(b.kind) ? h : 12 * b.width - 12;
     return {b.faceX, b.faceY, std::max(0, w), std::max(0, h)};
 }
 

@@ -3,6 +3,8 @@
 #include "ui/message_box.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
+#include "ui/button_kinds.h"
 #include "ui/button_look.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"
@@ -18,9 +20,7 @@ constexpr int kErrorTexts = 400;
 constexpr int kReportFaultText = 37;
 constexpr int kOkText = 1002, kCancelText = 1005, kYesText = 1008, kNoText = 1009;
 
-constexpr int kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
-constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
-constexpr int kVkN = 78, kVkY = 89;
+using namespace platform::keys;
 
 // The answer buttons: row 34, 8 x 4 cells.
 constexpr int kAnswerRow = 34, kAnswerWidth = 8, kAnswerHeight = 4;
@@ -69,7 +69,8 @@ void openBox(Program& p, int textNumber, const std::string& text, int type, cons
             ui.answerCodes[i - 1] = 0;
             continue;
         }
-        b.kind = 3; // a text button on the plain face at (0, 0), so that the answer's caption shows
+        // A text button on the plain face at (0, 0), so that the answer's caption shows.
+        b.kind = kButtonPartsCaption;
         b.column = b.homeColumn = std::int16_t(answers[i - 1].column);
         b.row = b.homeRow = kAnswerRow;
         b.width = kAnswerWidth;

@@ -3,6 +3,7 @@
 #include "ui/navigation.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
 #include "ui/layout.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace ui {
 
 namespace {
 
-constexpr int kVkLeft = 37, kVkUp = 38;
+using namespace platform::keys;
 
 // The grid seen along the move: "along" is the column of a move left or right
 // (the row of a move up or down), "across" the other coordinate.
@@ -108,7 +109,7 @@ void navigateByArrow(Program& p, int vk)
     WidgetState& ui = p.ui;
     if (!isButton(ui, ui.focus))
         return;
-    Axis axis{vk == kVkLeft || vk == kVkLeft + 2};
+    Axis axis{vk == kVkLeft || vk == kVkRight};
     int d = (vk == kVkLeft || vk == kVkUp) ? -1 : 1;
     int self = axis.horizontal ? 0 : 1;
     ui.navDirection[self] = std::int8_t(d);

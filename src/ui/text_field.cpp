@@ -4,8 +4,10 @@
 #include "ui/text_field.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
+#include "ui/button_kinds.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/parts_regions.h"
@@ -27,8 +29,7 @@ struct Shown {
     int preeditEnd = 0;
 };
 
-constexpr int kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
-constexpr int kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkRight = 39, kVkDelete = 46;
+using namespace platform::keys;
 constexpr int kShiftBit = 1, kCtrlBit = 2;
 
 constexpr int kFont = 1;
@@ -559,7 +560,7 @@ int activeTextField(Program& p)
     if (t.field == 0)
         return 0;
     const WidgetState& ui = p.ui;
-    if (t.layout != ui.layoutNumber || !isButton(ui, t.field) || ui.buttons[t.field].kind != 12) {
+    if (t.layout != ui.layoutNumber || !isButton(ui, t.field) || ui.buttons[t.field].kind != kButtonTextField) {
         endEntry(p); // the screen changed under the entry: nothing is taken
         return 0;
     }
@@ -569,7 +570,7 @@ int activeTextField(Program& p)
 void startTextEntry(Program& p, int b)
 {
     WidgetState& ui = p.ui;
-    if (!isButton(ui, b) || ui.buttons[b].kind != 12)
+    if (!isButton(ui, b) || ui.buttons[b].kind != kButtonTextField)
         return;
     const Button& button = ui.buttons[b];
     bool inputShown = p.textEntry.inputShown;

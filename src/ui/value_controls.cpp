@@ -3,6 +3,7 @@
 #include "ui/value_controls.h"
 
 #include "app/program.h"
+#include "platform/virtual_keys.h"
 #include "ui/layout.h"
 #include "ui/submenu.h"
 
@@ -16,7 +17,7 @@ constexpr int kRepeatAfterPress = 8;  // ticks before the first repeat
 constexpr int kRepeatAfterRepeat = 2; // ticks between repeats
 constexpr int kMinThumbLength = 6;
 
-constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
+using namespace platform::keys;
 
 // a x num / den, or 0 when there is nothing to divide by.
 int scaled(int a, int num, int den) { return den > 0 ? a * num / den : 0; }
