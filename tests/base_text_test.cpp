@@ -1,0 +1,96 @@
+// The shared text routines of src/base: the UTF-8 decoder and encoder.
+#include "base/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using base::Utf8Rule;
+
+TEST(Utf8, DecodesOneCharacterOrTakesTheMalformedPrefix)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Utf8Rule rule;
+        char32_t codePoint;
+        int length;
+        bool valid;
+    } cases[] = {
+        {"ASCII", "A", Utf8Rule::Strict, U'A', 1, true},
+        {"NUL", std::string(1, '\0'), Utf8Rule::Strict, 0, 1, true},
+        {"two bytes", "\xC3\xA9", Utf8Rule::Strict, 0xE9, 2, true},
+        {"smallest two bytes", "\xC2\x80", Utf8Rule::Strict, 0x80, 2, true},
+        {"three bytes", "\xE3\x81\x82", Utf8Rule::Strict, 0x3042, 3, true},
+        {"largest three bytes", "\xEF\xBF\xBF", Utf8Rule::Strict, 0xFFFF, 3, true},
+        {"four bytes", "\xF0\x9F\x98\x80", Utf8Rule::Strict, 0x1F600, 4, true},
+        {"largest character", "\xF4\x8F\xBF\xBF", Utf8Rule::Strict, 0x10FFFF, 4, true},
+        {"only the first character", "ab", Utf8Rule::Strict, U'a', 1, true},
+        {"stray continuation", "\x80z", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"last continuation value", "\xBF", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"overlong two bytes", "\xC0\xAF", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"overlong C1", "\xC1\xBF", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"overlong three bytes", "\xE0\x80\xAF", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"high surrogate", "\xED\xA0\x80", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"low surrogate", "\xED\xBF\xBF", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"last before surrogates", "\xED\x9F\xBF", Utf8Rule::Strict, 0xD7FF, 3, true},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"lead F5", "\xF5\x80\x80\x80", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"lead FF", "\xFF", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"cut after the lead", "\xE3", Utf8Rule::Strict, 0xFFFD, 1, false},
+        {"cut after two bytes", "\xE3\x81", Utf8Rule::Strict, 0xFFFD, 2, false},
+        {"cut four bytes", "\xF0\x9F\x98", Utf8Rule::Strict, 0xFFFD, 3, false},
+        {"ASCII where a continuation belongs", "\xE3\x81z", Utf8Rule::Strict, 0xFFFD, 2, false},
+        {"a new lead where a continuation belongs", "\xC3\xC3\xA9", Utf8Rule::Strict, 0xFFFD, 1, false},
+        // The shape rule passes any lead with its continuation bytes.
+        {"shape: overlong", "\xC0\x80", Utf8Rule::Shape, 0, 2, true},
+        {"shape: surrogate", "\xED\xA0\x80", Utf8Rule::Shape, 0xD800, 3, true},
+        {"shape: lead F7", "\xF7\xBF\xBF\xBF", Utf8Rule::Shape, 0x1FFFFF, 4, true},
+        {"shape: stray continuation", "\x80", Utf8Rule::Shape, 0xFFFD, 1, false},
+        {"shape: lead F8", "\xF8\x80\x80\x80\x80", Utf8Rule::Shape, 0xFFFD, 1, false},
+        {"shape: cut", "\xE3\x81", Utf8Rule::Shape, 0xFFFD, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base::Utf8Char u = base::decodeUtf8At(c.bytes, 0, c.rule);
+        EXPECT_EQ(u.codePoint, c.codePoint);
+        EXPECT_EQ(u.length, c.length);
+        EXPECT_EQ(u.valid, c.valid);
+    }
+    // Decoding from inside a text.
+    base::Utf8Char u = base::decodeUtf8At("a\xE3\x81\x82", 1);
+    EXPECT_EQ(u.codePoint, 0x3042u);
+    EXPECT_EQ(u.length, 3);
+}
+
+TEST(Utf8, WholeTextsDropMalformedBytesAndRoundTrip)
+{
+    EXPECT_EQ(base::decodeUtf8(""), U"");
+    EXPECT_EQ(base::decodeUtf8("a\x80" "b\xE3\x81" "c\xC0\xAF" "d"), U"abcd");
+    EXPECT_EQ(base::decodeUtf8("\xF0\x9F\x98\x80\xED\xA0\x80x"), U"\U0001F600x");
+    const std::u32string all = U"A\u00E9\u3042\U0001F600\U0010FFFF";
+    const std::string bytes = base::encodeUtf8(all);
+    EXPECT_EQ(bytes, "A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(base::decodeUtf8(bytes), all);
+    EXPECT_EQ(base::utf8Length(all), bytes.size());
+    const struct {
+        char32_t c;
+        std::size_t bytes;
+    } lengths[] = {{0x7F, 1}, {0x80, 2}, {0x7FF, 2}, {0x800, 3}, {0xFFFF, 3}, {0x10000, 4}};
+    for (const auto& l : lengths)
+        EXPECT_EQ(base::utf8Length(l.c), l.bytes) << std::hex << std::uint32_t(l.c);
+}
+
+TEST(Utf8, BoundariesNeverSplitACharacter)
+{
+    const std::string text = "a\xE3\x81\x82" "b"; // a, U+3042 in bytes 1..3, b
+    const std::size_t expected[] = {0, 1, 1, 1, 4, 5, 5};
+    for (std::size_t n = 0; n < std::size(expected); ++n)
+        EXPECT_EQ(base::utf8Boundary(text, n), expected[n]) << n;
+}
+
+} // namespace
