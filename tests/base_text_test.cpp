@@ -1,10 +1,13 @@
-// The shared text routines of src/base: the UTF-8 decoder and encoder.
+// The shared text routines of src/base: the UTF-8 decoder and encoder, and the
+// whole-number parser beside the field parser.
+#include "base/field_parser.h"
 #include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,69 @@ TEST(Utf8, BoundariesNeverSplitACharacter)
     const std::size_t expected[] = {0, 1, 1, 1, 4, 5, 5};
     for (std::size_t n = 0; n < std::size(expected); ++n)
         EXPECT_EQ(base::utf8Boundary(text, n), expected[n]) << n;
+}
+
+TEST(Integer, WholeNumbersOnlyWithinTheirDigits)
+{
+    using base::Sign;
+    struct Case {
+        const char* text;
+        int maxDigits;
+        Sign sign;
+        bool ok;
+        long value;
+    } cases[] = {
+        {"0", 6, Sign::None, true, 0},
+        {"42", 6, Sign::None, true, 42},
+        {"007", 6, Sign::None, true, 7},
+        {"999999", 6, Sign::None, true, 999999},
+        {"1000000", 6, Sign::None, false, 0}, // too many digits
+        {"0000001", 6, Sign::None, false, 0}, // digits are counted, not the value
+        {"-5", 6, Sign::None, false, 0},
+        {"-5", 6, Sign::Minus, true, -5},
+        {"-0", 6, Sign::Minus, true, 0},
+        {"-999999", 6, Sign::Minus, true, -999999}, // the sign is not a digit
+        {"-1000000", 6, Sign::Minus, false, 0},
+        {"", 6, Sign::Minus, false, 0},
+        {"-", 6, Sign::Minus, false, 0},
+        {"--1", 6, Sign::Minus, false, 0},
+        {"+1", 6, Sign::Minus, false, 0},
+        {"1-", 6, Sign::Minus, false, 0},
+        {" 1", 6, Sign::Minus, false, 0},
+        {"1 ", 6, Sign::Minus, false, 0},
+        {"12a", 6, Sign::Minus, false, 0},
+        {"0x1", 6, Sign::Minus, false, 0},
+        {"999999999", 9, Sign::Minus, true, 999999999},
+        {"-999999999", 9, Sign::Minus, true, -999999999},
+        {"1000000000", 12, Sign::Minus, false, 0}, // never more than nine digits
+        {"99999999999999999999", 20, Sign::Minus, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        long v = 12345;
+        EXPECT_EQ(base::parseInteger(c.text, c.maxDigits, c.sign, v), c.ok);
+        EXPECT_EQ(v, c.ok ? c.value : 12345); // left alone on failure
+        int i = 12345;
+        EXPECT_EQ(base::parseInteger(c.text, c.maxDigits, c.sign, i), c.ok);
+        EXPECT_EQ(i, c.ok ? int(c.value) : 12345);
+    }
+}
+
+TEST(Integer, FieldsSaturateBothWays)
+{
+    const struct {
+        const char* line;
+        std::vector<long> fields;
+    } cases[] = {
+        {"999999999", {999999999}},
+        {"1000000000", {base::kFieldSaturation}},
+        {"99999999999999999999999", {base::kFieldSaturation}},
+        {"-99999999999999999999999", {-base::kFieldSaturation}},
+        {"12x-3,+4,", {-123, 4, 0}},
+        {"abc", {0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::parseFieldList(c.line, ','), c.fields) << c.line;
 }
 
 } // namespace

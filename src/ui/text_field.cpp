@@ -4,6 +4,7 @@
 #include "ui/text_field.h"
 
 #include "app/program.h"
+#include "base/field_parser.h"
 #include "base/utf8.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
@@ -454,20 +455,7 @@ std::u32string selectedText(const LineEdit& e)
 
 bool parseFieldNumber(std::string_view text, int& value)
 {
-    std::size_t i = 0;
-    bool negative = !text.empty() && text[0] == '-';
-    if (negative)
-        i = 1;
-    if (i >= text.size() || text.size() - i > 9)
-        return false;
-    int v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    value = negative ? -v : v;
-    return true;
+    return base::parseInteger(text, 9, base::Sign::Minus, value);
 }
 
 bool acceptedText(const LineEdit& e, const FieldRules& r, std::string& out)
