@@ -1,11 +1,15 @@
-// The shared text routines of src/base: the UTF-8 decoder and encoder, and the
-// whole-number parser beside the field parser.
+// The shared text routines of src/base: the UTF-8 decoder and encoder, the data-line
+// reader and the whole-number parser beside the field parser.
+#include "base/data_lines.h"
 #include "base/field_parser.h"
 #include "base/utf8.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,80 @@ TEST(Utf8, BoundariesNeverSplitACharacter)
     const std::size_t expected[] = {0, 1, 1, 1, 4, 5, 5};
     for (std::size_t n = 0; n < std::size(expected); ++n)
         EXPECT_EQ(base::utf8Boundary(text, n), expected[n]) << n;
+}
+
+struct LineCase {
+    const char* what;
+    std::string text;
+    base::LineRules rules;
+    std::vector<std::pair<int, std::string>> lines; // number and text
+};
+
+TEST(DataLines, SplitsNumbersAndPassesOverCommentsByRule)
+{
+    using base::Comments;
+    const LineCase cases[] = {
+        {"empty text", "", {}, {}},
+        {"one line break", "\n", {}, {{1, ""}}},
+        {"no final line break", "a\nb", {}, {{1, "a"}, {2, "b"}}},
+        {"final line break", "a\nb\n", {}, {{1, "a"}, {2, "b"}}},
+        {"CRLF", "a\r\nb\r\n", {}, {{1, "a"}, {2, "b"}}},
+        {"one CR only is removed", "a\r\r\n", {}, {{1, "a\r"}}},
+        {"CR inside a line stays", "a\rb\n", {}, {{1, "a\rb"}}},
+        {"empty lines kept", "a\n\n\nb", {}, {{1, "a"}, {2, ""}, {3, ""}, {4, "b"}}},
+        {"empty lines skipped", "a\n\r\n\nb", {Comments::None, true}, {{1, "a"}, {4, "b"}}},
+        {"blank is not empty", " \n", {Comments::None, true}, {{1, " "}}},
+        {"hash kept without a comment rule", "#x\n", {}, {{1, "#x"}}},
+        {"whole-line comments", "#c\na#b\n #d\n", {Comments::WholeLine, false}, {{2, "a#b"}, {3, " #d"}}},
+        {"whole-line comment after CRLF", "x\r\n#c\r\ny", {Comments::WholeLine, true}, {{1, "x"}, {3, "y"}}},
+        {"trailing comments", "a # b\n# all\nc#\n", {Comments::Trailing, false},
+         {{1, "a "}, {2, ""}, {3, "c"}}},
+        {"trailing comments, empty skipped", "a # b\n# all\r\n\nc", {Comments::Trailing, true},
+         {{1, "a "}, {4, "c"}}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<int, std::string>> got;
+        for (const base::DataLine& l : base::dataLines(c.text, c.rules))
+            got.emplace_back(l.number, std::string(l.text));
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
+TEST(DataLines, TheReaderCanStopAndGoOn)
+{
+    base::LineReader r{"header\r\n1\n\n2\n"};
+    base::DataLine line;
+    ASSERT_TRUE(base::nextLine(r, line));
+    EXPECT_EQ(line.text, "header");
+    ASSERT_TRUE(base::nextLine(r, line));
+    EXPECT_EQ(line.text, "1");
+    ASSERT_TRUE(base::nextLine(r, line));
+    EXPECT_EQ(line.text, "");
+    EXPECT_EQ(line.number, 3);
+    ASSERT_TRUE(base::nextLine(r, line));
+    EXPECT_EQ(line.text, "2");
+    EXPECT_FALSE(base::nextLine(r, line));
+    EXPECT_FALSE(base::nextLine(r, line));
+    EXPECT_EQ(r.number, 4);
+}
+
+TEST(DataLines, WholeFilesAreReadAsTheyAre)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("qx-base-text-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string bytes("a\r\n\0b\n", 6);
+    std::ofstream(dir / "file.txt", std::ios::binary) << bytes;
+    std::string read = "old";
+    EXPECT_TRUE(base::readTextFile(dir / "file.txt", read));
+    EXPECT_EQ(read, bytes);
+    std::ofstream(dir / "empty.txt", std::ios::binary).flush();
+    EXPECT_TRUE(base::readTextFile(dir / "empty.txt", read));
+    EXPECT_EQ(read, "");
+    read = "old";
+    EXPECT_FALSE(base::readTextFile(dir / "missing.txt", read));
+    EXPECT_EQ(read, "");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Integer, WholeNumbersOnlyWithinTheirDigits)
