@@ -3,6 +3,7 @@
 // (accept, cancel, message 401, clipboard, input-method composition, drawing).
 #include "ui/text_field.h"
 
+#include "base/utf8.h"
 #include "ui/message_box.h"
 #include "ui_fixture.h"
 
@@ -37,7 +38,7 @@ const FieldRules kSigned = rulesOf(0);
 // anchor (where only "|" is written the anchor is there too).
 LineEdit lineOf(const std::string& marked)
 {
-    std::u32string all = ui::decodeUtf8(marked), text;
+    std::u32string all = base::decodeUtf8(marked), text;
     int caret = -1, anchor = -1;
     for (char32_t c : all) {
         if (c == U'|')
@@ -63,7 +64,7 @@ std::string marked(const LineEdit& e)
         if (i < int(e.text.size()))
             out += e.text[std::size_t(i)];
     }
-    return ui::encodeUtf8(out);
+    return base::encodeUtf8(out);
 }
 
 const char* resultName(EditResult r)
@@ -112,7 +113,7 @@ TEST(TextFieldTyping, FollowsTheRulesOfEachKind)
 {
     for (const TypeCase& c : kTypeCases) {
         LineEdit e = lineOf(c.before);
-        EditResult r = ui::typeText(e, *c.rules, ui::decodeUtf8(c.typed));
+        EditResult r = ui::typeText(e, *c.rules, base::decodeUtf8(c.typed));
         EXPECT_EQ(marked(e), c.after) << c.what;
         EXPECT_STREQ(resultName(r), resultName(c.result)) << c.what;
     }
@@ -264,7 +265,7 @@ const AcceptCase kAcceptCases[] = {
 TEST(TextFieldAccept, NumbersInRangeAndFreeTextTrimmed)
 {
     for (const AcceptCase& c : kAcceptCases) {
-        LineEdit e{ui::decodeUtf8(c.text), 0, 0};
+        LineEdit e{base::decodeUtf8(c.text), 0, 0};
         std::string out = "unset";
         bool ok = ui::acceptedText(e, *c.rules, out);
         EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
@@ -289,11 +290,11 @@ TEST(TextFieldRules, LengthsPerKind)
 TEST(TextFieldUtf8, RoundTripAndRejectsMalformedBytes)
 {
     std::string text = "aé山𠮷";
-    EXPECT_EQ(ui::encodeUtf8(ui::decodeUtf8(text)), text);
-    EXPECT_EQ(ui::decodeUtf8(text).size(), 4u);
-    EXPECT_EQ(ui::decodeUtf8("\xc0\xaf" "x"), U"x");       // overlong "/"
-    EXPECT_EQ(ui::decodeUtf8("\xed\xa0\x80" "y"), U"y");   // a surrogate
-    EXPECT_EQ(ui::decodeUtf8("z\xe5\xb1"), U"z");          // cut short
+    EXPECT_EQ(base::encodeUtf8(base::decodeUtf8(text)), text);
+    EXPECT_EQ(base::decodeUtf8(text).size(), 4u);
+    EXPECT_EQ(base::decodeUtf8("\xc0\xaf" "x"), U"x");       // overlong "/"
+    EXPECT_EQ(base::decodeUtf8("\xed\xa0\x80" "y"), U"y");   // a surrogate
+    EXPECT_EQ(base::decodeUtf8("z\xe5\xb1"), U"z");          // cut short
 }
 
 // ---- The entry in a program ------------------------------------------------------------
@@ -359,7 +360,7 @@ struct TextEntryTest : uitest::UiTest {
         app::handleEvent(p, e);
     }
     void type(int vk, int modifiers = 0) { ui::textFieldKey(p, vk, modifiers); }
-    std::string editText() { return ui::encodeUtf8(ui::textEntry(p).edit.text); }
+    std::string editText() { return base::encodeUtf8(ui::textEntry(p).edit.text); }
     int active() { return ui::activeTextField(p); }
     static void fill(raster::Surface& s, raster::Colour c)
     {
@@ -506,7 +507,7 @@ TEST_F(TextEntryTest, CompositionIsShownButNotCommitted)
     text("山");
     compose("だ", 1);
     EXPECT_EQ(editText(), "山");
-    EXPECT_EQ(ui::encodeUtf8(ui::textEntry(p).preedit), "だ");
+    EXPECT_EQ(base::encodeUtf8(ui::textEntry(p).preedit), "だ");
     // Enter belongs to the input method while it composes.
     type(kVkReturn);
     EXPECT_EQ(active(), kFree);
@@ -672,7 +673,7 @@ TEST_F(TextEntryTest, ALongLineScrollsToKeepTheCaretInView)
     ui::TextEntry& t = ui::textEntry(p);
     EXPECT_GT(t.firstVisible, 0);
     int room = 12 * p.ui.buttons[kIdent].width - 20;
-    std::string shown = ui::encodeUtf8(t.edit.text.substr(std::size_t(t.firstVisible)));
+    std::string shown = base::encodeUtf8(t.edit.text.substr(std::size_t(t.firstVisible)));
     EXPECT_LE(raster::textWidth(p.fonts, 1, shown), room);
     type(kVkHome);
     EXPECT_EQ(t.firstVisible, 0);

@@ -4,6 +4,7 @@
 #include "app/frame_loop.h"
 
 #include "app/program.h"
+#include "base/data_lines.h"
 #include "platform/headless_host.h"
 #include "platform/key_names.h"
 #include "platform/virtual_keys.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -267,18 +267,16 @@ int runLine(Runner& r, const std::string& line)
 
 int runScript(Program& p, platform::HeadlessHost& host, const std::string& scriptPath)
 {
-    std::ifstream in(scriptPath);
-    if (!in) {
+    std::string text;
+    if (!base::readTextFile(scriptPath, text)) {
         std::fprintf(stderr, "qx: cannot read the script %s\n", scriptPath.c_str());
         return 2;
     }
     Runner r{p, host, scriptPath};
-    std::string line;
-    while (std::getline(in, line)) {
-        ++r.lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        int status = runLine(r, line);
+    base::LineReader in{text};
+    for (base::DataLine line; base::nextLine(in, line);) {
+        r.lineNo = line.number;
+        int status = runLine(r, std::string(line.text));
         if (status == 3)
             return 0;
         if (status != 0)

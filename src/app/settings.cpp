@@ -5,6 +5,7 @@
 
 #include "base/atomic_file.h"
 #include "base/field_parser.h"
+#include "base/utf8.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -199,17 +200,11 @@ std::string cleanName(std::string_view name)
     std::string out;
     std::size_t i = 0;
     while (i < name.size()) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool valid = len != 0 && i + len <= name.size();
-        for (std::size_t k = 1; valid && k < len; ++k)
-            valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
-        if (!valid) { // a stray byte is dropped
-            ++i;
-            continue;
-        }
-        if (len == 1 && (c < 0x20 || c == 0x7F)) { // line breaks and other controls
-            ++i;
+        const base::Utf8Char c = base::decodeUtf8At(name, i, base::Utf8Rule::Shape);
+        const std::size_t len = std::size_t(c.length);
+        const bool control = len == 1 && (c.codePoint < 0x20 || c.codePoint == 0x7F); // line breaks too
+        if (!c.valid || control) { // stray bytes are dropped
+            i += len;
             continue;
         }
         if (out.size() + len > kMaxNameBytes)

@@ -7,6 +7,10 @@ namespace base {
 
 namespace {
 
+constexpr int kMaxIntegerDigits = 9;
+
+long addDigit(long value, char c) { return std::min(kFieldSaturation, value * 10 + (c - '0')); }
+
 // Calls store(value) for every field of the line, the last one included.
 template <typename Store>
 void forEachField(std::string_view line, char separator, Store store)
@@ -19,7 +23,7 @@ void forEachField(std::string_view line, char separator, Store store)
             value = 0;
             negative = false;
         } else if (c >= '0' && c <= '9') {
-            value = std::min(kFieldSaturation, value * 10 + (c - '0'));
+            value = addDigit(value, c);
         } else if (c == '-') {
             negative = true;
         }
@@ -47,6 +51,32 @@ std::vector<long> parseFieldList(std::string_view line, char separator)
     std::vector<long> out;
     forEachField(line, separator, [&](long v) { out.push_back(v); });
     return out;
+}
+
+bool parseInteger(std::string_view text, int maxDigits, Sign sign, long& out)
+{
+    const bool negative = sign == Sign::Minus && !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > std::size_t(std::clamp(maxDigits, 1, kMaxIntegerDigits)))
+        return false;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = addDigit(value, c);
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+bool parseInteger(std::string_view text, int maxDigits, Sign sign, int& out)
+{
+    long value = 0;
+    if (!parseInteger(text, maxDigits, sign, value))
+        return false;
+    out = int(value);
+    return true;
 }
 
 } // namespace base

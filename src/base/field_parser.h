@@ -1,6 +1,7 @@
-// The number-field parser every numeric line of the data files goes through: fields
-// are split at a separator, digits accumulate, a '-' anywhere makes the field
-// negative and every other character is ignored. An empty line is one field 0.
+// The two number rules of the data files. Fields: a line is split at a separator,
+// digits accumulate, a '-' anywhere makes the field negative and every other character
+// is ignored; an empty line is one field 0. Whole numbers: a token that must be an
+// optional '-' and digits with nothing else.
 #pragma once
 
 #include <string_view>
@@ -21,5 +22,15 @@ struct Fields {
 Fields parseFields(std::string_view line, char separator, int maxFields);
 // The same rule for lines of any length.
 std::vector<long> parseFieldList(std::string_view line, char separator);
+
+enum class Sign {
+    None,  // digits only
+    Minus, // an optional '-' before the digits
+};
+
+// A whole number of 1 to maxDigits digits (at most 9, so it never reaches the
+// saturation); false, leaving out alone, for anything else.
+bool parseInteger(std::string_view text, int maxDigits, Sign sign, long& out);
+bool parseInteger(std::string_view text, int maxDigits, Sign sign, int& out);
 
 } // namespace base

@@ -1,53 +1,39 @@
 // Loading the string table from its UTF-8 text file.
 #include "base/string_table.h"
 
-#include <fstream>
-#include <sstream>
+#include "base/data_lines.h"
+#include "base/field_parser.h"
 
 namespace base {
+
+namespace {
+
+constexpr int kNumberDigits = 6; // text numbers have one to six digits
+
+} // namespace
 
 bool parseStringTable(StringTable& t, std::string_view text)
 {
     t.texts.clear();
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0)
-            continue;
+    for (const DataLine& line : dataLines(text, {Comments::WholeLine, true})) {
+        const std::size_t tab = line.text.find('\t');
         int number = 0;
-        bool digits = true;
-        for (char c : line.substr(0, tab)) {
-            if (c < '0' || c > '9' || number > 100000) {
-                digits = false;
-                break;
-            }
-            number = number * 10 + (c - '0');
-        }
-        if (digits)
-            t.texts[number] = std::string(line.substr(tab + 1));
+        if (tab == std::string_view::npos ||
+            !parseInteger(line.text.substr(0, tab), kNumberDigits, Sign::None, number))
+            continue;
+        t.texts[number] = std::string(line.text.substr(tab + 1));
     }
     return true;
 }
 
 bool loadStringTable(StringTable& t, const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string all;
+    if (!readTextFile(file, all)) {
         t.texts.clear();
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return parseStringTable(t, all.str());
+    return parseStringTable(t, all);
 }
 
 const std::string& text(const StringTable& t, int n)

@@ -3,6 +3,7 @@
 // into the two stage pictures.
 #include "garment/template_shape.h"
 
+#include "base/data_lines.h"
 #include "base/field_parser.h"
 #include "garment/path.h"
 #include "material/region_fill.h"
@@ -10,32 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace garment {
 
 namespace {
-
-std::vector<std::string_view> splitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos)
-            nl = text.size();
-        std::string_view line = text.substr(pos, nl - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (nl == text.size())
-            break;
-        pos = nl + 1;
-    }
-    return lines;
-}
 
 // Exactly n comma-separated numbers.
 bool readNumbers(std::string_view text, int n, int* out)
@@ -89,10 +69,11 @@ std::filesystem::path basePictureFile(const std::filesystem::path& dataDir, int 
 TemplateError parseTemplate(std::string_view text, TemplateShape& out)
 {
     out = TemplateShape{};
-    std::vector<std::string_view> lines = splitLines(text);
-    if (lines.size() < 2)
+    // The outline line must end with a line break; the reference line must follow it.
+    if (text.find('\n') == std::string_view::npos)
         return TemplateError::Malformed;
-    std::string_view first = lines[0];
+    const std::vector<base::DataLine> lines = base::dataLines(text, {});
+    std::string_view first = lines[0].text;
     std::size_t pos = 0;
     while (pos < first.size()) {
         std::size_t space = first.find(' ', pos);
@@ -109,11 +90,11 @@ TemplateError parseTemplate(std::string_view text, TemplateShape& out)
             return TemplateError::OffGrid;
         out.outline.push_back({v[0], v[1], v[2]});
     }
-    if (out.outline.size() < 2 || !readNumbers(lines[1], 4, out.reference))
+    if (out.outline.size() < 2 || lines.size() < 2 || !readNumbers(lines[1].text, 4, out.reference))
         return TemplateError::Malformed;
-    for (std::size_t i = 2; i < lines.size() && !lines[i].empty(); ++i) {
+    for (std::size_t i = 2; i < lines.size() && !lines[i].text.empty(); ++i) {
         int v[4];
-        if (!readNumbers(lines[i], 4, v) || int(out.reserved.size()) >= kMaxReservedRects)
+        if (!readNumbers(lines[i].text, 4, v) || int(out.reserved.size()) >= kMaxReservedRects)
             return TemplateError::Malformed;
         out.reserved.push_back({v[0], v[1], v[2], v[3]});
     }
@@ -122,12 +103,10 @@ TemplateError parseTemplate(std::string_view text, TemplateShape& out)
 
 TemplateError loadTemplate(const std::filesystem::path& dataDir, int shape, TemplateShape& out)
 {
-    std::ifstream in(templateFile(dataDir, shape), std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!base::readTextFile(templateFile(dataDir, shape), text))
         return TemplateError::Missing;
-    std::ostringstream text;
-    text << in.rdbuf();
-    TemplateError e = parseTemplate(text.str(), out);
+    TemplateError e = parseTemplate(text, out);
     if (e == TemplateError::None)
         out.number = shape;
     return e;

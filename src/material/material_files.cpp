@@ -2,13 +2,12 @@
 #include "material/material_files.h"
 
 #include "base/atomic_file.h"
+#include "base/data_lines.h"
 #include "base/field_parser.h"
 #include "material/material_list.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace material {
 
@@ -16,28 +15,14 @@ namespace {
 
 constexpr long kShortLimit = 30000; // values beyond this are held here before the range check
 
-// Calls take(line) for each line up to the first empty one; take returns false to stop.
+// Calls take(line) for each line up to the first blank one; take returns false to stop.
 template <typename Take>
 void forEachLine(std::string_view text, Take take)
 {
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos)
+    base::LineReader r{text};
+    for (base::DataLine line; base::nextLine(r, line);)
+        if (line.text.find_first_not_of(" \t\r") == std::string_view::npos || !take(line.text))
             return;
-        if (!take(line))
-            return;
-    }
-}
-
-bool readWholeFile(const std::filesystem::path& file, std::string& out)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 std::int16_t toShort(long v) { return std::int16_t(std::clamp(v, -kShortLimit, kShortLimit)); }
@@ -159,7 +144,7 @@ MaterialFileRead readMaterialList(std::string_view text, MaterialList& l)
 MaterialFileRead loadMaterialTable(const std::filesystem::path& file, MaterialTable& table)
 {
     std::string text;
-    if (!readWholeFile(file, text))
+    if (!base::readTextFile(file, text))
         return {};
     return readMaterialTable(text, table);
 }
@@ -167,7 +152,7 @@ MaterialFileRead loadMaterialTable(const std::filesystem::path& file, MaterialTa
 MaterialFileRead loadMaterialList(const std::filesystem::path& file, MaterialList& l)
 {
     std::string text;
-    if (!readWholeFile(file, text))
+    if (!base::readTextFile(file, text))
         return {};
     return readMaterialList(text, l);
 }

@@ -3,6 +3,7 @@
 // from the other one.
 #include "app/dispatch.h"
 #include "app/program.h"
+#include "base/utf8.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
 #include "menu/menu_entries.h"
@@ -51,12 +52,8 @@ std::string_view trimBlanks(std::string_view s)
 std::string cleanPart(std::string_view text)
 {
     std::string s = app::cleanName(trimBlanks(text));
-    if (s.size() > kPartBytes) {
-        std::size_t end = kPartBytes;
-        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
-            --end;
-        s.resize(end);
-    }
+    if (s.size() > kPartBytes)
+        s.resize(base::utf8Boundary(s, kPartBytes));
     return std::string(trimBlanks(s));
 }
 

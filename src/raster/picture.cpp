@@ -3,13 +3,13 @@
 // shadows. Coordinates from composition files are checked and clipped here.
 #include "raster/picture.h"
 
+#include "base/data_lines.h"
 #include "base/field_parser.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace raster {
 
@@ -166,15 +166,16 @@ bool loadCompositionFile(const std::filesystem::path& dataDir, int number, std::
     lines.clear();
     if (number < 0 || number > kMaxSheetNumber)
         return false;
-    std::ifstream in(numberedFile(dataDir, "tc", number), std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!base::readTextFile(numberedFile(dataDir, "tc", number), text))
         return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
+    base::LineReader in{text};
+    for (base::DataLine line; base::nextLine(in, line);) {
+        std::string_view t = line.text;
+        while (!t.empty() && t.back() == '\r') // every CR at the end
+            t.remove_suffix(1);
+        if (!t.empty())
+            lines.emplace_back(t);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // and shortening text with "..." to fit a width.
 #include "raster/text.h"
 
+#include "base/utf8.h"
 #include "platform/fonts.h"
 
 #include <algorithm>
@@ -23,58 +24,8 @@ const FontSpec kFontSpecs[kFontCount] = {
 
 namespace {
 
-// One decoded character: where its bytes start and how many there are.
-struct CodeUnit {
-    char32_t codePoint = 0;
-    int length = 1;
-};
-
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::size_t kMaxKeptBytes = 62; // longest text kept before "..." when cutting at the end
 constexpr std::string_view kEllipsis = "...";
-
-// Decodes the character at text[at]. A malformed sequence gives U+FFFD and consumes its
-// longest valid-looking prefix (at least one byte), so no following character is lost.
-CodeUnit decodeAt(std::string_view text, std::size_t at)
-{
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return {lead, 1};
-    int extra = 0;
-    char32_t cp = 0;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        cp = lead & 0x0F;
-        if (lead == 0xE0)
-            low = 0xA0; // overlong
-        else if (lead == 0xED)
-            high = 0x9F; // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        cp = lead & 0x07;
-        if (lead == 0xF0)
-            low = 0x90; // overlong
-        else if (lead == 0xF4)
-            high = 0x8F; // above U+10FFFF
-    } else {
-        return {kReplacement, 1};
-    }
-    for (int i = 1; i <= extra; ++i) {
-        if (at + i >= text.size())
-            return {kReplacement, i};
-        unsigned char c = byte(at + i);
-        unsigned char lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
-        if (c < lo || c > hi)
-            return {kReplacement, i};
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    return {cp, extra + 1};
-}
 
 Font* usableFont(Fonts& f, int font)
 {
@@ -109,7 +60,7 @@ long long measure(Font& font, std::string_view text)
 {
     long long width = 0;
     for (std::size_t at = 0; at < text.size();) {
-        CodeUnit u = decodeAt(text, at);
+        base::Utf8Char u = base::decodeUtf8At(text, at);
         width += glyphFor(font, u.codePoint).advance;
         at += u.length;
     }
@@ -222,7 +173,7 @@ void drawText(Fonts& f, Surface& s, std::string_view text, int x, int y, int ali
     long long penX = x - (a % 3) * width / 2;
     long long baseline = y - (a / 3) * height / 2 + ft->ascent;
     for (std::size_t at = 0; at < text.size() && penX < s.width + 64LL;) {
-        CodeUnit u = decodeAt(text, at);
+        base::Utf8Char u = base::decodeUtf8At(text, at);
         at += u.length;
         const CachedGlyph& g = glyphFor(*ft, u.codePoint);
         if (g.width > 0)
@@ -251,7 +202,7 @@ std::string fitText(Fonts& f, std::string_view text, int font, int width, bool c
     std::vector<long long> advances;
     long long total = 0;
     for (std::size_t at = 0; at < text.size();) {
-        CodeUnit u = decodeAt(text, at);
+        base::Utf8Char u = base::decodeUtf8At(text, at);
         starts.push_back(at);
         advances.push_back(glyphFor(*ft, u.codePoint).advance);
         total += advances.back();

@@ -3,6 +3,8 @@
 // 86 x 86 faces or the view, or with flags out of range, are left absent.
 #include "tryon/body_data.h"
 
+#include "base/data_lines.h"
+#include "base/field_parser.h"
 #include "raster/bmp.h"
 #include "tryon/packed.h"
 
@@ -17,6 +19,7 @@ namespace tryon {
 namespace {
 
 constexpr int kMaxNodeKind = 7; // the packed record holds three bits
+constexpr int kNodeDigits = 6;  // digits of each value of a node field
 
 std::string numbered(char letter, int number, const char* extension)
 {
@@ -58,23 +61,6 @@ void storeNode(FittingGrid& grid, int face, int field, int row, int kind, int x,
                                          std::int16_t(a), std::int16_t(b)};
 }
 
-bool parseInt(std::string_view s, int& out)
-{
-    const bool negative = !s.empty() && s.front() == '-';
-    if (negative)
-        s.remove_prefix(1);
-    if (s.empty() || s.size() > 6)
-        return false;
-    int v = 0;
-    for (char ch : s) {
-        if (ch < '0' || ch > '9')
-            return false;
-        v = v * 10 + (ch - '0');
-    }
-    out = negative ? -v : v;
-    return true;
-}
-
 // "kind:x:y:a:b"; false for anything else.
 bool parseNodeField(std::string_view s, int v[5])
 {
@@ -82,7 +68,7 @@ bool parseNodeField(std::string_view s, int v[5])
         const std::size_t colon = s.find(':');
         if ((i < 4) == (colon == std::string_view::npos))
             return false;
-        if (!parseInt(s.substr(0, colon), v[i]))
+        if (!base::parseInteger(s.substr(0, colon), kNodeDigits, base::Sign::Minus, v[i]))
             return false;
         if (i < 4)
             s.remove_prefix(colon + 1);
@@ -92,8 +78,6 @@ bool parseNodeField(std::string_view s, int v[5])
 
 void parseGridLine(std::string_view line, FittingGrid& grid, int face, int row)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     for (int field = 0; field < kGridSide; ++field) {
         const std::size_t comma = line.find(',');
         const std::string_view text = line.substr(0, comma);
@@ -234,14 +218,12 @@ LoadResult loadStrengthPicture(const std::filesystem::path& file, std::uint8_t* 
 LoadResult parseGridText(const std::string& text, FittingGrid& grid)
 {
     std::fill(grid.nodes.begin(), grid.nodes.end(), GridNode{});
-    std::string_view rest(text);
+    base::LineReader in{text};
+    base::DataLine line;
     for (int face = 0; face < kGridFaces; ++face)
-        for (int line = 0; line <= kGridSide && !rest.empty(); ++line) {
-            const std::size_t end = rest.find('\n');
-            if (line < kGridSide) // the 87th line of a block is read and ignored
-                parseGridLine(rest.substr(0, end), grid, face, line);
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        }
+        for (int row = 0; row <= kGridSide && base::nextLine(in, line); ++row)
+            if (row < kGridSide) // the 87th line of a block is read and ignored
+                parseGridLine(line.text, grid, face, row);
     return LoadResult::Loaded;
 }
 

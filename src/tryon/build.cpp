@@ -3,6 +3,7 @@
 // lighting of the shown views, one per tick so that no tick does much more than a layer.
 #include "tryon/build.h"
 
+#include "base/data_lines.h"
 #include "raster/bmp.h"
 #include "tryon/compose.h"
 #include "tryon/lighting.h"
@@ -12,7 +13,6 @@
 #include <bit>
 #include <cstdio>
 #include <new>
-#include <sstream>
 
 namespace tryon {
 
@@ -55,10 +55,9 @@ void readScript(TryOnBuild& b)
     b.script.clear();
     std::vector<std::uint8_t> bytes;
     if (readFileBytes(scriptPath(dataSetFolder(b.dataDir, b.dataSet, b.packed)), bytes)) {
-        std::istringstream in(std::string(bytes.begin(), bytes.end()));
-        std::string line;
-        while (std::getline(in, line))
-            b.script.push_back(line);
+        base::LineReader in{{reinterpret_cast<const char*>(bytes.data()), bytes.size()}};
+        for (base::DataLine line; base::nextLine(in, line);)
+            b.script.emplace_back(line.text);
     }
     b.lineCount = int(b.script.size());
     b.linesDone = 0;

@@ -3,6 +3,8 @@
 // whole line invalid, which the build skips.
 #include "tryon/layer_script.h"
 
+#include "base/field_parser.h"
+
 #include <cctype>
 
 namespace tryon {
@@ -23,29 +25,12 @@ std::string_view trim(std::string_view s)
 
 bool parseUnsigned(std::string_view s, int& out)
 {
-    if (s.empty() || s.size() > kMaxDigits)
-        return false;
-    int v = 0;
-    for (char ch : s) {
-        if (ch < '0' || ch > '9')
-            return false;
-        v = v * 10 + (ch - '0');
-    }
-    out = v;
-    return true;
+    return base::parseInteger(s, kMaxDigits, base::Sign::None, out);
 }
 
 bool parseNumber(std::string_view s, int& out)
 {
-    s = trim(s);
-    const bool negative = !s.empty() && s.front() == '-';
-    if (negative)
-        s.remove_prefix(1);
-    if (!parseUnsigned(s, out))
-        return false;
-    if (negative)
-        out = -out;
-    return true;
+    return base::parseInteger(trim(s), kMaxDigits, base::Sign::Minus, out);
 }
 
 bool parseCondition(std::string_view s, Condition& c)

@@ -2,13 +2,13 @@
 // cropping, the packed grid records, and the packer of whole data sets.
 #include "tryon/packed.h"
 
+#include "base/data_lines.h"
 #include "tryon/compose.h"
 #include "tryon/layer_script.h"
 
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace tryon {
 
@@ -275,13 +275,11 @@ bool packDataSet(const std::filesystem::path& src, const std::filesystem::path& 
         return false;
     }
     std::map<std::pair<int, int>, PictureUse> uses; // (kind, number) to its first use
-    std::istringstream lines(std::string(script.begin(), script.end()));
-    std::string text;
-    int lineNo = 0;
-    while (std::getline(lines, text)) {
-        ++lineNo;
+    base::LineReader lines{{reinterpret_cast<const char*>(script.data()), script.size()}};
+    for (base::DataLine text; base::nextLine(lines, text);) {
+        const int lineNo = text.number;
         LayerLine line;
-        if (parseLayerLine(text, line) != LineParse::Layer)
+        if (parseLayerLine(text.text, line) != LineParse::Layer)
             continue;
         const PictureUse use{line.kind == LayerKind::Garment ? 0 : line.first, line.left, line.top};
         const auto key = std::make_pair(int(line.kind), line.second);

@@ -1,12 +1,11 @@
 // Help pages from "th01.dat": a page starts at a line "!NN" and runs to the next
 // "!" line or the first empty line; shown centred on a panel until a key or release.
 #include "app/program.h"
+#include "base/data_lines.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace ui {
 
@@ -24,20 +23,17 @@ bool readHelpPage(const std::string& fileText, int page, std::vector<std::string
     char header[16];
     std::snprintf(header, sizeof header, "!%02d", page);
     lines.clear();
-    std::istringstream in(fileText);
-    std::string line;
+    base::LineReader in{fileText};
     bool found = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (base::DataLine line; base::nextLine(in, line);) {
         if (!found) {
-            found = line == header;
+            found = line.text == header;
             continue;
         }
-        if (line.empty() || line[0] == '!')
+        if (line.text.empty() || line.text[0] == '!')
             break;
         if (int(lines.size()) < kHelpLineLimit)
-            lines.push_back(line == "-" ? std::string() : line);
+            lines.push_back(line.text == "-" ? std::string() : std::string(line.text));
     }
     return found;
 }
@@ -45,13 +41,11 @@ bool readHelpPage(const std::string& fileText, int page, std::vector<std::string
 void showHelpPage(Program& p, int page)
 {
     app::setRepaint(p, app::kRepaint);
-    std::ifstream in(p.folders.data / kHelpFile, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!base::readTextFile(p.folders.data / kHelpFile, text))
         return;
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<std::string> lines;
-    if (!readHelpPage(text.str(), page, lines))
+    if (!readHelpPage(text, page, lines))
         return;
     p.ui.helpLines = std::move(lines);
     p.ui.hover = p.ui.pressed = 0;

@@ -2,6 +2,7 @@
 // and focus validation, and the operations screens use to change their buttons.
 #include "ui/layout.h"
 
+#include "base/data_lines.h"
 #include "base/field_parser.h"
 #include "app/program.h"
 #include "raster/picture.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace ui {
 
@@ -111,7 +111,7 @@ void fillButton(Program& p, Button& b, const base::Fields& f)
     b.hintNumber = v(28);
 }
 
-void readHeader(LayoutHeader& h, const std::string& line)
+void readHeader(LayoutHeader& h, std::string_view line)
 {
     base::Fields f = base::parseFields(line, ',', kHeaderFieldCount);
     h.initialFocus = toInt16(f.value[0]);
@@ -129,28 +129,25 @@ bool readLayoutFile(Program& p, int n, bool pictureOnly)
 {
     WidgetState& ui = p.ui;
     auto path = p.folders.data / layoutFileName("tm", n);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!base::readTextFile(path, text)) {
         std::fprintf(stderr, "qx: the layout file %s is missing; the screen has no buttons\n", path.c_str());
         return false;
     }
-    std::string line;
-    if (!std::getline(in, line))
+    base::LineReader in{text};
+    base::DataLine line;
+    if (!base::nextLine(in, line))
         return true;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
     LayoutHeader header;
-    readHeader(header, line);
+    readHeader(header, line.text);
     applyBackground(p, header.background);
     if (!pictureOnly)
         ui.header = header;
     bool longLine = false, tooMany = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
+    while (base::nextLine(in, line)) {
+        if (line.text.empty())
             break;
-        base::Fields f = base::parseFields(line, '\t', kLayoutFieldCount);
+        base::Fields f = base::parseFields(line.text, '\t', kLayoutFieldCount);
         longLine = longLine || f.extra;
         if (f.value[0] >= kFirstInstruction) {
             drawInstruction(p, f);

@@ -4,6 +4,8 @@
 #include "ui/text_field.h"
 
 #include "app/program.h"
+#include "base/field_parser.h"
+#include "base/utf8.h"
 #include "platform/virtual_keys.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
@@ -83,16 +85,6 @@ char32_t normalise(char32_t c, const FieldRules& r)
     return isDigit(c) || c == U'-' ? c : 0;
 }
 
-std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-std::size_t utf8Length(std::u32string_view s)
-{
-    std::size_t n = 0;
-    for (char32_t c : s)
-        n += utf8Length(c);
-    return n;
-}
-
 int selectionStart(const LineEdit& e) { return std::min(e.caret, e.anchor); }
 int selectionEnd(const LineEdit& e) { return std::max(e.caret, e.anchor); }
 
@@ -106,7 +98,8 @@ bool fits(const LineEdit& e, const FieldRules& r, std::u32string_view insert)
         return false;
     if (r.maxBytes > 0) {
         std::u32string_view t(e.text);
-        std::size_t bytes = utf8Length(t.substr(0, start)) + utf8Length(insert) + utf8Length(t.substr(end));
+        std::size_t bytes =
+            base::utf8Length(t.substr(0, start)) + base::utf8Length(insert) + base::utf8Length(t.substr(end));
         if (bytes > std::size_t(r.maxBytes))
             return false;
     }
@@ -182,7 +175,7 @@ std::vector<int> glyphWidths(Program& p, std::u32string_view s)
     std::vector<int> w;
     w.reserve(s.size());
     for (char32_t c : s)
-        w.push_back(raster::textWidth(p.fonts, kFont, encodeUtf8(std::u32string_view(&c, 1))));
+        w.push_back(raster::textWidth(p.fonts, kFont, base::encodeUtf8(std::u32string_view(&c, 1))));
     return w;
 }
 
@@ -274,7 +267,7 @@ void copySelection(Program& p)
 {
     const LineEdit& e = p.textEntry.edit;
     if (e.caret != e.anchor && p.host)
-        p.host->setClipboardText(encodeUtf8(selectedText(e)));
+        p.host->setClipboardText(base::encodeUtf8(selectedText(e)));
 }
 
 void afterEdit(Program& p, EditResult r)
@@ -322,7 +315,7 @@ bool numberOutOfRange(const TextEntry& t)
     if (t.rules.kind != kFieldNumber || t.edit.text.empty())
         return false;
     int v = 0;
-    return !parseFieldNumber(encodeUtf8(t.edit.text), v) || v < t.rules.minimum || v > t.rules.maximum;
+    return !parseFieldNumber(base::encodeUtf8(t.edit.text), v) || v < t.rules.minimum || v > t.rules.maximum;
 }
 
 } // namespace
@@ -380,7 +373,7 @@ EditResult pasteText(LineEdit& e, const FieldRules& r, std::string_view clipboar
 {
     // Only the first line: it ends at a CR, an LF or a CR LF, and only the break goes.
     std::size_t cut = clipboard.find_first_of("\r\n");
-    std::u32string raw = decodeUtf8(clipboard.substr(0, cut));
+    std::u32string raw = base::decodeUtf8(clipboard.substr(0, cut));
     std::u32string s;
     for (char32_t c : raw) {
         char32_t n = normalise(c, r);
@@ -463,29 +456,16 @@ std::u32string selectedText(const LineEdit& e)
 
 bool parseFieldNumber(std::string_view text, int& value)
 {
-    std::size_t i = 0;
-    bool negative = !text.empty() && text[0] == '-';
-    if (negative)
-        i = 1;
-    if (i >= text.size() || text.size() - i > 9)
-        return false;
-    int v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    value = negative ? -v : v;
-    return true;
+    return base::parseInteger(text, 9, base::Sign::Minus, value);
 }
 
 bool acceptedText(const LineEdit& e, const FieldRules& r, std::string& out)
 {
     if (r.kind == kFieldFreeText) {
-        out = encodeUtf8(trimmed(e.text));
+        out = base::encodeUtf8(trimmed(e.text));
         return true;
     }
-    std::string text = encodeUtf8(e.text);
+    std::string text = base::encodeUtf8(e.text);
     if (r.kind != kFieldNumber) {
         out = text;
         return true;
@@ -495,57 +475,6 @@ bool acceptedText(const LineEdit& e, const FieldRules& r, std::string& out)
         return false;
     out = std::to_string(v);
     return true;
-}
-
-std::u32string decodeUtf8(std::string_view text)
-{
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-        bool valid = length != 0 && i + std::size_t(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            unsigned char d = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            valid = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-            valid = false;
-        if (!valid) {
-            ++i;
-            continue;
-        }
-        out += cp;
-        i += std::size_t(length);
-    }
-    return out;
-}
-
-std::string encodeUtf8(std::u32string_view text)
-{
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 // ---- The entry in the program -------------------------------------------------------------
@@ -581,12 +510,12 @@ void startTextEntry(Program& p, int b)
     t.field = std::int16_t(b);
     t.layout = ui.layoutNumber;
     t.rules = fieldRules(button);
-    std::u32string text(trimmed(decodeUtf8(button.extraText)));
+    std::u32string text(trimmed(base::decodeUtf8(button.extraText)));
     if (t.rules.kind == kFieldNumber) {
         int v = 0;
-        if (!parseFieldNumber(encodeUtf8(text), v))
+        if (!parseFieldNumber(base::encodeUtf8(text), v))
             v = 0;
-        text = decodeUtf8(std::to_string(v));
+        text = base::decodeUtf8(std::to_string(v));
     }
     t.edit.text = text;
     t.edit.anchor = 0;
@@ -675,7 +604,7 @@ void textFieldText(Program& p, const std::string& text)
     TextEntry& t = p.textEntry;
     t.preedit.clear(); // the composed text is committed as this text
     t.preeditCursor = 0;
-    afterEdit(p, typeText(t.edit, t.rules, decodeUtf8(text)));
+    afterEdit(p, typeText(t.edit, t.rules, base::decodeUtf8(text)));
 }
 
 void textFieldComposition(Program& p, const std::string& text, int cursor)
@@ -684,7 +613,7 @@ void textFieldComposition(Program& p, const std::string& text, int cursor)
         return;
     TextEntry& t = p.textEntry;
     std::u32string composed;
-    for (char32_t c : decodeUtf8(text))
+    for (char32_t c : base::decodeUtf8(text))
         if (!isControl(c))
             composed += c;
     t.preedit = composed;
@@ -805,8 +734,8 @@ void drawTextEntry(Program& p)
         raster::Colour c = selected ? theme.selectedText : composing ? theme.text : plain;
         if (selected)
             raster::fillRect(s.back, x, top, w[i], lineHeight, theme.text);
-        raster::drawText(p.fonts, s.back, encodeUtf8(std::u32string_view(&shown.text[i], 1)), x, middle, 4,
-                         kFont, c);
+        raster::drawText(p.fonts, s.back, base::encodeUtf8(std::u32string_view(&shown.text[i], 1)), x, middle,
+                         4, kFont, c);
         if (composing)
             raster::fillRect(s.back, x, top + lineHeight, w[i], 1, theme.text);
         x += w[i];

@@ -90,9 +90,6 @@ bool parseFieldNumber(std::string_view text, int& value);
 // its limits.
 bool acceptedText(const LineEdit& e, const FieldRules& r, std::string& out);
 
-std::u32string decodeUtf8(std::string_view text); // invalid bytes are dropped
-std::string encodeUtf8(std::u32string_view text);
-
 // ---- The entry in the program -------------------------------------------------------------
 
 TextEntry& textEntry(Program& p);

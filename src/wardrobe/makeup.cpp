@@ -3,11 +3,11 @@
 // ranges wherever they are used, because records arrive from user files.
 #include "wardrobe/makeup.h"
 
+#include "base/data_lines.h"
 #include "raster/colour.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -180,19 +180,15 @@ void encodeMakeupRecord(const MakeupRecord& r, std::uint8_t* b)
 
 bool readMakeupDefaults(const std::filesystem::path& file, CastMakeup& out, std::string& error)
 {
-    std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    if (!base::readTextFile(file, text)) {
         error = file.string() + ": cannot be read";
         return false;
     }
     bool seen[kCastSize][kMakeupRegions] = {};
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (std::size_t hash = line.find('#'); hash != std::string::npos)
-            line.resize(hash);
-        std::istringstream words(line);
+    for (const base::DataLine& line : base::dataLines(text, {base::Comments::Trailing, true})) {
+        const int lineNo = line.number;
+        std::istringstream words{std::string(line.text)};
         std::vector<long> v;
         long value = 0;
         while (words >> value)

@@ -8,13 +8,13 @@
 // or a name from colours.txt; colour 1 "*" repeats the line for every named colour with
 // "*" in the name replaced by the colour's name. Any fault stops the generator.
 #include "base/atomic_file.h"
+#include "base/data_lines.h"
 #include "datagen/generators.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -59,18 +59,13 @@ std::vector<std::string> splitTabs(const std::string& line)
 // The source's lines without comments ("#" first) and blank lines, with their numbers.
 bool readLines(const std::filesystem::path& file, std::vector<std::pair<int, std::string>>& out)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!base::readTextFile(file, text)) {
         std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
         return false;
     }
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] != '#')
-            out.emplace_back(n, line);
-    }
+    for (const base::DataLine& line : base::dataLines(text, {base::Comments::WholeLine, true}))
+        out.emplace_back(line.number, std::string(line.text));
     return true;
 }
 
