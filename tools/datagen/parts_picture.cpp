@@ -646,8 +646,8 @@ void drawBadge(Cells& cv, Region picture, Region maskArea, bool play)
         fill(cv, picture,
             polygon({{ox + 4.2f, oy + 20.2f}, {ox + 5.0f, oy + 16.8f}, {ox + 7.4f, oy + 19.4f}}),
             fixed(70, 40, 60));
-        fill(
-            cv, picture, capsule({ox + 12.4f, oy + 11.8f}, {ox + 13.6f, oy + 10.6f}, 1.9f), fixed(255, 214, 226));
+        fill(cv, picture, capsule({ox + 12.4f, oy + 11.8f}, {ox + 13.6f, oy + 10.6f}, 1.9f),
+            fixed(255, 214, 226));
     }
     Shape m = grow(base, 1.0f);
     for (int j = 0; j < maskArea.height; ++j)
@@ -679,14 +679,15 @@ void drawFolder(Cells& cv, Region r, const IconInks& inks, bool locked)
 {
     drawFaceBackground(cv, r, inks.back);
     const float ox = float(r.x), oy = float(r.y);
-    Shape back = unite(
-        roundedBox(ox + 15, oy + 22, ox + 69, oy + 64, 4), roundedBox(ox + 15, oy + 17, ox + 38, oy + 28, 3.5f));
+    Shape back = unite(roundedBox(ox + 15, oy + 22, ox + 69, oy + 64, 4),
+        roundedBox(ox + 15, oy + 17, ox + 38, oy + 28, 3.5f));
     Shape front = polygon({{ox + 13, oy + 33}, {ox + 71, oy + 33}, {ox + 68, oy + 66}, {ox + 16, oy + 66}});
     Shape frontRound = grow(front, 1.2f);
     fill(cv, r, moved(grow(back, 1.0f), 1.5f, 2.5f), inks.back.shade(20), 1, 3);
     fill(cv, r, grow(back, 1.0f), inks.body.shade(40));
     fill(cv, r, back, inks.body.shade(150));
-    fill(cv, r, roundedBox(ox + 20, oy + 27, ox + 64, oy + 40, 2), inks.marks.shade(245)); // a sheet peeking out
+    // A sheet peeking out.
+    fill(cv, r, roundedBox(ox + 20, oy + 27, ox + 64, oy + 40, 2), inks.marks.shade(245));
     fill(cv, r, grow(frontRound, 1.0f), inks.body.shade(40));
     fill(cv, r, frontRound, [&](float, float y) { return inks.body.shade(250 - 70 * (y - oy - 32) / 34); });
     fill(cv, r, capsule({ox + 18, oy + 37.5f}, {ox + 66, oy + 37.5f}, 0.6f), inks.body.shade(255), 0.9f);
@@ -879,7 +880,8 @@ void drawCameo(Cells& cv, Region r, const Cameo& c)
         });
         fill(cv, r, capsule({ex - 2.1f, ey - 2.2f}, {ex + 2.1f, ey - 2.4f}, 0.55f), fixed(50, 30, 36));
         fill(cv, r, circle({ex - 0.6f, ey - 0.9f}, 0.6f), fixed(kWhite));
-        fill(cv, r, stretchedCircle({ex + 0.4f * float(side), ey + 3.3f}, 1.8f, 0.9f), fixed(255, 160, 170), 0.35f);
+        fill(cv, r, stretchedCircle({ex + 0.4f * float(side), ey + 3.3f}, 1.8f, 0.9f), fixed(255, 160, 170),
+            0.35f);
     }
     fill(cv, r, capsule({cx - 1.1f, fy + 7.0f}, {cx + 1.1f, fy + 7.0f}, 0.45f), fixed(200, 90, 100), 0.8f);
     // Front hair: a cap over the forehead cut into strands, then each style's own locks.
@@ -898,8 +900,8 @@ void drawCameo(Cells& cv, Region r, const Cameo& c)
                 capsule({cx + 8.6f, fy - 2}, {cx + 9.2f, fy + 9}, 1.8f)));
         break;
     case 2: // short, swept to one side
-        front = unite(
-            cut(front, circle({cx + 6, fy + 3}, 3.2f)), capsule({cx - 8.6f, fy - 2}, {cx - 8.4f, fy + 4}, 1.6f));
+        front = unite(cut(front, circle({cx + 6, fy + 3}, 3.2f)),
+            capsule({cx - 8.6f, fy - 2}, {cx - 8.4f, fy + 4}, 1.6f));
         break;
     case 3:
         front = unite(front,
@@ -923,8 +925,10 @@ void drawCameo(Cells& cv, Region r, const Cameo& c)
                 fixed(250, 110, 140));
     }
     // A thin frame so the cameo reads as a picture on any background.
-    fill(cv, r, outline(centredBox({cx, oy + 20}, 19.5f, 19.5f, 0.5f), 0.5f), fixed(lighten(c.backdrop, 0.7f)));
-    fill(cv, r, outline(centredBox({cx, oy + 20}, 20.5f, 20.5f, 0.5f), 0.5f), fixed(scale(c.backdrop, 0.45f)));
+    fill(cv, r, outline(centredBox({cx, oy + 20}, 19.5f, 19.5f, 0.5f), 0.5f),
+        fixed(lighten(c.backdrop, 0.7f)));
+    fill(
+        cv, r, outline(centredBox({cx, oy + 20}, 20.5f, 20.5f, 0.5f), 0.5f), fixed(scale(c.backdrop, 0.45f)));
 }
 
 // ---- Wallpapers ---------------------------------------------------------------------------
@@ -975,7 +979,8 @@ void drawWallpaper(Cells& cv, Region r, int pattern)
                 float a = turn + 2 * kPi * float(i) / 5;
                 petals = unite(petals, circle({fx + 4.6f * std::sin(a), fy - 4.6f * std::cos(a)}, 3.3f));
             }
-            Shape leaves = unite(stretchedCircle({fx + 9, fy + 6}, 3.6f, 1.6f), stretchedCircle({fx - 8, fy + 8}, 3.2f, 1.5f));
+            Shape leaves = unite(
+                stretchedCircle({fx + 9, fy + 6}, 3.6f, 1.6f), stretchedCircle({fx - 8, fy + 8}, 3.2f, 1.5f));
             fill(cv, r, rep(leaves), key(105));
             fill(cv, r, rep(petals), key(165));
             fill(cv, r, rep(circle({fx, fy}, 2.1f)), key(95));
@@ -984,8 +989,8 @@ void drawWallpaper(Cells& cv, Region r, int pattern)
         break;
     }
     case 4: { // lace: overlapping rings with pierced dots
-        Shape rings =
-            unite(unite(circle({0, 0}, 16), circle({32, 32}, 16)), unite(circle({32, 0}, 16), circle({0, 32}, 16)));
+        Shape rings = unite(
+            unite(circle({0, 0}, 16), circle({32, 32}, 16)), unite(circle({32, 0}, 16), circle({0, 32}, 16)));
         fill(cv, r, rep(outline(rings, 0.8f)), key(140));
         fill(cv, r, rep(outline(grow(rings, -3), 0.5f)), key(110));
         Shape dots = unite(unite(circle({16, 16}, 2.2f), circle({48, 16}, 2.2f)),
@@ -998,7 +1003,8 @@ void drawWallpaper(Cells& cv, Region r, int pattern)
         fill(cv, r, rep(unite(heart({48, 16}, 7), heart({16, 48}, 7))), key(110));
         break;
     case 6: { // stars and sparkles
-        fill(cv, r, rep(unite(star({15, 18}, 7.5f, 3.2f, 5, 0), star({47, 44}, 5.5f, 2.4f, 5, 0.4f))), key(160));
+        fill(cv, r, rep(unite(star({15, 18}, 7.5f, 3.2f, 5, 0), star({47, 44}, 5.5f, 2.4f, 5, 0.4f))),
+            key(160));
         Shape sparkles = unite(unite(star({44, 13}, 4, 0.9f, 4, 0), star({20, 50}, 3.2f, 0.8f, 4, 0)),
             star({56, 30}, 2.6f, 0.7f, 4, 0));
         fill(cv, r, rep(sparkles), key(140));
@@ -1036,8 +1042,8 @@ void drawWallpaper(Cells& cv, Region r, int pattern)
             float bx = k ? 48.f : 16.f, by = k ? 46.f : 16.f;
             Shape wings = unite(grow(polygon({{bx - 1, by}, {bx - 8, by - 5}, {bx - 8, by + 5}}), 1.2f),
                 grow(polygon({{bx + 1, by}, {bx + 8, by - 5}, {bx + 8, by + 5}}), 1.2f));
-            Shape tails = unite(
-                capsule({bx - 1, by + 1}, {bx - 4, by + 9}, 1.1f), capsule({bx + 1, by + 1}, {bx + 4, by + 9}, 1.1f));
+            Shape tails = unite(capsule({bx - 1, by + 1}, {bx - 4, by + 9}, 1.1f),
+                capsule({bx + 1, by + 1}, {bx + 4, by + 9}, 1.1f));
             fill(cv, r, rep(tails), key(125));
             fill(cv, r, rep(wings), key(155));
             fill(cv, r, rep(circle({bx, by}, 2.0f)), key(180));
@@ -1054,10 +1060,10 @@ void drawWallpaper(Cells& cv, Region r, int pattern)
                 flake = unite(flake, capsule({fx, fy}, {fx + rr * ca, fy + rr * sa}, 0.7f));
                 float bx = fx + rr * 0.6f * ca, by = fy + rr * 0.6f * sa;
                 float l = rr * 0.3f;
-                flake = unite(
-                    flake, capsule({bx, by}, {bx + l * std::cos(a + 0.8f), by + l * std::sin(a + 0.8f)}, 0.55f));
-                flake = unite(
-                    flake, capsule({bx, by}, {bx + l * std::cos(a - 0.8f), by + l * std::sin(a - 0.8f)}, 0.55f));
+                flake = unite(flake,
+                    capsule({bx, by}, {bx + l * std::cos(a + 0.8f), by + l * std::sin(a + 0.8f)}, 0.55f));
+                flake = unite(flake,
+                    capsule({bx, by}, {bx + l * std::cos(a - 0.8f), by + l * std::sin(a - 0.8f)}, 0.55f));
             }
             fill(cv, r, rep(flake), key(k ? 140 : 165));
         }
@@ -1068,8 +1074,9 @@ void drawWallpaper(Cells& cv, Region r, int pattern)
     default: { // four-leaf clovers
         for (int k = 0; k < 2; ++k) {
             float fx = k ? 48.f : 16.f, fy = k ? 48.f : 16.f;
-            Shape leaf = unite(unite(circle({fx - 3.6f, fy - 3.6f}, 3.5f), circle({fx + 3.6f, fy - 3.6f}, 3.5f)),
-                unite(circle({fx - 3.6f, fy + 3.6f}, 3.5f), circle({fx + 3.6f, fy + 3.6f}, 3.5f)));
+            Shape leaf =
+                unite(unite(circle({fx - 3.6f, fy - 3.6f}, 3.5f), circle({fx + 3.6f, fy - 3.6f}, 3.5f)),
+                    unite(circle({fx - 3.6f, fy + 3.6f}, 3.5f), circle({fx + 3.6f, fy + 3.6f}, 3.5f)));
             fill(cv, r, rep(capsule({fx + 1, fy + 2}, {fx + 5, fy + 10}, 0.7f)), key(110));
             fill(cv, r, rep(leaf), key(145));
             fill(cv, r, rep(circle({fx, fy}, 1.2f)), key(105));

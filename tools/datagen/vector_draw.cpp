@@ -315,7 +315,8 @@ Shape arc(Pt c, float r, float halfWidth, float from, float to)
 {
     auto turn = [](float a) { return std::fmod(a + 4 * kPi, 2 * kPi); }; // 0..2 pi for angles above -4 pi
     float span = turn(to - from);
-    Pt a{c.x + r * std::cos(from), c.y - r * std::sin(from)}, b{c.x + r * std::cos(to), c.y - r * std::sin(to)};
+    Pt a{c.x + r * std::cos(from), c.y - r * std::sin(from)},
+        b{c.x + r * std::cos(to), c.y - r * std::sin(to)};
     return {[=](float x, float y) {
                 if (turn(std::atan2(c.y - y, x - c.x) - from) <= span)
                     return std::abs(length(x - c.x, y - c.y) - r) - halfWidth;
