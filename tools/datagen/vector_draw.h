@@ -1,6 +1,6 @@
-// Vector drawing for the picture generators (namespace datagen::paint): shapes are signed
-// distance functions that carry their bounds, filled onto a floating-point RGB canvas with
-// 4 x 4 supersampled edges or soft falloffs (shadows, glows, bokeh), gradient paints,
+// Vector drawing for every picture generator (namespace datagen::paint): distance-field
+// shapes with bounds, filled onto a floating-point RGB canvas with 4 x 4 supersampled edges
+// or soft falloffs (or ramped over a pixel onto a caller's own pixels), gradient paints,
 // coverage masks (lettering, grown and blurred), and a dithered conversion to a surface.
 #pragma once
 
@@ -119,8 +119,9 @@ Shape flipped(Shape a, float axis);               // mirrored across the vertica
 // A shape drawn on the unit square, placed with that square's corner at origin and
 // size pixels across.
 Shape scaled(Shape unit, Pt origin, float size);
-// The shape repeated with the period in both directions from origin, for seamless tiles
-// (its own extent within one period and the neighbouring ones).
+// The shape repeated with the period in both directions from origin, for seamless tiles;
+// only the copies in the neighbouring periods are looked at, so the shape should lie
+// within a period of its own tile.
 Shape tiled(Shape a, Pt origin, float period);
 
 // Points along a cubic Bezier curve, both ends included.
