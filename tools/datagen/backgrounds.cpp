@@ -883,8 +883,6 @@ bool writeMask(const std::filesystem::path& file,
     return raster::writeBmpFile(file, s, kW, kH) == raster::BmpError::None;
 }
 
-float softStep(float d) { return std::clamp(0.5f - d, 0.f, 1.f); } // coverage from a signed distance
-
 bool writeCurtainMask(const std::filesystem::path& file)
 {
     // Drapes at both sides, gathered at a tie, and a scalloped valance; folds vary the strength.
@@ -895,9 +893,9 @@ bool writeCurtainMask(const std::filesystem::path& file)
         float gather = y < tieY ? 150 - 70 * smooth(y / tieY) : 80 + 60 * smooth((y - tieY) / 260);
         float edge = side - gather;
         float folds = 0.82f + 0.18f * std::sin(side * 0.13f + y * 0.004f);
-        float a = softStep(edge) * folds;
+        float a = rampCover(edge) * folds;
         float scallop = 70 + 18 * std::fabs(std::sin(x * kPi / 128));
-        float valance = softStep(y - scallop) * (0.9f + 0.1f * std::sin(x * 0.08f));
+        float valance = rampCover(y - scallop) * (0.9f + 0.1f * std::sin(x * 0.08f));
         a = std::max(a, valance);
         return std::pair<float, float>{255 * a, 0};
     });
@@ -912,7 +910,7 @@ bool writeWireMask(const std::filesystem::path& file)
         float u = std::fmod(std::fabs(x + y), pitch), v = std::fmod(std::fabs(x - y + 2048), pitch);
         float du = std::min(u, pitch - u) / 1.4142f, dv = std::min(v, pitch - v) / 1.4142f;
         float half = 1.7f;
-        float cu = softStep(du - half), cv = softStep(dv - half);
+        float cu = rampCover(du - half), cv = rampCover(dv - half);
         // Where they cross, the wire in front alternates.
         float a = std::max(cu, cv);
         float d = cu >= cv ? du : dv;
@@ -929,12 +927,12 @@ bool writeBarsMask(const std::filesystem::path& file)
         const float pitch = 96, half = 9;
         float local = std::fmod(x - 48 + 4096, pitch);
         float d = std::min(local, pitch - local);
-        float bar = softStep(d - half);
+        float bar = rampCover(d - half);
         float across = std::clamp(d / half, 0.f, 1.f);
         float grey = 70 + 120 * (1 - across * across) + 40 * std::exp(-std::pow((d - 3) / 2.f, 2));
         for (float cy : {150.f, 620.f}) {
             float dd = std::fabs(y - cy) - 8;
-            float cross = softStep(dd);
+            float cross = rampCover(dd);
             if (cross > 0) {
                 float g2 = 90 + 100 * (1 - std::clamp(std::fabs(y - cy) / 8, 0.f, 1.f));
                 grey = grey * (1 - cross) + g2 * cross;

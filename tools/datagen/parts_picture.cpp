@@ -1,8 +1,9 @@
 // The two base pictures of the parts picture: bp01.dat (button faces, frames, thumbs,
 // story marks) and bp02.dat (panel frames, wallpapers, icons, character cameos). Shapes
-// are signed-distance fields filled with anti-aliasing; pixels the theme recolours are
-// written as key codes (grey levels in the key channels) rather than colours.
+// are vector_draw's distance fields, their edges ramped over a pixel; pixels the theme
+// recolours are written as key codes (grey levels in the key channels) rather than colours.
 #include "datagen/generators.h"
+#include "datagen/vector_draw.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 namespace parts = ui::parts;
 using parts::Region;
+using namespace paint;
 
 // ---- Canvas with colour families --------------------------------------------------------
 // A pixel is either a fixed colour or a level of one of the key families. Within a family
@@ -44,44 +46,24 @@ struct Cell {
     float v[3] = {0, 0, 0};
 };
 
-struct Canvas {
+struct Cells {
     int width = 0, height = 0;
     std::vector<Cell> cells;
     Cell& at(int x, int y) { return cells[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-struct Rgb {
-    float r = 0, g = 0, b = 0;
-};
-
-// Signed distance in pixels from a point (pixel centres at +0.5) to a shape's edge,
-// negative inside.
-using Shape = std::function<float(float, float)>;
 using InkAt = std::function<Ink(float, float)>;
 
-constexpr float kPi = 3.14159265f;
-
-Canvas makeCanvas(int width, int height)
+Cells makeCells(int width, int height)
 {
-    return Canvas{width, height, std::vector<Cell>(std::size_t(width) * std::size_t(height))};
+    return Cells{width, height, std::vector<Cell>(std::size_t(width) * std::size_t(height))};
 }
 
 Ink fixed(Rgb c) { return Ink{Family::Fixed, {c.r, c.g, c.b}}; }
 Ink fixed(float r, float g, float b) { return Ink{Family::Fixed, {r, g, b}}; }
 Ink level(Family f, float l) { return Ink{f, {std::clamp(l, 0.f, 255.f), 0, 0}}; }
 
-Rgb mix(Rgb a, Rgb b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 Rgb scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb toWhite(Rgb a, float t) { return mix(a, {255, 255, 255}, t); }
-
-float smooth(float t)
-{
-    t = std::clamp(t, 0.f, 1.f);
-    return t * t * (3 - 2 * t);
-}
 
 void put(Cell& c, const Ink& ink, float cover)
 {
@@ -98,202 +80,44 @@ void put(Cell& c, const Ink& ink, float cover)
 }
 
 // Fills the part of the shape inside box; soft > 1 widens the edge into a soft falloff.
-void fill(Canvas& cv, Region box, const Shape& shape, const InkAt& ink, float opacity = 1, float soft = 1)
+void fill(Cells& cv, Region box, const Shape& shape, const InkAt& ink, float opacity = 1, float soft = 1)
 {
     int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
     int x1 = std::min(box.x + box.width, cv.width), y1 = std::min(box.y + box.height, cv.height);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
-            float d = shape(fx, fy);
-            float cover = std::clamp(0.5f - d / soft, 0.f, 1.f) * opacity;
+            float cover = rampCover(shape.distance(fx, fy), soft) * opacity;
             if (cover > 0)
                 put(cv.at(x, y), ink(fx, fy), cover);
         }
     }
 }
 
-void fill(Canvas& cv, Region box, const Shape& shape, Ink ink, float opacity = 1, float soft = 1)
+void fill(Cells& cv, Region box, const Shape& shape, Ink ink, float opacity = 1, float soft = 1)
 {
     fill(
         cv, box, shape, [ink](float, float) { return ink; }, opacity, soft);
 }
 
-void fillRect(Canvas& cv, Region r, const InkAt& ink)
+void fillRect(Cells& cv, Region r, const InkAt& ink)
 {
     for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, cv.height); ++y)
         for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, cv.width); ++x)
             put(cv.at(x, y), ink(float(x) + 0.5f, float(y) + 0.5f), 1);
 }
 
-void fillRect(Canvas& cv, Region r, Ink ink)
+void fillRect(Cells& cv, Region r, Ink ink)
 {
     fillRect(cv, r, [ink](float, float) { return ink; });
 }
 
-void copyCells(Canvas& to, int tx, int ty, const Canvas& from, Region r)
+void copyCells(Cells& to, int tx, int ty, const Cells& from, Region r)
 {
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x)
             to.at(tx + x, ty + y) =
                 from.cells[std::size_t(r.y + y) * std::size_t(from.width) + std::size_t(r.x + x)];
-}
-
-// ---- Shapes --------------------------------------------------------------------------
-
-Shape circle(float cx, float cy, float r)
-{
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
-}
-
-Shape ellipse(float cx, float cy, float rx, float ry)
-{
-    // Scaled-circle approximation, accurate enough for the gentle ellipses used here.
-    return [=](float x, float y) {
-        float k = std::min(rx, ry);
-        return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * k;
-    };
-}
-
-// Rectangle centred on (cx, cy) with half sizes hw, hh and corner radius r.
-Shape box(float cx, float cy, float hw, float hh, float r)
-{
-    return [=](float x, float y) {
-        float qx = std::abs(x - cx) - hw + r, qy = std::abs(y - cy) - hh + r;
-        return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
-    };
-}
-
-Shape boxFrom(float x0, float y0, float x1, float y1, float r)
-{
-    return box((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, r);
-}
-
-Shape capsule(float ax, float ay, float bx, float by, float r)
-{
-    return [=](float x, float y) {
-        float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-        float len2 = dx * dx + dy * dy;
-        float h = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.f, 1.f) : 0.f;
-        return std::hypot(px - dx * h, py - dy * h) - r;
-    };
-}
-
-struct Pt {
-    float x, y;
-};
-
-Shape polygon(std::vector<Pt> pts)
-{
-    return [pts = std::move(pts)](float x, float y) {
-        float d = 1e9f, s = 1;
-        std::size_t n = pts.size();
-        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-            float ex = pts[j].x - pts[i].x, ey = pts[j].y - pts[i].y;
-            float wx = x - pts[i].x, wy = y - pts[i].y;
-            float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
-            d = std::min(d, std::hypot(wx - ex * h, wy - ey * h));
-            bool c1 = y >= pts[i].y, c2 = y<pts[j].y, c3 = ex * wy> ey * wx;
-            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
-                s = -s;
-        }
-        return s * d;
-    };
-}
-
-Shape polyline(std::vector<Pt> pts, float r)
-{
-    return [pts = std::move(pts), r](float x, float y) {
-        float d = 1e9f;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            d = std::min(d, capsule(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, r)(x, y));
-        return d;
-    };
-}
-
-Shape unite(Shape a, Shape b)
-{
-    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
-}
-Shape intersect(Shape a, Shape b)
-{
-    return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
-}
-Shape cut(Shape a, Shape b)
-{
-    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
-}
-Shape grow(Shape a, float k)
-{
-    return [=](float x, float y) { return a(x, y) - k; };
-}
-Shape ringOf(Shape a, float halfWidth)
-{
-    return [=](float x, float y) { return std::abs(a(x, y)) - halfWidth; };
-}
-Shape moved(Shape a, float dx, float dy)
-{
-    return [=](float x, float y) { return a(x - dx, y - dy); };
-}
-Shape flippedX(Shape a, float axis)
-{
-    return [=](float x, float y) { return a(2 * axis - x, y); };
-}
-Shape halfPlaneAbove(float y0) // inside where y < y0
-{
-    return [=](float, float y) { return y - y0; };
-}
-// A shape repeated with period p in both directions around (ox, oy), for seamless tiles.
-Shape tiled(Shape a, float ox, float oy, float p)
-{
-    return [=](float x, float y) {
-        float lx = std::fmod(x - ox + 8 * p, p), ly = std::fmod(y - oy + 8 * p, p);
-        float d = 1e9f;
-        for (int j = -1; j <= 1; ++j)
-            for (int i = -1; i <= 1; ++i)
-                d = std::min(d, a(lx + float(i) * p, ly + float(j) * p));
-        return d;
-    };
-}
-
-Shape star(float cx, float cy, float outer, float inner, int points, float turn)
-{
-    std::vector<Pt> pts;
-    for (int i = 0; i < 2 * points; ++i) {
-        float a = turn + kPi * float(i) / float(points);
-        float r = i % 2 ? inner : outer;
-        pts.push_back({cx + r * std::sin(a), cy - r * std::cos(a)});
-    }
-    return polygon(pts);
-}
-
-Shape heart(float cx, float cy, float size)
-{
-    std::vector<Pt> pts;
-    for (int i = 0; i < 72; ++i) {
-        float t = 2 * kPi * float(i) / 72;
-        float x = 16 * std::pow(std::sin(t), 3.f);
-        float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
-        pts.push_back({cx + x * size / 32, cy - (y + 2) * size / 32});
-    }
-    return polygon(pts);
-}
-
-// Part of a ring between two angles (radians, 0 = right, counter-clockwise on screen).
-Shape arc(float cx, float cy, float r, float halfWidth, float from, float to)
-{
-    return [=](float x, float y) {
-        float a = std::atan2(cy - y, x - cx);
-        auto inside = [&](float t) {
-            float s = std::fmod(t - from + 4 * kPi, 2 * kPi);
-            return s <= std::fmod(to - from + 4 * kPi, 2 * kPi);
-        };
-        if (inside(a))
-            return std::abs(std::hypot(x - cx, y - cy) - r) - halfWidth;
-        float ax = cx + r * std::cos(from), ay = cy - r * std::sin(from);
-        float bx = cx + r * std::cos(to), by = cy - r * std::sin(to);
-        return std::min(std::hypot(x - ax, y - ay), std::hypot(x - bx, y - by)) - halfWidth;
-    };
 }
 
 // ---- Picture output ----------------------------------------------------------------------
@@ -307,7 +131,7 @@ struct EncodeReport {
 
 // bp01: in the keyed block the green channel carries the key; fixed colours there
 // must have green 0.
-raster::Surface encodeBase1(const Canvas& cv, EncodeReport& report)
+raster::Surface encodeBase1(const Cells& cv, EncodeReport& report)
 {
     raster::Surface s = raster::makeSurface(cv.width, cv.height);
     for (int y = 0; y < cv.height; ++y) {
@@ -343,7 +167,7 @@ raster::Surface encodeBase1(const Canvas& cv, EncodeReport& report)
 
 // bp02: key pixels (level, k, 255) only inside the key rectangle; a fixed colour that
 // happens to look like a key there is moved off blue 255.
-raster::Surface encodeBase2(const Canvas& cv, EncodeReport& report)
+raster::Surface encodeBase2(const Cells& cv, EncodeReport& report)
 {
     raster::Surface s = raster::makeSurface(cv.width, cv.height);
     for (int y = 0; y < cv.height; ++y) {
@@ -395,7 +219,7 @@ Rgb accentRamp(Rgb accent, float l)
     l = std::clamp(l, 0.f, 255.f);
     if (l < 140)
         return mix(scale(accent, 0.22f), accent, l / 140);
-    return mix(accent, toWhite(accent, 0.7f), (l - 140) / 115);
+    return mix(accent, lighten(accent, 0.7f), (l - 140) / 115);
 }
 
 // How a drawing's abstract shade levels become pixels: key levels or fixed colours.
@@ -445,14 +269,14 @@ struct RingLook {
     bool innerLine = false; // and along the inner edge of a 6-pixel band
 };
 
-Canvas renderRing(const RingLook& look)
+Cells renderRing(const RingLook& look)
 {
     constexpr int kSize = 36;
-    Canvas v = makeCanvas(kSize, kSize);
+    Cells v = makeCells(kSize, kSize);
     fillRect(v, {0, 0, kSize, kSize}, look.outside);
-    Shape outer = box(18, 18, 18, 18, look.radius);
+    Shape outer = centredBox({18, 18}, 18, 18, look.radius);
     fill(v, {0, 0, kSize, kSize}, outer, [&](float x, float y) {
-        float d = std::max(-outer(x, y), 0.f);
+        float d = std::max(-outer.distance(x, y), 0.f);
         if (look.bottom.empty())
             return look.painter.shade(profile(look.levels, d));
         // The bottom profile holds where the bottom edge is the nearest edge, blended
@@ -464,18 +288,18 @@ Canvas renderRing(const RingLook& look)
     });
     if (look.outlined) {
         Ink line = fixed(kOutside);
-        fill(v, {0, 0, kSize, kSize}, ringOf(grow(outer, -0.5f), 0.5f), line);
+        fill(v, {0, 0, kSize, kSize}, outline(grow(outer, -0.5f), 0.5f), line);
         if (look.innerLine)
-            fill(v, {0, 0, kSize, kSize}, ringOf(grow(outer, -5.5f), 0.5f), line);
+            fill(v, {0, 0, kSize, kSize}, outline(grow(outer, -5.5f), 0.5f), line);
     }
     return v;
 }
 
 // Button frame picture (12 x 24) at (ox, oy): corners, edges, top edge and then either
 // the submenu marker (normal frame) or the bottom edge (alternate frame).
-void drawButtonFrame(Canvas& cv, int ox, int oy, const RingLook& look, bool alternate, Ink markerInk)
+void drawButtonFrame(Cells& cv, int ox, int oy, const RingLook& look, bool alternate, Ink markerInk)
 {
-    Canvas v = renderRing(look);
+    Cells v = renderRing(look);
     copyCells(cv, ox, oy, v, {0, 0, 6, 6});
     copyCells(cv, ox + 6, oy, v, {30, 0, 6, 6});
     copyCells(cv, ox, oy + 6, v, {0, 15, 6, 6});
@@ -526,24 +350,24 @@ RingLook tubeLook(Painter painter, float rim, float body, float peak)
     return look;
 }
 
-void drawFramePair(Canvas& cv, int ox, int oy, const RingLook& normal, const RingLook& alternate, Ink marker)
+void drawFramePair(Cells& cv, int ox, int oy, const RingLook& normal, const RingLook& alternate, Ink marker)
 {
     drawButtonFrame(cv, ox, oy, normal, false, marker);
     drawButtonFrame(cv, ox + parts::kFramePieceWidth, oy, alternate, true, marker);
 }
 
 // Panel frame (12 x 12, nine 4 x 4 pieces) in one accent colour.
-void drawPanelFrame(Canvas& cv, int ox, int oy, Rgb accent)
+void drawPanelFrame(Cells& cv, int ox, int oy, Rgb accent)
 {
     RingLook look;
     look.radius = 3.5f;
     look.painter = {[accent](float l) {
         // Levels below 100 darken the accent, above 100 lighten it.
         return l < 100 ? fixed(mix(scale(accent, 0.18f), scale(accent, 0.8f), l / 100))
-                       : fixed(mix(scale(accent, 0.8f), toWhite(accent, 0.75f), (l - 100) / 155));
+                       : fixed(mix(scale(accent, 0.8f), lighten(accent, 0.75f), (l - 100) / 155));
     }};
     look.levels = {{0.5f, 10}, {1.5f, 255}, {2.5f, 150}, {3.5f, 60}};
-    Canvas v = renderRing(look);
+    Cells v = renderRing(look);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             copyCells(cv, ox + 4 * i, oy + 4 * j, v, {16 * i, 16 * j, 4, 4});
@@ -552,22 +376,16 @@ void drawPanelFrame(Canvas& cv, int ox, int oy, Rgb accent)
 // ---- Icon and strip glyphs --------------------------------------------------------------
 // Glyphs are designed on a unit square and scaled to the face size.
 
-Shape scaled(Shape unit, float ox, float oy, float size)
-{
-    return [=](float x, float y) { return unit((x - ox) / size, (y - oy) / size) * size; };
-}
-
 Shape triangleRight(float x0, float x1, float cy, float half)
 {
     return polygon({{x0, cy - half}, {x1, cy}, {x0, cy + half}});
 }
 
-Shape iconShape(int icon, float stroke)
+Shape iconShape(int icon, float w) // w: half width of strokes in unit coordinates
 {
-    float w = stroke; // half width of strokes in unit coordinates
     switch (icon) {
     case parts::kIconLeft:
-        return grow(flippedX(triangleRight(0.36f, 0.68f, 0.5f, 0.22f), 0.5f), 0.03f);
+        return grow(flipped(triangleRight(0.36f, 0.68f, 0.5f, 0.22f), 0.5f), 0.03f);
     case parts::kIconRight:
         return grow(triangleRight(0.36f, 0.68f, 0.5f, 0.22f), 0.03f);
     case parts::kIconUp:
@@ -575,75 +393,74 @@ Shape iconShape(int icon, float stroke)
     case parts::kIconDown:
         return grow(polygon({{0.28f, 0.38f}, {0.72f, 0.38f}, {0.5f, 0.68f}}), 0.03f);
     case parts::kIconPlus:
-        return unite(capsule(0.27f, 0.5f, 0.73f, 0.5f, w), capsule(0.5f, 0.27f, 0.5f, 0.73f, w));
+        return unite(capsule({0.27f, 0.5f}, {0.73f, 0.5f}, w), capsule({0.5f, 0.27f}, {0.5f, 0.73f}, w));
     case parts::kIconMinus:
-        return capsule(0.27f, 0.5f, 0.73f, 0.5f, w);
+        return capsule({0.27f, 0.5f}, {0.73f, 0.5f}, w);
     case parts::kIconClose:
-        return unite(capsule(0.31f, 0.31f, 0.69f, 0.69f, w), capsule(0.69f, 0.31f, 0.31f, 0.69f, w));
+        return unite(capsule({0.31f, 0.31f}, {0.69f, 0.69f}, w), capsule({0.69f, 0.31f}, {0.31f, 0.69f}, w));
     case parts::kIconCheck:
-        return polyline({{0.26f, 0.52f}, {0.43f, 0.68f}, {0.75f, 0.33f}}, w);
+        return stroke({{0.26f, 0.52f}, {0.43f, 0.68f}, {0.75f, 0.33f}}, w);
     case parts::kIconFirst:
-        return unite(capsule(0.31f, 0.3f, 0.31f, 0.7f, w * 0.8f),
-            grow(flippedX(triangleRight(0.38f, 0.7f, 0.5f, 0.21f), 0.54f), 0.03f));
+        return unite(capsule({0.31f, 0.3f}, {0.31f, 0.7f}, w * 0.8f),
+            grow(flipped(triangleRight(0.38f, 0.7f, 0.5f, 0.21f), 0.54f), 0.03f));
     case parts::kIconLast:
-        return unite(capsule(0.69f, 0.3f, 0.69f, 0.7f, w * 0.8f),
+        return unite(capsule({0.69f, 0.3f}, {0.69f, 0.7f}, w * 0.8f),
             grow(triangleRight(0.3f, 0.62f, 0.5f, 0.21f), 0.03f));
     case parts::kIconPlay:
         return grow(triangleRight(0.37f, 0.71f, 0.5f, 0.23f), 0.04f);
     case parts::kIconStop:
-        return box(0.5f, 0.5f, 0.18f, 0.18f, 0.05f);
+        return centredBox({0.5f, 0.5f}, 0.18f, 0.18f, 0.05f);
     case parts::kIconUndo:
-        return unite(arc(0.53f, 0.54f, 0.17f, w * 0.85f, -1.3f, 2.6f),
+        return unite(arc({0.53f, 0.54f}, 0.17f, w * 0.85f, -1.3f, 2.6f),
             grow(polygon({{0.22f, 0.38f}, {0.44f, 0.28f}, {0.42f, 0.5f}}), 0.02f));
     case parts::kIconRedo:
-        return flippedX(unite(arc(0.53f, 0.54f, 0.17f, w * 0.85f, -1.3f, 2.6f),
-                            grow(polygon({{0.22f, 0.38f}, {0.44f, 0.28f}, {0.42f, 0.5f}}), 0.02f)),
-            0.5f);
+        return flipped(unite(arc({0.53f, 0.54f}, 0.17f, w * 0.85f, -1.3f, 2.6f),
+                            grow(polygon({{0.22f, 0.38f}, {0.44f, 0.28f}, {0.42f, 0.5f}}), 0.02f)), 0.5f);
     case parts::kIconHeart:
-        return heart(0.5f, 0.52f, 0.5f);
+        return heart({0.5f, 0.52f}, 0.5f);
     default:
-        return grow(star(0.5f, 0.53f, 0.27f, 0.12f, 5, 0), 0.02f);
+        return grow(star({0.5f, 0.53f}, 0.27f, 0.12f, 5, 0), 0.02f);
     }
 }
 
-Shape stripShape(int strip, float stroke)
+Shape stripShape(int strip, float w)
 {
     switch (strip) {
     case parts::kStripBox:
     case parts::kStripBoxChecked:
-        return ringOf(box(0.5f, 0.5f, 0.25f, 0.25f, 0.07f), stroke * 0.7f);
+        return outline(centredBox({0.5f, 0.5f}, 0.25f, 0.25f, 0.07f), w * 0.7f);
     case parts::kStripRadio:
     case parts::kStripRadioOn:
-        return ringOf(circle(0.5f, 0.5f, 0.25f), stroke * 0.7f);
+        return outline(circle({0.5f, 0.5f}, 0.25f), w * 0.7f);
     case parts::kStripBullet:
-        return circle(0.5f, 0.5f, 0.17f);
+        return circle({0.5f, 0.5f}, 0.17f);
     default:
         return grow(triangleRight(0.4f, 0.66f, 0.5f, 0.17f), 0.03f);
     }
 }
 
 // Inner marks of the strips: the check and the radio dot (no shape: never inside).
-Shape stripMark(int strip, float stroke)
+Shape stripMark(int strip, float w)
 {
     if (strip == parts::kStripBoxChecked)
-        return polyline({{0.36f, 0.5f}, {0.46f, 0.6f}, {0.65f, 0.38f}}, stroke * 0.75f);
+        return stroke({{0.36f, 0.5f}, {0.46f, 0.6f}, {0.65f, 0.38f}}, w * 0.75f);
     if (strip == parts::kStripRadioOn)
-        return circle(0.5f, 0.5f, 0.12f);
-    return [](float, float) { return 1e9f; };
+        return circle({0.5f, 0.5f}, 0.12f);
+    return nothing();
 }
 
 Shape stripWell(int strip)
 {
     if (strip == parts::kStripBox || strip == parts::kStripBoxChecked)
-        return box(0.5f, 0.5f, 0.25f, 0.25f, 0.07f);
+        return centredBox({0.5f, 0.5f}, 0.25f, 0.25f, 0.07f);
     if (strip == parts::kStripRadio || strip == parts::kStripRadioOn)
-        return circle(0.5f, 0.5f, 0.25f);
-    return [](float, float) { return 1e9f; };
+        return circle({0.5f, 0.5f}, 0.25f);
+    return nothing();
 }
 
 // A glyph with a thin darker rim, lit from above: rim at `rimLevel`, body from `top`
 // to `bottom` level across the face.
-void drawGlyph(Canvas& cv, Region face, const Shape& shape, const Painter& p, float rim, float top,
+void drawGlyph(Cells& cv, Region face, const Shape& shape, const Painter& p, float rim, float top,
     float bottom, float rimWidth)
 {
     float y0 = float(face.y), h = float(face.height);
@@ -655,26 +472,26 @@ float strokeFor(int size) { return size == 12 ? 0.1f : size == 24 ? 0.075f : 0.0
 float rimFor(int size) { return size == 12 ? 0.7f : 1.0f; }
 
 // Icons and strips of one size, themed (frame shades on the button gradient) or in greys.
-void drawIconRow(Canvas& cv, int size, bool disabled)
+void drawIconRow(Cells& cv, int size, bool disabled)
 {
     Painter p = disabled ? greyPainter() : framePainter();
     int dy = disabled ? parts::kDisabledFaceOffset : 0;
-    float stroke = strokeFor(size), rim = rimFor(size);
+    float w = strokeFor(size), rim = rimFor(size);
     for (int i = 0; i < parts::kIconCount; ++i) {
         Region face = parts::iconFace(i, size);
         face.y += dy;
-        Shape s = scaled(iconShape(i, stroke), float(face.x), float(face.y), float(size));
+        Shape s = scaled(iconShape(i, w), {float(face.x), float(face.y)}, float(size));
         drawGlyph(cv, face, s, p, disabled ? 20 : 25, 255, disabled ? 170 : 200, rim);
     }
     for (int i = 0; i < parts::kStripCount; ++i) {
         Region face = parts::stripFace(i, size);
         face.y += dy;
-        auto place = [&](Shape unit) { return scaled(unit, float(face.x), float(face.y), float(size)); };
+        auto place = [&](Shape unit) { return scaled(unit, {float(face.x), float(face.y)}, float(size)); };
         Shape well = place(stripWell(i));
         fill(cv, face, grow(well, rim * 0.5f), p.shade(disabled ? 15 : 20));
         drawGlyph(
-            cv, face, place(stripShape(i, stroke)), p, disabled ? 20 : 25, 255, disabled ? 170 : 205, rim);
-        fill(cv, face, place(stripMark(i, stroke)), p.shade(255));
+            cv, face, place(stripShape(i, w)), p, disabled ? 20 : 25, 255, disabled ? 170 : 205, rim);
+        fill(cv, face, place(stripMark(i, w)), p.shade(255));
     }
 }
 
@@ -683,7 +500,7 @@ void drawIconRow(Canvas& cv, int size, bool disabled)
 // A masked 12 x 12 piece: the picture at (x, y), its grey twin at (x, greyY) when greyY
 // is not negative, and the mask at (x, maskY): black where the rimmed shape covers half
 // a pixel or more.
-void drawMaskedPiece(Canvas& cv, int x, int y, int width, int height, const Shape& local, Painter p,
+void drawMaskedPiece(Cells& cv, int x, int y, int width, int height, const Shape& local, Painter p,
     float rim, float top, float bottom, int greyY, int maskX, int maskY)
 {
     auto at = [&](int oy) { return moved(local, float(x), float(oy)); };
@@ -702,7 +519,7 @@ void drawMaskedPiece(Canvas& cv, int x, int y, int width, int height, const Shap
     Shape m = grow(local, 1.0f);
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
-            bool shows = m(float(i) + 0.5f, float(j) + 0.5f) <= 0;
+            bool shows = m.distance(float(i) + 0.5f, float(j) + 0.5f) <= 0;
             float v = shows ? 0.f : 255.f;
             cv.at(maskX + i, maskY + j) = Cell{Family::Fixed, {v, v, v}};
             if (shows)
@@ -718,22 +535,22 @@ Shape thumbShape(int px)
 {
     switch (px) {
     case parts::kThumbVertical:
-        return box(5.5f, 5.5f, 4.6f, 3.2f, 2.2f);
+        return centredBox({5.5f, 5.5f}, 4.6f, 3.2f, 2.2f);
     case parts::kThumbSlider:
         return unite(grow(polygon({{4.5f, 1.4f}, {7.6f, 5.6f}, {1.4f, 5.6f}}), 0.4f),
-            box(4.5f, 7.4f, 3.3f, 2.2f, 1.4f));
+            centredBox({4.5f, 7.4f}, 3.3f, 2.2f, 1.4f));
     case parts::kThumbUp:
         return grow(polygon({{5.5f, 1.5f}, {9.6f, 9.6f}, {1.4f, 9.6f}}), 0.5f);
     case parts::kThumbDown:
         return grow(polygon({{1.4f, 2.4f}, {9.6f, 2.4f}, {5.5f, 10.5f}}), 0.5f);
     case parts::kThumbPad:
-        return ringOf(circle(5.5f, 5.5f, 3.4f), 1.05f);
+        return outline(circle({5.5f, 5.5f}, 3.4f), 1.05f);
     default: // story wait marker
         return grow(polygon({{2.2f, 3.2f}, {9.8f, 3.2f}, {6.0f, 9.0f}}), 0.6f);
     }
 }
 
-void drawThumbs(Canvas& cv)
+void drawThumbs(Cells& cv)
 {
     for (int px = parts::kThumbVertical; px <= parts::kWaitMarker; px += parts::kThumbSize)
         drawMaskedPiece(cv, px, parts::kThumbPictureY, 12, 12, thumbShape(px), framePainter(), -1, 255, 175,
@@ -741,10 +558,10 @@ void drawThumbs(Canvas& cv)
 }
 
 // Bar thumbs are copied opaquely: a vertical pill lit across its width.
-void drawBar(Canvas& cv, Region r, Painter p)
+void drawBar(Cells& cv, Region r, Painter p)
 {
     fillRect(cv, r, fixed(kOutside));
-    Shape pill = box(float(r.x) + 6, float(r.y) + 6, 6, 6, 3);
+    Shape pill = centredBox({float(r.x) + 6, float(r.y) + 6}, 6, 6, 3);
     fill(cv, r, pill, [&](float x, float) {
         float u = std::abs(x - float(r.x) - 6) / 6; // 0 centre, 1 edge
         float l = u > 0.84f ? 30 : 255 - 120 * u * u;
@@ -753,10 +570,10 @@ void drawBar(Canvas& cv, Region r, Painter p)
 }
 
 // Story choice arrows: normal and hovered pictures share one mask, so they share a shape.
-void drawStoryArrows(Canvas& cv)
+void drawStoryArrows(Cells& cv)
 {
     Shape left = grow(polygon({{2.6f, 12}, {9.2f, 4.5f}, {9.2f, 19.5f}}), 0.7f);
-    Shape right = flippedX(left, 6);
+    Shape right = flipped(left, 6);
     const int ax = parts::kStoryArrows.x, ay = parts::kStoryArrows.y;
     const int mx = parts::kStoryArrowMasks.x, my = parts::kStoryArrowMasks.y;
     drawMaskedPiece(cv, ax, ay, 12, 24, left, framePainter(), -1, 215, 130, -1, mx, my);
@@ -768,7 +585,7 @@ void drawStoryArrows(Canvas& cv)
 // Text-field strip: a dark inset well (fixed colours with green 0, so that light text
 // of every theme reads on it) with a theme-coloured lower lip. Bands are three rows
 // deep so that any stretched height keeps them.
-void drawFieldStrip(Canvas& cv)
+void drawFieldStrip(Cells& cv)
 {
     const Region r = parts::kFieldStrip;
     fillRect(cv, r, [&](float, float y) {
@@ -783,59 +600,59 @@ void drawFieldStrip(Canvas& cv)
 }
 
 // Story glyphs: bar, wave, heart, exclamation and question marks as set pixels.
-void drawGlyphStrip(Canvas& cv)
+void drawGlyphStrip(Cells& cv)
 {
     const Region r = parts::kGlyphStrip;
     const float ox = float(r.x), oy = float(r.y), mid = oy + 10.5f;
     std::vector<Pt> wave;
     for (float x = ox + 46.5f; x <= ox + 85.5f; x += 0.25f)
         wave.push_back({x, mid + 2.3f * std::sin(2 * kPi * (x - ox - 56) / 19)});
-    Shape bar = capsule(ox + 2.5f, mid, ox + 40.5f, mid, 1.25f);
-    Shape waves = polyline(wave, 1.2f);
-    Shape love = heart(ox + 100.5f, mid + 0.3f, 17);
+    Shape bar = capsule({ox + 2.5f, mid}, {ox + 40.5f, mid}, 1.25f);
+    Shape waves = stroke(wave, 1.2f);
+    Shape love = heart({ox + 100.5f, mid + 0.3f}, 17);
     float ex = ox + 120.5f, qx = ox + 137.5f;
     Shape bang = unite(
         polygon({{ex - 2.6f, oy + 2.5f}, {ex + 2.6f, oy + 2.5f}, {ex + 1.2f, oy + 14}, {ex - 1.2f, oy + 14}}),
-        circle(ex, oy + 17.2f, 2.1f));
-    Shape query = unite(unite(arc(qx, oy + 7.2f, 4.4f, 1.9f, -1.0f, 3.3f),
-                            capsule(qx + 2.2f, oy + 10.6f, qx, oy + 13.0f, 1.8f)),
-        circle(qx, oy + 17.2f, 2.1f));
+        circle({ex, oy + 17.2f}, 2.1f));
+    Shape query = unite(unite(arc({qx, oy + 7.2f}, 4.4f, 1.9f, -1.0f, 3.3f),
+                            capsule({qx + 2.2f, oy + 10.6f}, {qx, oy + 13.0f}, 1.8f)),
+        circle({qx, oy + 17.2f}, 2.1f));
     Shape all = unite(unite(bar, waves), unite(love, unite(bang, query)));
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) {
-            bool set = all(float(x) + 0.5f, float(y) + 0.5f) <= 0;
+            bool set = all.distance(float(x) + 0.5f, float(y) + 0.5f) <= 0;
             cv.at(x, y) = set ? Cell{Family::Fixed, {255, 255, 255}} : Cell{Family::Fixed, {0, 0, 0}};
         }
 }
 
 // A masked badge for browser previews: soft shadowed disc or square with a symbol.
-void drawBadge(Canvas& cv, Region picture, Region maskArea, bool play)
+void drawBadge(Cells& cv, Region picture, Region maskArea, bool play)
 {
     fillRect(cv, picture, fixed(kTransparent));
     const float ox = float(picture.x), oy = float(picture.y);
-    Shape base = play ? circle(ox + 10, oy + 14, 8.6f) : box(ox + 10, oy + 14, 8.6f, 8.6f, 3.2f);
+    Shape base = play ? circle({ox + 10, oy + 14}, 8.6f) : centredBox({ox + 10, oy + 14}, 8.6f, 8.6f, 3.2f);
     Rgb tone = play ? Rgb{120, 190, 240} : Rgb{244, 150, 178};
     fill(cv, picture, grow(base, 1.0f), fixed(30, 20, 36));
     fill(cv, picture, base, [&](float, float y) {
-        return fixed(mix(toWhite(tone, 0.35f), scale(tone, 0.82f), (y - oy - 5) / 18));
+        return fixed(mix(lighten(tone, 0.35f), scale(tone, 0.82f), (y - oy - 5) / 18));
     });
-    fill(cv, picture, ringOf(grow(base, -1.2f), 0.45f), fixed(toWhite(tone, 0.6f)), 0.6f);
+    fill(cv, picture, outline(grow(base, -1.2f), 0.45f), fixed(lighten(tone, 0.6f)), 0.6f);
     if (play) {
         fill(cv, picture, grow(triangleRight(ox + 7.6f, ox + 14.2f, oy + 14, 4.4f), 0.5f), fixed(kWhite));
     } else {
         // A pencil laid from lower left to upper right.
-        Shape body = capsule(ox + 6.2f, oy + 18.0f, ox + 13.6f, oy + 10.6f, 1.9f);
+        Shape body = capsule({ox + 6.2f, oy + 18.0f}, {ox + 13.6f, oy + 10.6f}, 1.9f);
         fill(cv, picture, body, fixed(kWhite));
         fill(cv, picture,
             polygon({{ox + 4.2f, oy + 20.2f}, {ox + 5.0f, oy + 16.8f}, {ox + 7.4f, oy + 19.4f}}),
             fixed(70, 40, 60));
-        fill(
-            cv, picture, capsule(ox + 12.4f, oy + 11.8f, ox + 13.6f, oy + 10.6f, 1.9f), fixed(255, 214, 226));
+        fill(cv, picture, capsule({ox + 12.4f, oy + 11.8f}, {ox + 13.6f, oy + 10.6f}, 1.9f),
+            fixed(255, 214, 226));
     }
     Shape m = grow(base, 1.0f);
     for (int j = 0; j < maskArea.height; ++j)
         for (int i = 0; i < maskArea.width; ++i) {
-            float v = m(ox + float(i) + 0.5f, oy + float(j) + 0.5f) <= 0 ? 0.f : 255.f;
+            float v = m.distance(ox + float(i) + 0.5f, oy + float(j) + 0.5f) <= 0 ? 0.f : 255.f;
             cv.at(maskArea.x + i, maskArea.y + j) = Cell{Family::Fixed, {v, v, v}};
         }
     for (int j = 0; j < picture.height; ++j) // the picture must be black wherever the mask is white
@@ -853,39 +670,40 @@ struct IconInks {
     Painter marks; // details drawn on the body
 };
 
-void drawFaceBackground(Canvas& cv, Region r, const Painter& p)
+void drawFaceBackground(Cells& cv, Region r, const Painter& p)
 {
     fillRect(cv, r, [&](float, float y) { return p.shade(205 - 150 * (y - float(r.y)) / float(r.height)); });
 }
 
-void drawFolder(Canvas& cv, Region r, const IconInks& inks, bool locked)
+void drawFolder(Cells& cv, Region r, const IconInks& inks, bool locked)
 {
     drawFaceBackground(cv, r, inks.back);
     const float ox = float(r.x), oy = float(r.y);
-    Shape back = unite(
-        boxFrom(ox + 15, oy + 22, ox + 69, oy + 64, 4), boxFrom(ox + 15, oy + 17, ox + 38, oy + 28, 3.5f));
+    Shape back = unite(roundedBox(ox + 15, oy + 22, ox + 69, oy + 64, 4),
+        roundedBox(ox + 15, oy + 17, ox + 38, oy + 28, 3.5f));
     Shape front = polygon({{ox + 13, oy + 33}, {ox + 71, oy + 33}, {ox + 68, oy + 66}, {ox + 16, oy + 66}});
     Shape frontRound = grow(front, 1.2f);
     fill(cv, r, moved(grow(back, 1.0f), 1.5f, 2.5f), inks.back.shade(20), 1, 3);
     fill(cv, r, grow(back, 1.0f), inks.body.shade(40));
     fill(cv, r, back, inks.body.shade(150));
-    fill(cv, r, boxFrom(ox + 20, oy + 27, ox + 64, oy + 40, 2), inks.marks.shade(245)); // a sheet peeking out
+    // A sheet peeking out.
+    fill(cv, r, roundedBox(ox + 20, oy + 27, ox + 64, oy + 40, 2), inks.marks.shade(245));
     fill(cv, r, grow(frontRound, 1.0f), inks.body.shade(40));
     fill(cv, r, frontRound, [&](float, float y) { return inks.body.shade(250 - 70 * (y - oy - 32) / 34); });
-    fill(cv, r, capsule(ox + 18, oy + 37.5f, ox + 66, oy + 37.5f, 0.6f), inks.body.shade(255), 0.9f);
+    fill(cv, r, capsule({ox + 18, oy + 37.5f}, {ox + 66, oy + 37.5f}, 0.6f), inks.body.shade(255), 0.9f);
     if (locked) {
         float lx = ox + 58, ly = oy + 58;
-        fill(cv, r, grow(boxFrom(lx - 9, ly - 4, lx + 9, ly + 11, 2.5f), 1.2f), fixed(40, 36, 46));
-        fill(cv, r, arc(lx, ly - 4, 5.2f, 1.4f, 0, kPi), fixed(200, 200, 210));
-        fill(cv, r, boxFrom(lx - 9, ly - 4, lx + 9, ly + 11, 2.5f), [&](float, float y) {
+        fill(cv, r, grow(roundedBox(lx - 9, ly - 4, lx + 9, ly + 11, 2.5f), 1.2f), fixed(40, 36, 46));
+        fill(cv, r, arc({lx, ly - 4}, 5.2f, 1.4f, 0, kPi), fixed(200, 200, 210));
+        fill(cv, r, roundedBox(lx - 9, ly - 4, lx + 9, ly + 11, 2.5f), [&](float, float y) {
             return fixed(mix({250, 214, 120}, {214, 160, 60}, (y - ly + 4) / 15));
         });
-        fill(cv, r, unite(circle(lx, ly + 2.5f, 1.9f), capsule(lx, ly + 3, lx, ly + 7, 0.9f)),
+        fill(cv, r, unite(circle({lx, ly + 2.5f}, 1.9f), capsule({lx, ly + 3}, {lx, ly + 7}, 0.9f)),
             fixed(90, 60, 30));
     }
 }
 
-void drawFileIcon(Canvas& cv, Region r, const IconInks& inks)
+void drawFileIcon(Cells& cv, Region r, const IconInks& inks)
 {
     drawFaceBackground(cv, r, inks.back);
     const float ox = float(r.x), oy = float(r.y);
@@ -898,43 +716,43 @@ void drawFileIcon(Canvas& cv, Region r, const IconInks& inks)
     fill(cv, r, polygon({{ox + 51, oy + 11}, {ox + 64, oy + 24}, {ox + 51, oy + 24}}), inks.body.shade(150));
     // A small picture: sky, a sun and two hills.
     Region pic{int(ox) + 28, int(oy) + 32, 29, 26};
-    Shape frame = boxFrom(ox + 28, oy + 32, ox + 57, oy + 58, 2);
+    Shape frame = roundedBox(ox + 28, oy + 32, ox + 57, oy + 58, 2);
     fill(cv, pic, frame, inks.marks.shade(195));
-    fill(cv, pic, intersect(frame, circle(ox + 35, oy + 39, 3.2f)), inks.marks.shade(255));
-    fill(cv, pic, intersect(frame, circle(ox + 50, oy + 66, 14)), inks.marks.shade(95));
-    fill(cv, pic, intersect(frame, circle(ox + 34, oy + 69, 15)), inks.marks.shade(130));
+    fill(cv, pic, intersect(frame, circle({ox + 35, oy + 39}, 3.2f)), inks.marks.shade(255));
+    fill(cv, pic, intersect(frame, circle({ox + 50, oy + 66}, 14)), inks.marks.shade(95));
+    fill(cv, pic, intersect(frame, circle({ox + 34, oy + 69}, 15)), inks.marks.shade(130));
 }
 
-void drawEmptyAccessory(Canvas& cv, Region r, const Painter& p)
+void drawEmptyAccessory(Cells& cv, Region r, const Painter& p)
 {
     drawFaceBackground(cv, r, p);
     const float cx = float(r.x) + 42, cy = float(r.y) + 42;
     // A dotted circle and a faint bow: the place where an accessory would show.
     for (int i = 0; i < 24; ++i) {
         float a = 2 * kPi * float(i) / 24;
-        fill(cv, r, circle(cx + 28 * std::cos(a), cy + 28 * std::sin(a), 1.3f), p.shade(225), 0.8f);
+        fill(cv, r, circle({cx + 28 * std::cos(a), cy + 28 * std::sin(a)}, 1.3f), p.shade(225), 0.8f);
     }
     Shape wingL = grow(polygon({{cx - 3, cy - 1}, {cx - 17, cy - 10}, {cx - 17, cy + 8}}), 2.5f);
-    Shape wingR = flippedX(wingL, cx);
+    Shape wingR = flipped(wingL, cx);
     Shape tails = unite(polygon({{cx - 2, cy + 2}, {cx - 10, cy + 18}, {cx - 5, cy + 18}, {cx + 1, cy + 4}}),
         polygon({{cx + 2, cy + 2}, {cx + 10, cy + 18}, {cx + 5, cy + 18}, {cx - 1, cy + 4}}));
     Shape bow = unite(unite(wingL, wingR), tails);
-    fill(cv, r, ringOf(bow, 0.9f), p.shade(235), 0.8f);
+    fill(cv, r, outline(bow, 0.9f), p.shade(235), 0.8f);
     fill(cv, r, bow, p.shade(200), 0.35f);
-    fill(cv, r, circle(cx, cy, 3.6f), p.shade(235), 0.8f);
+    fill(cv, r, circle({cx, cy}, 3.6f), p.shade(235), 0.8f);
 }
 
 // The default icon of animation edit files without a garment: a dress on a hanger.
-void drawDefaultIcon(Canvas& cv, Region r)
+void drawDefaultIcon(Cells& cv, Region r)
 {
     const float ox = float(r.x), oy = float(r.y), cx = ox + 42;
     fillRect(cv, r, [&](float x, float y) {
         float t = (y - oy) / 84, u = std::abs(x - cx) / 42;
         return fixed(mix(mix({255, 244, 236}, {246, 214, 222}, t), {236, 200, 212}, 0.25f * u * u));
     });
-    fill(cv, r, arc(cx, oy + 13, 3.6f, 1.0f, -0.6f, 3.3f), fixed(150, 130, 120));
+    fill(cv, r, arc({cx, oy + 13}, 3.6f, 1.0f, -0.6f, 3.3f), fixed(150, 130, 120));
     fill(
-        cv, r, polyline({{cx - 21, oy + 27}, {cx, oy + 17}, {cx + 21, oy + 27}}, 1.5f), fixed(170, 140, 110));
+        cv, r, stroke({{cx - 21, oy + 27}, {cx, oy + 17}, {cx + 21, oy + 27}}, 1.5f), fixed(170, 140, 110));
     Shape bodice = polygon({{cx - 9, oy + 22}, {cx + 9, oy + 22}, {cx + 8, oy + 40}, {cx - 8, oy + 40}});
     Shape skirt = polygon({{cx - 8, oy + 39}, {cx + 8, oy + 39}, {cx + 24, oy + 73}, {cx - 24, oy + 73}});
     Shape sleeves = unite(
@@ -946,19 +764,19 @@ void drawDefaultIcon(Canvas& cv, Region r)
     fill(cv, r, dress, [&](float x, float y) {
         float t = (y - oy - 20) / 54, side = (x - cx) / 26;
         Rgb c = mix({246, 140, 172}, {214, 84, 128}, t);
-        return fixed(mix(c, toWhite(c, 0.5f), std::max(0.f, -side) * 0.6f));
+        return fixed(mix(c, lighten(c, 0.5f), std::max(0.f, -side) * 0.6f));
     });
-    fill(cv, r, capsule(cx - 8, oy + 40, cx + 8, oy + 40, 1.3f), fixed(255, 236, 242));
+    fill(cv, r, capsule({cx - 8, oy + 40}, {cx + 8, oy + 40}, 1.3f), fixed(255, 236, 242));
     for (int i = 0; i < 5; ++i) { // soft pleats of the skirt
         float x = cx - 14 + 7 * float(i);
-        fill(cv, r, capsule(cx + (x - cx) * 0.35f, oy + 44, x * 1.0f, oy + 71, 0.5f), fixed(190, 70, 112),
+        fill(cv, r, capsule({cx + (x - cx) * 0.35f, oy + 44}, {x * 1.0f, oy + 71}, 0.5f), fixed(190, 70, 112),
             0.35f);
     }
-    fill(cv, r, circle(cx, oy + 30, 1.6f), fixed(255, 226, 236));
+    fill(cv, r, circle({cx, oy + 30}, 1.6f), fixed(255, 226, 236));
 }
 
 // Transparency backdrop: a soft two-tone checker.
-void drawChecker(Canvas& cv, Region r, int cell)
+void drawChecker(Cells& cv, Region r, int cell)
 {
     fillRect(cv, r, [&](float x, float y) {
         int i = int(x - float(r.x)) / cell, j = int(y - float(r.y)) / cell;
@@ -966,14 +784,14 @@ void drawChecker(Canvas& cv, Region r, int cell)
     });
 }
 
-void drawProgressBar(Canvas& cv, Region r)
+void drawProgressBar(Cells& cv, Region r)
 {
     fillRect(cv, r, [&](float, float y) {
         float t = (y - float(r.y)) / float(r.height);
         Rgb top{255, 170, 200}, mid{226, 88, 138}, low{150, 40, 90};
         Rgb c = t < 0.45f ? mix(top, mid, t / 0.45f) : mix(mid, low, (t - 0.45f) / 0.55f);
         if (t < 0.13f)
-            c = toWhite(c, 0.45f);
+            c = lighten(c, 0.45f);
         if (t > 0.93f)
             c = scale(c, 0.6f);
         return fixed(c);
@@ -999,14 +817,14 @@ const Cameo kCameos[parts::kCharacterCount] = {
     {{206, 210, 222}, {204, 50, 62}, {132, 42, 74}, {240, 214, 224}, 4},
 };
 
-void drawCameo(Canvas& cv, Region r, const Cameo& c)
+void drawCameo(Cells& cv, Region r, const Cameo& c)
 {
     const float ox = float(r.x), oy = float(r.y), cx = ox + 20, fy = oy + 17;
     const Rgb skin{255, 228, 210}, skinShade{238, 192, 172};
-    const Rgb hairDark = scale(c.hair, 0.62f), hairLight = toWhite(c.hair, 0.4f);
+    const Rgb hairDark = scale(c.hair, 0.62f), hairLight = lighten(c.hair, 0.4f);
     fillRect(cv, r, [&](float x, float y) {
         float d = std::hypot(x - cx, y - oy - 16) / 30;
-        return fixed(mix(toWhite(c.backdrop, 0.5f), scale(c.backdrop, 0.9f), std::min(d, 1.f)));
+        return fixed(mix(lighten(c.backdrop, 0.5f), scale(c.backdrop, 0.9f), std::min(d, 1.f)));
     });
     auto hairInk = [&](float, float y) {
         return fixed(mix(c.hair, hairDark, std::clamp((y - oy - 6) / 34, 0.f, 1.f)));
@@ -1016,36 +834,36 @@ void drawCameo(Canvas& cv, Region r, const Cameo& c)
         fill(cv, r, s, hairInk);
     };
     // Hair behind the head and shoulders.
-    Shape backHair = [](float, float) { return 1e9f; };
+    Shape backHair = nothing();
     switch (c.style) {
     case 0:
-        backHair = unite(capsule(cx - 12, fy - 2, cx - 15, fy + 14, 3.6f),
-            capsule(cx + 12, fy - 2, cx + 15, fy + 14, 3.6f));
+        backHair = unite(capsule({cx - 12, fy - 2}, {cx - 15, fy + 14}, 3.6f),
+            capsule({cx + 12, fy - 2}, {cx + 15, fy + 14}, 3.6f));
         break;
     case 1:
-        backHair = boxFrom(cx - 12, fy - 8, cx + 12, oy + 41, 7);
+        backHair = roundedBox(cx - 12, fy - 8, cx + 12, oy + 41, 7);
         break;
     case 3:
-        backHair = unite(boxFrom(cx - 12, fy - 6, cx + 12, fy + 11, 6),
-            unite(circle(cx - 10, fy + 11, 3.4f), circle(cx + 10, fy + 11, 3.4f)));
+        backHair = unite(roundedBox(cx - 12, fy - 6, cx + 12, fy + 11, 6),
+            unite(circle({cx - 10, fy + 11}, 3.4f), circle({cx + 10, fy + 11}, 3.4f)));
         break;
     case 4:
-        backHair = unite(capsule(cx - 9.5f, fy, cx - 9.8f, fy + 16, 2.4f),
-            capsule(cx + 9.5f, fy, cx + 9.8f, fy + 16, 2.4f));
+        backHair = unite(capsule({cx - 9.5f, fy}, {cx - 9.8f, fy + 16}, 2.4f),
+            capsule({cx + 9.5f, fy}, {cx + 9.8f, fy + 16}, 2.4f));
         break;
     default:
         break;
     }
     paintHair(backHair);
     // Shoulders, neck, face.
-    Shape shoulders = boxFrom(cx - 17, oy + 33, cx + 17, oy + 48, 8);
+    Shape shoulders = centredBox({cx, oy + 40.5f}, 17, 7.5f, 8); // corners rounder than the half height
     fill(cv, r, grow(shoulders, 0.8f), fixed(scale(c.clothes, 0.55f)));
     fill(cv, r, shoulders, [&](float, float y) {
-        return fixed(mix(toWhite(c.clothes, 0.2f), scale(c.clothes, 0.85f), (y - oy - 33) / 8));
+        return fixed(mix(lighten(c.clothes, 0.2f), scale(c.clothes, 0.85f), (y - oy - 33) / 8));
     });
     fill(cv, r, polygon({{cx - 5, oy + 33}, {cx + 5, oy + 33}, {cx, oy + 38.5f}}), fixed(skin));
-    fill(cv, r, boxFrom(cx - 2.8f, fy + 6, cx + 2.8f, oy + 34, 1.5f), fixed(skinShade));
-    Shape face = unite(circle(cx, fy - 1, 8.3f),
+    fill(cv, r, roundedBox(cx - 2.8f, fy + 6, cx + 2.8f, oy + 34, 1.5f), fixed(skinShade));
+    Shape face = unite(circle({cx, fy - 1}, 8.3f),
         grow(polygon({{cx - 7.9f, fy - 1}, {cx + 7.9f, fy - 1}, {cx + 6.2f, fy + 5.6f}, {cx, fy + 9.6f},
                  {cx - 6.2f, fy + 5.6f}}),
             0.6f));
@@ -1056,47 +874,48 @@ void drawCameo(Canvas& cv, Region r, const Cameo& c)
     // Eyes: iris with a darker upper half, lash line and a highlight.
     for (int side = -1; side <= 1; side += 2) {
         float ex = cx + 3.6f * float(side), ey = fy + 2.4f;
-        Shape eye = ellipse(ex, ey, 1.75f, 2.3f);
+        Shape eye = stretchedCircle({ex, ey}, 1.75f, 2.3f);
         fill(cv, r, eye, [&](float, float y) {
-            return fixed(mix(scale(c.eyes, 0.55f), toWhite(c.eyes, 0.3f), (y - ey + 2.3f) / 4.6f));
+            return fixed(mix(scale(c.eyes, 0.55f), lighten(c.eyes, 0.3f), (y - ey + 2.3f) / 4.6f));
         });
-        fill(cv, r, capsule(ex - 2.1f, ey - 2.2f, ex + 2.1f, ey - 2.4f, 0.55f), fixed(50, 30, 36));
-        fill(cv, r, circle(ex - 0.6f, ey - 0.9f, 0.6f), fixed(kWhite));
-        fill(cv, r, ellipse(ex + 0.4f * float(side), ey + 3.3f, 1.8f, 0.9f), fixed(255, 160, 170), 0.35f);
+        fill(cv, r, capsule({ex - 2.1f, ey - 2.2f}, {ex + 2.1f, ey - 2.4f}, 0.55f), fixed(50, 30, 36));
+        fill(cv, r, circle({ex - 0.6f, ey - 0.9f}, 0.6f), fixed(kWhite));
+        fill(cv, r, stretchedCircle({ex + 0.4f * float(side), ey + 3.3f}, 1.8f, 0.9f), fixed(255, 160, 170),
+            0.35f);
     }
-    fill(cv, r, capsule(cx - 1.1f, fy + 7.0f, cx + 1.1f, fy + 7.0f, 0.45f), fixed(200, 90, 100), 0.8f);
+    fill(cv, r, capsule({cx - 1.1f, fy + 7.0f}, {cx + 1.1f, fy + 7.0f}, 0.45f), fixed(200, 90, 100), 0.8f);
     // Front hair: a cap over the forehead cut into strands, then each style's own locks.
-    Shape cap = intersect(circle(cx, fy - 1.5f, 9.3f), halfPlaneAbove(fy + 0.5f));
+    Shape cap = intersect(circle({cx, fy - 1.5f}, 9.3f), above(fy + 0.5f));
     Shape notch = unite(unite(polygon({{cx - 4.5f, fy + 1}, {cx - 2.5f, fy - 3.6f}, {cx - 0.6f, fy + 1}}),
                             polygon({{cx + 0.8f, fy + 1}, {cx + 3.2f, fy - 4.2f}, {cx + 5.0f, fy + 1}})),
         polygon({{cx - 9, fy + 1}, {cx - 7.6f, fy - 2.4f}, {cx - 5.6f, fy + 1}}));
     Shape front = cut(cap, notch);
     switch (c.style) {
     case 0: // twin tails tied high with small ribbons
-        front = unite(front, unite(circle(cx - 10, fy - 6, 2.6f), circle(cx + 10, fy - 6, 2.6f)));
+        front = unite(front, unite(circle({cx - 10, fy - 6}, 2.6f), circle({cx + 10, fy - 6}, 2.6f)));
         break;
     case 1:
         front = unite(front,
-            unite(capsule(cx - 8.6f, fy - 2, cx - 9.2f, fy + 9, 1.8f),
-                capsule(cx + 8.6f, fy - 2, cx + 9.2f, fy + 9, 1.8f)));
+            unite(capsule({cx - 8.6f, fy - 2}, {cx - 9.2f, fy + 9}, 1.8f),
+                capsule({cx + 8.6f, fy - 2}, {cx + 9.2f, fy + 9}, 1.8f)));
         break;
     case 2: // short, swept to one side
-        front = unite(
-            cut(front, circle(cx + 6, fy + 3, 3.2f)), capsule(cx - 8.6f, fy - 2, cx - 8.4f, fy + 4, 1.6f));
+        front = unite(cut(front, circle({cx + 6, fy + 3}, 3.2f)),
+            capsule({cx - 8.6f, fy - 2}, {cx - 8.4f, fy + 4}, 1.6f));
         break;
     case 3:
         front = unite(front,
-            unite(capsule(cx - 8.8f, fy - 1, cx - 10.4f, fy + 8, 2.2f),
-                capsule(cx + 8.8f, fy - 1, cx + 10.4f, fy + 8, 2.2f)));
+            unite(capsule({cx - 8.8f, fy - 1}, {cx - 10.4f, fy + 8}, 2.2f),
+                capsule({cx + 8.8f, fy - 1}, {cx + 10.4f, fy + 8}, 2.2f)));
         break;
     default: // bob with long side locks
         front = unite(front,
-            unite(capsule(cx - 8.4f, fy - 2, cx - 8.6f, fy + 5.5f, 2.3f),
-                capsule(cx + 8.4f, fy - 2, cx + 8.6f, fy + 5.5f, 2.3f)));
+            unite(capsule({cx - 8.4f, fy - 2}, {cx - 8.6f, fy + 5.5f}, 2.3f),
+                capsule({cx + 8.4f, fy - 2}, {cx + 8.6f, fy + 5.5f}, 2.3f)));
         break;
     }
     paintHair(front);
-    fill(cv, r, arc(cx - 1, fy - 3.5f, 6.0f, 0.7f, 1.7f, 2.5f), fixed(hairLight), 0.7f); // sheen
+    fill(cv, r, arc({cx - 1, fy - 3.5f}, 6.0f, 0.7f, 1.7f, 2.5f), fixed(hairLight), 0.7f); // sheen
     if (c.style == 0) {
         for (int side = -1; side <= 1; side += 2)
             fill(cv, r,
@@ -1106,8 +925,10 @@ void drawCameo(Canvas& cv, Region r, const Cameo& c)
                 fixed(250, 110, 140));
     }
     // A thin frame so the cameo reads as a picture on any background.
-    fill(cv, r, ringOf(box(cx, oy + 20, 19.5f, 19.5f, 0.5f), 0.5f), fixed(toWhite(c.backdrop, 0.7f)));
-    fill(cv, r, ringOf(box(cx, oy + 20, 20.5f, 20.5f, 0.5f), 0.5f), fixed(scale(c.backdrop, 0.45f)));
+    fill(cv, r, outline(centredBox({cx, oy + 20}, 19.5f, 19.5f, 0.5f), 0.5f),
+        fixed(lighten(c.backdrop, 0.7f)));
+    fill(
+        cv, r, outline(centredBox({cx, oy + 20}, 20.5f, 20.5f, 0.5f), 0.5f), fixed(scale(c.backdrop, 0.45f)));
 }
 
 // ---- Wallpapers ---------------------------------------------------------------------------
@@ -1117,11 +938,11 @@ void drawCameo(Canvas& cv, Region r, const Cameo& c)
 constexpr float kTile = 64;
 constexpr float kWallBase = 60; // level of the ground
 
-void drawWallpaper(Canvas& cv, Region r, int pattern)
+void drawWallpaper(Cells& cv, Region r, int pattern)
 {
     const float ox = float(r.x), oy = float(r.y);
     auto key = [](float l) { return level(Family::Key3, l); };
-    auto rep = [&](Shape local) { return tiled(local, ox, oy, kTile); };
+    auto rep = [&](Shape local) { return tiled(local, {ox, oy}, kTile); };
     // A faint diagonal sheen over the ground keeps large areas from looking flat.
     fillRect(cv, r, [&](float x, float y) {
         float u = (x - ox + y - oy) / kTile; // one period per tile, so the edges meet
@@ -1129,9 +950,9 @@ void drawWallpaper(Canvas& cv, Region r, int pattern)
     });
     switch (pattern) {
     case 0: // polka dots
-        fill(cv, r, rep(unite(circle(16, 16, 6.5f), circle(48, 48, 6.5f))), key(150));
-        fill(cv, r, rep(unite(circle(16, 14.5f, 3.2f), circle(48, 46.5f, 3.2f))), key(175), 0.5f, 2);
-        fill(cv, r, rep(unite(circle(48, 16, 2.3f), circle(16, 48, 2.3f))), key(115));
+        fill(cv, r, rep(unite(circle({16, 16}, 6.5f), circle({48, 48}, 6.5f))), key(150));
+        fill(cv, r, rep(unite(circle({16, 14.5f}, 3.2f), circle({48, 46.5f}, 3.2f))), key(175), 0.5f, 2);
+        fill(cv, r, rep(unite(circle({48, 16}, 2.3f), circle({16, 48}, 2.3f))), key(115));
         break;
     case 1: { // diagonal stripes: a wide soft band and a fine line between
         fillRect(cv, r, [&](float x, float y) {
@@ -1153,39 +974,41 @@ void drawWallpaper(Canvas& cv, Region r, int pattern)
     case 3: { // small flowers with a dotted centre and two leaves
         for (int k = 0; k < 2; ++k) {
             float fx = k ? 48.f : 16.f, fy = k ? 48.f : 16.f, turn = k ? 0.6f : 0.f;
-            Shape petals = [](float, float) { return 1e9f; };
+            Shape petals = nothing();
             for (int i = 0; i < 5; ++i) {
                 float a = turn + 2 * kPi * float(i) / 5;
-                petals = unite(petals, circle(fx + 4.6f * std::sin(a), fy - 4.6f * std::cos(a), 3.3f));
+                petals = unite(petals, circle({fx + 4.6f * std::sin(a), fy - 4.6f * std::cos(a)}, 3.3f));
             }
-            Shape leaves = unite(ellipse(fx + 9, fy + 6, 3.6f, 1.6f), ellipse(fx - 8, fy + 8, 3.2f, 1.5f));
+            Shape leaves = unite(
+                stretchedCircle({fx + 9, fy + 6}, 3.6f, 1.6f), stretchedCircle({fx - 8, fy + 8}, 3.2f, 1.5f));
             fill(cv, r, rep(leaves), key(105));
             fill(cv, r, rep(petals), key(165));
-            fill(cv, r, rep(circle(fx, fy, 2.1f)), key(95));
+            fill(cv, r, rep(circle({fx, fy}, 2.1f)), key(95));
         }
-        fill(cv, r, rep(unite(circle(48, 16, 1.4f), circle(16, 48, 1.4f))), key(120));
+        fill(cv, r, rep(unite(circle({48, 16}, 1.4f), circle({16, 48}, 1.4f))), key(120));
         break;
     }
     case 4: { // lace: overlapping rings with pierced dots
-        Shape rings =
-            unite(unite(circle(0, 0, 16), circle(32, 32, 16)), unite(circle(32, 0, 16), circle(0, 32, 16)));
-        fill(cv, r, rep(ringOf(rings, 0.8f)), key(140));
-        fill(cv, r, rep(ringOf(grow(rings, -3), 0.5f)), key(110));
-        Shape dots = unite(unite(circle(16, 16, 2.2f), circle(48, 16, 2.2f)),
-            unite(circle(16, 48, 2.2f), circle(48, 48, 2.2f)));
+        Shape rings = unite(
+            unite(circle({0, 0}, 16), circle({32, 32}, 16)), unite(circle({32, 0}, 16), circle({0, 32}, 16)));
+        fill(cv, r, rep(outline(rings, 0.8f)), key(140));
+        fill(cv, r, rep(outline(grow(rings, -3), 0.5f)), key(110));
+        Shape dots = unite(unite(circle({16, 16}, 2.2f), circle({48, 16}, 2.2f)),
+            unite(circle({16, 48}, 2.2f), circle({48, 48}, 2.2f)));
         fill(cv, r, rep(dots), key(165));
         break;
     }
     case 5: // hearts, large and small
-        fill(cv, r, rep(unite(heart(16, 17, 15), heart(48, 49, 15))), key(150));
-        fill(cv, r, rep(unite(heart(48, 16, 7), heart(16, 48, 7))), key(110));
+        fill(cv, r, rep(unite(heart({16, 17}, 15), heart({48, 49}, 15))), key(150));
+        fill(cv, r, rep(unite(heart({48, 16}, 7), heart({16, 48}, 7))), key(110));
         break;
     case 6: { // stars and sparkles
-        fill(cv, r, rep(unite(star(15, 18, 7.5f, 3.2f, 5, 0), star(47, 44, 5.5f, 2.4f, 5, 0.4f))), key(160));
-        Shape sparkles = unite(unite(star(44, 13, 4, 0.9f, 4, 0), star(20, 50, 3.2f, 0.8f, 4, 0)),
-            star(56, 30, 2.6f, 0.7f, 4, 0));
+        fill(cv, r, rep(unite(star({15, 18}, 7.5f, 3.2f, 5, 0), star({47, 44}, 5.5f, 2.4f, 5, 0.4f))),
+            key(160));
+        Shape sparkles = unite(unite(star({44, 13}, 4, 0.9f, 4, 0), star({20, 50}, 3.2f, 0.8f, 4, 0)),
+            star({56, 30}, 2.6f, 0.7f, 4, 0));
         fill(cv, r, rep(sparkles), key(140));
-        fill(cv, r, rep(unite(unite(circle(30, 30, 1.0f), circle(6, 38, 0.9f)), circle(34, 58, 1.0f))),
+        fill(cv, r, rep(unite(unite(circle({30, 30}, 1.0f), circle({6, 38}, 0.9f)), circle({34, 58}, 1.0f))),
             key(130));
         break;
     }
@@ -1195,21 +1018,23 @@ void drawWallpaper(Canvas& cv, Region r, int pattern)
             w1.push_back({x, 10 + 3.2f * std::sin(2 * kPi * x / 32)});
             w2.push_back({x, 15 + 3.2f * std::sin(2 * kPi * x / 32)});
         }
-        Shape lines = unite(polyline(w1, 1.3f), polyline(w2, 0.6f));
+        Shape lines = unite(stroke(w1, 1.3f), stroke(w2, 0.6f));
         fill(cv, r, rep(unite(lines, moved(lines, 16, 32))), key(140));
         break;
     }
     case 8: { // argyle diamonds with dashed cross lines
         Shape diamond = polygon({{32, 6}, {58, 32}, {32, 58}, {6, 32}});
         fill(cv, r, rep(diamond), key(100));
-        fill(cv, r, rep(ringOf(diamond, 0.6f)), key(125));
-        Shape cross = unite(capsule(0, 0, 64, 64, 0.55f), capsule(64, 0, 0, 64, 0.55f));
-        Shape dashes = [cross](float x, float y) {
-            float t = std::fmod(x + 64, 6.f);
-            return t < 3.2f ? cross(x, y) : 1e9f;
-        };
+        fill(cv, r, rep(outline(diamond, 0.6f)), key(125));
+        Shape cross = unite(capsule({0, 0}, {64, 64}, 0.55f), capsule({64, 0}, {0, 64}, 0.55f));
+        Shape dashes = field(
+            [cross = cross.distance](float x, float y) {
+                float t = std::fmod(x + 64, 6.f);
+                return t < 3.2f ? cross(x, y) : 1e9f;
+            },
+            cross.bounds);
         fill(cv, r, rep(dashes), key(170));
-        fill(cv, r, rep(unite(circle(32, 32, 2.2f), circle(0, 0, 2.2f))), key(175));
+        fill(cv, r, rep(unite(circle({32, 32}, 2.2f), circle({0, 0}, 2.2f))), key(175));
         break;
     }
     case 9: { // ribbons: small bows
@@ -1217,43 +1042,44 @@ void drawWallpaper(Canvas& cv, Region r, int pattern)
             float bx = k ? 48.f : 16.f, by = k ? 46.f : 16.f;
             Shape wings = unite(grow(polygon({{bx - 1, by}, {bx - 8, by - 5}, {bx - 8, by + 5}}), 1.2f),
                 grow(polygon({{bx + 1, by}, {bx + 8, by - 5}, {bx + 8, by + 5}}), 1.2f));
-            Shape tails = unite(
-                capsule(bx - 1, by + 1, bx - 4, by + 9, 1.1f), capsule(bx + 1, by + 1, bx + 4, by + 9, 1.1f));
+            Shape tails = unite(capsule({bx - 1, by + 1}, {bx - 4, by + 9}, 1.1f),
+                capsule({bx + 1, by + 1}, {bx + 4, by + 9}, 1.1f));
             fill(cv, r, rep(tails), key(125));
             fill(cv, r, rep(wings), key(155));
-            fill(cv, r, rep(circle(bx, by, 2.0f)), key(180));
+            fill(cv, r, rep(circle({bx, by}, 2.0f)), key(180));
         }
-        fill(cv, r, rep(unite(circle(48, 16, 1.3f), circle(16, 48, 1.3f))), key(115));
+        fill(cv, r, rep(unite(circle({48, 16}, 1.3f), circle({16, 48}, 1.3f))), key(115));
         break;
     }
     case 10: { // snowflakes
         for (int k = 0; k < 2; ++k) {
             float fx = k ? 47.f : 16.f, fy = k ? 46.f : 17.f, rr = k ? 5.5f : 8.f;
-            Shape flake = [](float, float) { return 1e9f; };
+            Shape flake = nothing();
             for (int i = 0; i < 6; ++i) {
                 float a = kPi * float(i) / 3, ca = std::cos(a), sa = std::sin(a);
-                flake = unite(flake, capsule(fx, fy, fx + rr * ca, fy + rr * sa, 0.7f));
+                flake = unite(flake, capsule({fx, fy}, {fx + rr * ca, fy + rr * sa}, 0.7f));
                 float bx = fx + rr * 0.6f * ca, by = fy + rr * 0.6f * sa;
                 float l = rr * 0.3f;
-                flake = unite(
-                    flake, capsule(bx, by, bx + l * std::cos(a + 0.8f), by + l * std::sin(a + 0.8f), 0.55f));
-                flake = unite(
-                    flake, capsule(bx, by, bx + l * std::cos(a - 0.8f), by + l * std::sin(a - 0.8f), 0.55f));
+                flake = unite(flake,
+                    capsule({bx, by}, {bx + l * std::cos(a + 0.8f), by + l * std::sin(a + 0.8f)}, 0.55f));
+                flake = unite(flake,
+                    capsule({bx, by}, {bx + l * std::cos(a - 0.8f), by + l * std::sin(a - 0.8f)}, 0.55f));
             }
             fill(cv, r, rep(flake), key(k ? 140 : 165));
         }
-        fill(cv, r, rep(unite(unite(circle(44, 14, 1.3f), circle(20, 44, 1.2f)), circle(4, 30, 1.0f))),
+        fill(cv, r, rep(unite(unite(circle({44, 14}, 1.3f), circle({20, 44}, 1.2f)), circle({4, 30}, 1.0f))),
             key(130));
         break;
     }
     default: { // four-leaf clovers
         for (int k = 0; k < 2; ++k) {
             float fx = k ? 48.f : 16.f, fy = k ? 48.f : 16.f;
-            Shape leaf = unite(unite(circle(fx - 3.6f, fy - 3.6f, 3.5f), circle(fx + 3.6f, fy - 3.6f, 3.5f)),
-                unite(circle(fx - 3.6f, fy + 3.6f, 3.5f), circle(fx + 3.6f, fy + 3.6f, 3.5f)));
-            fill(cv, r, rep(capsule(fx + 1, fy + 2, fx + 5, fy + 10, 0.7f)), key(110));
+            Shape leaf =
+                unite(unite(circle({fx - 3.6f, fy - 3.6f}, 3.5f), circle({fx + 3.6f, fy - 3.6f}, 3.5f)),
+                    unite(circle({fx - 3.6f, fy + 3.6f}, 3.5f), circle({fx + 3.6f, fy + 3.6f}, 3.5f)));
+            fill(cv, r, rep(capsule({fx + 1, fy + 2}, {fx + 5, fy + 10}, 0.7f)), key(110));
             fill(cv, r, rep(leaf), key(145));
-            fill(cv, r, rep(circle(fx, fy, 1.2f)), key(105));
+            fill(cv, r, rep(circle({fx, fy}, 1.2f)), key(105));
         }
         break;
     }
@@ -1262,9 +1088,9 @@ void drawWallpaper(Canvas& cv, Region r, int pattern)
 
 // ---- The two pictures ----------------------------------------------------------------------
 
-Canvas drawBase1()
+Cells drawBase1()
 {
-    Canvas cv = makeCanvas(parts::kBase1Width, parts::kBase1Height);
+    Cells cv = makeCells(parts::kBase1Width, parts::kBase1Height);
     // The keyed block is button background wherever nothing else is drawn, so every
     // face cut from it shows the gradient; disabled faces repeat it in greys.
     for (int y = 0; y < cv.height; ++y)
@@ -1306,9 +1132,9 @@ Canvas drawBase1()
 // bp02 pixel region of a parts-surface region.
 Region inBase2(Region r) { return {r.x - parts::kBase2Offset, r.y, r.width, r.height}; }
 
-Canvas drawBase2()
+Cells drawBase2()
 {
-    Canvas cv = makeCanvas(parts::kBase2Width, parts::kBase2Height);
+    Cells cv = makeCells(parts::kBase2Width, parts::kBase2Height);
     drawWallpaper(cv, inBase2(parts::kBackgroundTile), 0);
     for (int v = 1; v < parts::kWallpapers; ++v)
         drawWallpaper(cv, parts::wallpaper(v), v);

@@ -19,6 +19,7 @@ namespace datagen {
 namespace {
 
 using paint::Rgb;
+using paint::rampCover;
 
 struct Texel {
     float r = 0, g = 0, b = 0, a = 1; // channels 0..1
@@ -36,7 +37,6 @@ constexpr float kTau = 6.2831853f;
 
 float wd(float d, float period) { return d - period * std::round(d / period); }
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float cover(float distance) { return clamp01(0.5f - distance); } // distance in pixels to coverage
 
 std::uint32_t mixBits(std::uint32_t v)
 {
@@ -105,7 +105,7 @@ float motifs(const std::vector<Placed>& m, const Tile& t, float x, float y, int&
 {
     float best = 0;
     for (const Placed& p : m) {
-        float c = cover(p.shape.distance(wd(x - p.x, float(t.w)), wd(y - p.y, float(t.h))));
+        float c = rampCover(p.shape.distance(wd(x - p.x, float(t.w)), wd(y - p.y, float(t.h))));
         if (c > 0.001f) {
             best = std::max(best, c);
             if (c > 0.5f)
@@ -356,13 +356,15 @@ Tile motif(int n)
         5, k % 2 ? a : 0); }); break;
     case 4: // stripes
         t.w = t.h = int(16 * s);
-        t.at = [=](float x, float) { return grey(cover(std::abs(wd(x, float(t.w))) - float(t.w) * 0.25f)); };
+        t.at = [=](float x, float) {
+            return grey(rampCover(std::abs(wd(x, float(t.w))) - float(t.w) * 0.25f));
+        };
         break;
     case 5: // gingham check as three tones
         t.w = t.h = int(16 * s);
         t.at = [=](float x, float y) {
-            float a = cover(std::abs(wd(x, float(t.w))) - float(t.w) * 0.25f);
-            float b = cover(std::abs(wd(y, float(t.h))) - float(t.h) * 0.25f);
+            float a = rampCover(std::abs(wd(x, float(t.w))) - float(t.w) * 0.25f);
+            float b = rampCover(std::abs(wd(y, float(t.h))) - float(t.h) * 0.25f);
             return grey(clamp01(0.5f * a + 0.5f * b));
         };
         break;
@@ -370,7 +372,7 @@ Tile motif(int n)
         t.w = t.h = int(24 * s);
         t.at = [=](float x, float y) {
             float c = float(t.h) * 0.12f * std::sin(x / float(t.w) * kTau);
-            return grey(cover(std::abs(wd(y - c, float(t.h) / 2)) - float(t.h) * 0.08f));
+            return grey(rampCover(std::abs(wd(y - c, float(t.h) / 2)) - float(t.h) * 0.08f));
         };
         break;
     case 7: // fish scales
@@ -383,22 +385,22 @@ Tile motif(int n)
                 float d = std::hypot(wd(x - cx, float(t.w)), wd(y - cy, float(t.h)));
                 best = std::min(best, std::abs(d - r * 0.9f));
             }
-            return grey(cover(best - 0.8f * s));
+            return grey(rampCover(best - 0.8f * s));
         };
         break;
     case 8: // chevron
         t.w = t.h = int(24 * s);
         t.at = [=](float x, float y) {
             float v = y + std::abs(wd(x, float(t.w))) ;
-            return grey(cover(std::abs(wd(v, float(t.h) / 2)) - float(t.h) * 0.1f));
+            return grey(rampCover(std::abs(wd(v, float(t.h) / 2)) - float(t.h) * 0.1f));
         };
         break;
     case 9: // argyle diamonds with crossing lines
         t.w = t.h = int(32 * s);
         t.at = [=](float x, float y) {
             float u = std::abs(wd(x, float(t.w))) / float(t.w), v = std::abs(wd(y, float(t.h))) / float(t.h);
-            float diamond = cover((u + v - 0.5f) * float(t.w));
-            float line = cover(std::abs(u - v) * float(t.w) - 0.5f);
+            float diamond = rampCover((u + v - 0.5f) * float(t.w));
+            float line = rampCover(std::abs(u - v) * float(t.w) - 0.5f);
             return grey(clamp01(0.15f + 0.6f * diamond + 0.4f * line * (1 - diamond)));
         };
         break;
@@ -409,14 +411,14 @@ Tile motif(int n)
             float fx = std::abs(wd(x - float(t.w) / 2, float(t.w)));
             float fy = std::abs(wd(y - float(t.h) / 2, float(t.h)));
             float fine = std::min(fx, fy) - 0.45f;
-            return grey(std::max(cover(bold), 0.7f * cover(fine)));
+            return grey(std::max(rampCover(bold), 0.7f * rampCover(fine)));
         };
         break;
     case 11: // lattice
         t.w = t.h = int(16 * s);
         t.at = [=](float x, float y) {
             float d = std::min(std::abs(wd(x + y, float(t.w))), std::abs(wd(x - y, float(t.w)))) / 1.414f;
-            return grey(cover(d - 0.9f * s));
+            return grey(rampCover(d - 0.9f * s));
         };
         break;
     default: // damask-like: flower within ring
@@ -441,13 +443,13 @@ Tile mesh(int n)
     case 0: // square net
         t.at = [=](float x, float y) {
             float d = std::min(std::abs(wd(x, p)), std::abs(wd(y, p)));
-            return grey(cover(d - th));
+            return grey(rampCover(d - th));
         };
         break;
     case 1: // diamond fishnet
         t.at = [=](float x, float y) {
             float d = std::min(std::abs(wd(x + y, 2 * p)), std::abs(wd(x - y, 2 * p))) / 1.414f;
-            return grey(cover(d - th));
+            return grey(rampCover(d - th));
         };
         break;
     case 2: // hexagonal tulle
@@ -466,13 +468,13 @@ Tile mesh(int n)
             }
             (void)tt; (void)f1; (void)f2;
             float r = float(t.w) / 8 * 0.9f;
-            return grey(cover(r - best - th));
+            return grey(rampCover(r - best - th));
         };
         break;
     case 3: // perforated: round holes
         t.at = [=](float x, float y) {
             float d = std::hypot(wd(x, p), wd(y, p));
-            return grey(cover(p * 0.3f - d) < 1 ? 1 - cover(p * 0.3f - d) : 0.f);
+            return grey(rampCover(p * 0.3f - d) < 1 ? 1 - rampCover(p * 0.3f - d) : 0.f);
         };
         break;
     case 4: // honeycomb cells from a cellular field
@@ -480,14 +482,14 @@ Tile mesh(int n)
             Tile tt{t.w, t.h, {}};
             float f1, f2;
             cellular(x, y, tt, 4, 700 + n, f1, f2);
-            return grey(cover((f2 - f1) / 2 - th));
+            return grey(rampCover((f2 - f1) / 2 - th));
         };
         break;
     case 5: // knotted net: square net with knots
         t.at = [=](float x, float y) {
             float d = std::min(std::abs(wd(x, p)), std::abs(wd(y, p)));
             float knot = std::hypot(wd(x, p), wd(y, p));
-            return grey(std::max(cover(d - th), cover(knot - th * 2.5f)));
+            return grey(std::max(rampCover(d - th), rampCover(knot - th * 2.5f)));
         };
         break;
     case 6: // woven mesh: over-under shading on a square net
@@ -495,14 +497,14 @@ Tile mesh(int n)
             float dx = std::abs(wd(x, p)), dy = std::abs(wd(y, p));
             int cell = int(std::floor(x / p + 0.5f)) + int(std::floor(y / p + 0.5f));
             float v = dx < dy ? (cell % 2 ? 1.f : 0.75f) : (cell % 2 ? 0.75f : 1.f);
-            return grey(cover(std::min(dx, dy) - th) * v);
+            return grey(rampCover(std::min(dx, dy) - th) * v);
         };
         break;
     default: // stretched fishnet: tall diamonds
         t.h = std::min(252, t.w * 2);
         t.at = [=](float x, float y) {
             float d = std::min(std::abs(wd(x + y / 2, 2 * p)), std::abs(wd(x - y / 2, 2 * p))) / 1.12f;
-            return grey(cover(d - th));
+            return grey(rampCover(d - th));
         };
         break;
     }
@@ -524,7 +526,7 @@ Tile lace(int n)
     Tile tt = t;
     auto net = [=](float x, float y) {
         float d = std::min(std::abs(wd(x + y, 2 * netPitch)), std::abs(wd(x - y, 2 * netPitch))) / 1.414f;
-        return 0.55f * cover(d - 0.45f);
+        return 0.55f * rampCover(d - 0.45f);
     };
     std::vector<Placed> m;
     switch (family) {
@@ -549,7 +551,7 @@ Tile lace(int n)
             float cy = wd(y, float(t.h) / 2);
             float ring = std::abs(std::hypot(cx, cy + r * 0.3f) - r * 0.8f) - 1.2f;
             float dot = std::hypot(cx, cy + r * 0.3f) - r * 0.25f;
-            return grey(std::max(net(x, y), std::max(cover(ring), cover(dot))));
+            return grey(std::max(net(x, y), std::max(rampCover(ring), rampCover(dot))));
         };
         return t;
     case 4: // eyelets: ringed holes on solid cloth
@@ -558,8 +560,8 @@ Tile lace(int n)
             float px = wd(x, pitch), py = wd(y - (int(std::floor(x / pitch + 0.5f)) % 2 ? pitch / 2 : 0.f),
                 pitch);
             float d = std::hypot(px, py);
-            float hole = cover(pitch * 0.22f - d);
-            float rim = cover(std::abs(d - pitch * 0.27f) - 0.8f);
+            float hole = rampCover(pitch * 0.22f - d);
+            float rim = rampCover(std::abs(d - pitch * 0.27f) - 0.8f);
             return grey(clamp01(0.9f * (1 - hole) + 0.1f * rim));
         };
         return t;
@@ -570,7 +572,7 @@ Tile lace(int n)
             int tone = 0;
             float stem = std::abs(wd(y - float(t.h) / 8 * std::sin(x / float(t.w) * kTau * 2),
                 float(t.h) / 2)) - 0.9f;
-            return grey(std::max({net(x, y), cover(stem), motifs(m, tt, x, y, tone)}));
+            return grey(std::max({net(x, y), rampCover(stem), motifs(m, tt, x, y, tone)}));
         };
         return t;
     }
@@ -636,8 +638,8 @@ Tile print(int n)
         t.w = t.h = int(24 * s);
         t.at = [=](float x, float) {
             float u = wd(x, float(t.w));
-            Rgb c = blend(pal.ground, pal.a, cover(std::abs(u) - float(t.w) * 0.18f));
-            c = blend(c, pal.b, cover(std::abs(std::abs(u) - float(t.w) * 0.36f) - 0.8f));
+            Rgb c = blend(pal.ground, pal.a, rampCover(std::abs(u) - float(t.w) * 0.18f));
+            c = blend(c, pal.b, rampCover(std::abs(std::abs(u) - float(t.w) * 0.36f) - 0.8f));
             return colour(c);
         };
         break;
@@ -645,8 +647,8 @@ Tile print(int n)
     case 3: { // gingham check
         t.w = t.h = int(16 * s);
         t.at = [=](float x, float y) {
-            float a = cover(std::abs(wd(x, float(t.w))) - float(t.w) * 0.25f);
-            float b = cover(std::abs(wd(y, float(t.h))) - float(t.h) * 0.25f);
+            float a = rampCover(std::abs(wd(x, float(t.w))) - float(t.w) * 0.25f);
+            float b = rampCover(std::abs(wd(y, float(t.h))) - float(t.h) * 0.25f);
             Rgb c = blend(pal.ground, pal.b, 0.45f * (a + b));
             return colour(blend(c, paint::darken(pal.b, 0.1f), a * b * 0.5f));
         };
@@ -684,8 +686,8 @@ Tile print(int n)
             float f1, f2;
             cellular(x, y, tt, 5, seed, f1, f2);
             float wob = 2.5f * (noise(x, y, tt, 8, 8, seed + 2) - 0.5f);
-            float ring = cover(std::abs(f1 - 4.5f * s + wob) - 1.3f);
-            float core = cover(f1 - 3.2f * s + wob);
+            float ring = rampCover(std::abs(f1 - 4.5f * s + wob) - 1.3f);
+            float core = rampCover(f1 - 3.2f * s + wob);
             Rgb c = blend(groundL, inner, core);
             return colour(blend(c, spot, ring));
         };
@@ -715,8 +717,8 @@ Tile print(int n)
         t.at = [=](float x, float y) {
             float a = fbm(x, y, tt, 3, 3, seed), b = fbm(x, y, tt, 3, 3, seed + 11);
             Rgb c = pal.ground;
-            c = blend(c, pal.a, cover((0.52f - a) * 40));
-            c = blend(c, pal.b, cover((0.5f - b) * 40));
+            c = blend(c, pal.a, rampCover((0.52f - a) * 40));
+            c = blend(c, pal.b, rampCover((0.5f - b) * 40));
             return colour(c);
         };
         break;
@@ -747,7 +749,7 @@ Tile special(int n)
                     if (d < best) { best = d; hx = dx; hy = dy; }
                 }
             float glint = clamp01(1 - std::hypot(hx + 1.5f, hy + 1.5f) / 3.f);
-            float rim = cover(std::abs(best - 4.2f) - 0.4f);
+            float rim = rampCover(std::abs(best - 4.2f) - 0.4f);
             Rgb c = blend(pal.a, paint::lighten(pal.a, 0.8f), glint);
             c = blend(c, paint::darken(pal.a, 0.4f), rim * 0.6f);
             return colour(c);
@@ -806,7 +808,7 @@ Tile special(int n)
             float glint = clamp01(1 - std::hypot(dx + 1, dy + 1) / 2.5f);
             Rgb pearl = blend(paint::hex(0xe9e4dc), paint::hex(0xffffff), glint);
             Rgb shaded = blend(pearl, paint::hex(0xb8b0a6), clamp01((d - 2.2f) / 1.2f));
-            return colour(shaded, cover(d - 3.4f) * 0.75f + 0.25f);
+            return colour(shaded, rampCover(d - 3.4f) * 0.75f + 0.25f);
         };
         break;
     default: // glossy vinyl in the palette colour

@@ -218,15 +218,28 @@ Shape ellipse(Pt c, float rx, float ry)
             {c.x - rx, c.y - ry, c.x + rx, c.y + ry}};
 }
 
+Shape stretchedCircle(Pt c, float rx, float ry)
+{
+    float k = std::min(rx, ry);
+    return {[=](float x, float y) { return (length((x - c.x) / rx, (y - c.y) / ry) - 1) * k; },
+            {c.x - rx, c.y - ry, c.x + rx, c.y + ry}};
+}
+
 Shape roundedBox(float x0, float y0, float x1, float y1, float radius)
 {
-    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
-    float r = std::min({radius, hw, hh});
+    float hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
+    Shape s = centredBox({(x0 + x1) / 2, (y0 + y1) / 2}, hw, hh, std::min({radius, hw, hh}));
+    s.bounds = {x0, y0, x1, y1};
+    return s;
+}
+
+Shape centredBox(Pt c, float hw, float hh, float r)
+{
     return {[=](float x, float y) {
-                float qx = std::abs(x - cx) - hw + r, qy = std::abs(y - cy) - hh + r;
+                float qx = std::abs(x - c.x) - hw + r, qy = std::abs(y - c.y) - hh + r;
                 return length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
             },
-            {x0, y0, x1, y1}};
+            {c.x - hw, c.y - hh, c.x + hw, c.y + hh}};
 }
 
 Shape capsule(Pt a, Pt b, float r)
@@ -298,6 +311,30 @@ Shape heart(Pt c, float size)
     return polygon(std::move(pts));
 }
 
+Shape arc(Pt c, float r, float halfWidth, float from, float to)
+{
+    auto turn = [](float a) { return std::fmod(a + 4 * kPi, 2 * kPi); }; // 0..2 pi for angles above -4 pi
+    float span = turn(to - from);
+    Pt a{c.x + r * std::cos(from), c.y - r * std::sin(from)},
+        b{c.x + r * std::cos(to), c.y - r * std::sin(to)};
+    return {[=](float x, float y) {
+                if (turn(std::atan2(c.y - y, x - c.x) - from) <= span)
+                    return std::abs(length(x - c.x, y - c.y) - r) - halfWidth;
+                return std::min(length(x - a.x, y - a.y), length(x - b.x, y - b.y)) - halfWidth;
+            },
+            expanded({c.x - r, c.y - r, c.x + r, c.y + r}, halfWidth)};
+}
+
+Shape above(float y0)
+{
+    return {[y0](float, float y) { return y - y0; }, {-kFar, -kFar, kFar, y0}};
+}
+
+Shape nothing()
+{
+    return {[](float, float) { return kFar; }, {kFar, kFar, -kFar, -kFar}};
+}
+
 Shape field(Distance d, Bounds b) { return {std::move(d), b}; }
 
 Shape unite(Shape a, Shape b)
@@ -362,6 +399,35 @@ Shape rotated(Shape a, Pt c, float radians)
                 return a(c.x + dx * cs + dy * sn, c.y - dx * sn + dy * cs);
             },
             boundsOf(corners)};
+}
+
+Shape flipped(Shape a, float axis)
+{
+    Bounds bb{2 * axis - a.bounds.x1, a.bounds.y0, 2 * axis - a.bounds.x0, a.bounds.y1};
+    return {[a = std::move(a.distance), axis](float x, float y) { return a(2 * axis - x, y); }, bb};
+}
+
+Shape scaled(Shape unit, Pt o, float size)
+{
+    Bounds u = unit.bounds;
+    Bounds bb{o.x + u.x0 * size, o.y + u.y0 * size, o.x + u.x1 * size, o.y + u.y1 * size};
+    return {[a = std::move(unit.distance), o, size](float x, float y) {
+                return a((x - o.x) / size, (y - o.y) / size) * size;
+            },
+            bb};
+}
+
+Shape tiled(Shape a, Pt o, float p)
+{
+    return {[a = std::move(a.distance), o, p](float x, float y) {
+                float lx = std::fmod(x - o.x + 8 * p, p), ly = std::fmod(y - o.y + 8 * p, p);
+                float d = kFar;
+                for (int j = -1; j <= 1; ++j)
+                    for (int i = -1; i <= 1; ++i)
+                        d = std::min(d, a(lx + float(i) * p, ly + float(j) * p));
+                return d;
+            },
+            {-kFar, -kFar, kFar, kFar}};
 }
 
 std::vector<Pt> bezier(Pt a, Pt b, Pt c, Pt d, int steps)

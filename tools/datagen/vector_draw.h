@@ -1,11 +1,12 @@
-// Vector drawing for the picture generators (namespace datagen::paint): shapes are signed
-// distance functions that carry their bounds, filled onto a floating-point RGB canvas with
-// 4 x 4 supersampled edges or soft falloffs (shadows, glows, bokeh), gradient paints,
+// Vector drawing for every picture generator (namespace datagen::paint): distance-field
+// shapes with bounds, filled onto a floating-point RGB canvas with 4 x 4 supersampled edges
+// or soft falloffs (or ramped over a pixel onto a caller's own pixels), gradient paints,
 // coverage masks (lettering, grown and blurred), and a dithered conversion to a surface.
 #pragma once
 
 #include "raster/surface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -87,12 +88,23 @@ Paint radial(Pt centre, float radius, std::vector<Stop> stops);
 
 Shape circle(Pt c, float r);
 Shape ellipse(Pt c, float rx, float ry);
-Shape roundedBox(float x0, float y0, float x1, float y1, float radius);
+// An ellipse as a circle stretched to it: cheaper than ellipse(), but its distances are
+// scaled by the shorter radius, so only the edge of a gentle ellipse is true.
+Shape stretchedCircle(Pt c, float rx, float ry);
+Shape roundedBox(float x0, float y0, float x1, float y1, float radius); // radius held to the half sizes
+// A rectangle by its centre and half sizes. A radius beyond a half size is kept: the
+// corner arcs then reach past the middle of the side and bulge it a little.
+Shape centredBox(Pt c, float halfWidth, float halfHeight, float radius);
 Shape capsule(Pt a, Pt b, float r);
 Shape polygon(std::vector<Pt> pts);
 Shape stroke(std::vector<Pt> pts, float halfWidth); // an open polyline of round caps
 Shape star(Pt c, float outer, float inner, int points, float turn);
 Shape heart(Pt c, float size);
+// Part of a ring between two angles (radians, 0 = right, counter-clockwise on screen),
+// with round ends.
+Shape arc(Pt c, float r, float halfWidth, float from, float to);
+Shape above(float y);  // the half plane above the line: inside where y is smaller
+Shape nothing();       // no pixel inside: unite() with it keeps the other shape
 // A field with no bounds of its own, limited to the given rectangle.
 Shape field(Distance d, Bounds b);
 
@@ -103,6 +115,14 @@ Shape grow(Shape a, float k); // k > 0 grows, k < 0 shrinks
 Shape outline(Shape a, float halfWidth);
 Shape moved(Shape a, float dx, float dy);
 Shape rotated(Shape a, Pt centre, float radians); // clockwise on screen for radians > 0
+Shape flipped(Shape a, float axis);               // mirrored across the vertical line x = axis
+// A shape drawn on the unit square, placed with that square's corner at origin and
+// size pixels across.
+Shape scaled(Shape unit, Pt origin, float size);
+// The shape repeated with the period in both directions from origin, for seamless tiles;
+// only the copies in the neighbouring periods are looked at, so the shape should lie
+// within a period of its own tile.
+Shape tiled(Shape a, Pt origin, float period);
 
 // Points along a cubic Bezier curve, both ends included.
 std::vector<Pt> bezier(Pt a, Pt b, Pt c, Pt d, int steps);
@@ -110,6 +130,14 @@ std::vector<Pt> bezier(Pt a, Pt b, Pt c, Pt d, int steps);
 std::vector<Station> stations(const std::vector<Pt>& line, float spacing);
 // The closed outline of a rounded rectangle, clockwise from the top-left corner.
 std::vector<Pt> roundedBoxPath(float x0, float y0, float x1, float y1, float radius);
+
+// Coverage of a pixel whose centre lies at the signed distance from a shape's edge, by a
+// linear ramp `soft` pixels wide across the edge: the cheap edge of small glyphs, masks
+// and texture fields (fill() supersamples instead).
+inline float rampCover(float distance, float soft = 1)
+{
+    return std::clamp(0.5f - distance / soft, 0.f, 1.f);
+}
 
 // ---- Drawing -------------------------------------------------------------------------------
 

@@ -29,13 +29,6 @@ Pt viewOf(const Body& b, const char* name)
     return {kCentreX + l.x, l.y};
 }
 
-Rgb colourParam(const CharacterParams& c, const std::string& key, Rgb fallback)
-{
-    if (!hasParam(c, key))
-        return fallback;
-    return {float(param(c, key, 0, 0)), float(param(c, key, 0, 1)), float(param(c, key, 0, 2))};
-}
-
 // The frame of the right hand: origin at the middle of the wrist, u along the forearm,
 // v away from the body.
 struct HandFrame {
@@ -183,16 +176,10 @@ std::vector<std::vector<Pt>> outlinePieces(const Body& b)
 // Width profile of a line: thin at both ends.
 std::vector<float> taper(const std::vector<Pt>& pts, float half, float ends = 0.25f)
 {
-    std::vector<float> w(pts.size());
-    float total = std::max(lengthOf(pts), 1e-3f), s = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        if (i)
-            s += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-        float t = s / total;
+    return taperedWidths(pts, [&](float t) {
         float e = std::min(t, 1 - t) / ends;
-        w[i] = half * (0.35f + 0.65f * paint::smooth(std::min(e, 1.f)));
-    }
-    return w;
+        return half * (0.35f + 0.65f * paint::smooth(std::min(e, 1.f)));
+    });
 }
 
 void lineOn(ShadeLayer& l, const std::vector<Pt>& pts, float half, float depth, bool tapered = true)

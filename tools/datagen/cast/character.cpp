@@ -129,6 +129,13 @@ double param(const CharacterParams& c, const std::string& key, double fallback, 
 
 bool hasParam(const CharacterParams& c, const std::string& key) { return c.values.count(key) != 0; }
 
+paint::Rgb colourParam(const CharacterParams& c, const std::string& key, paint::Rgb fallback)
+{
+    if (!hasParam(c, key))
+        return fallback;
+    return {float(param(c, key, 0, 0)), float(param(c, key, 0, 1)), float(param(c, key, 0, 2))};
+}
+
 float levelRow(const Body& b, float units) { return interpolate(b.levels, units); }
 
 Body buildBody(const CharacterParams& c, const BodyProportions& shared)

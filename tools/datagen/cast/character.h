@@ -26,6 +26,8 @@ struct CharacterParams {
 bool readCharacters(const std::filesystem::path& file, std::vector<CharacterParams>& out, std::string& error);
 double param(const CharacterParams& c, const std::string& key, double fallback, std::size_t index = 0);
 bool hasParam(const CharacterParams& c, const std::string& key);
+// A colour given as "key red green blue", or the fallback.
+paint::Rgb colourParam(const CharacterParams& c, const std::string& key, paint::Rgb fallback);
 
 // A point of the right half of the body outline: where it lies in the view and, for
 // points on the flat body of the templates, where it lies on the face (template pixels).

@@ -82,25 +82,6 @@ const Expression kExpressionTable[kExpressions] = {
 
 // ---- Helpers ------------------------------------------------------------------------------------
 
-Rgb colourParam(const CharacterParams& c, const std::string& key, Rgb fallback)
-{
-    if (!hasParam(c, key))
-        return fallback;
-    return {float(param(c, key, 0, 0)), float(param(c, key, 0, 1)), float(param(c, key, 0, 2))};
-}
-
-std::vector<float> taperedWidths(const std::vector<Pt>& pts, const std::function<float(float)>& half)
-{
-    std::vector<float> w(pts.size());
-    float total = std::max(lengthOf(pts), 1e-3f), s = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        if (i)
-            s += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-        w[i] = half(s / total);
-    }
-    return w;
-}
-
 Plane strokeTapered(const std::vector<Pt>& pts, float half, float ends = 0.3f)
 {
     return strokeLine(pts, taperedWidths(pts, [&](float t) {
@@ -426,20 +407,23 @@ void putGrey(FaceDrawing& d, const char* slot, int mode, const GreyLayer& l)
     d.parts[slot] = p;
 }
 
-void putColour(FaceDrawing& d, const char* slot, const ColourLayer& l)
+// extra: the part's further conditions (",G2" ...), if any.
+void putColour(FaceDrawing& d, const char* slot, const ColourLayer& l, const char* extra = "")
 {
     FacePart p;
     p.mode = 1;
     p.slot = slot;
+    p.extra = extra;
     encodeColour(l, p.colour, p.strength);
     d.parts[slot] = p;
 }
 
-void putStrength(FaceDrawing& d, const char* slot, int mode, const Plane& a)
+void putStrength(FaceDrawing& d, const char* slot, int mode, const Plane& a, const char* extra = "")
 {
     FacePart p;
     p.mode = mode;
     p.slot = slot;
+    p.extra = extra;
     p.colour = encodeStrength(a);
     d.parts[slot] = p;
 }
@@ -640,20 +624,8 @@ FaceDrawing drawExpression(const Figure& f, const FaceParams& fp, const Expressi
             unite(tearShine, strokeTapered(shine, 0.6f, 0.4f), 0.9f);
         }
     }
-    {
-        FacePart p;
-        p.mode = 1;
-        p.slot = "tears";
-        p.extra = ",G2,f0";
-        encodeColour(tears, p.colour, p.strength);
-        d.parts["tears"] = p;
-        FacePart q;
-        q.mode = 3;
-        q.slot = "tearshine";
-        q.extra = ",G2,f0";
-        q.colour = encodeStrength(tearShine);
-        d.parts["tearshine"] = q;
-    }
+    putColour(d, "tears", tears, ",G2,f0");
+    putStrength(d, "tearshine", 3, tearShine, ",G2,f0");
     // Drool at the mouth's corner on the viewer's right.
     {
         ColourLayer drool;
@@ -666,18 +638,8 @@ FaceDrawing drawExpression(const Figure& f, const FaceParams& fp, const Expressi
         Plane bead = ellipseCover({c0.x + 0.4f, c0.y + 10.5f}, 2.0f, 2.5f);
         paintColour(drool, bead, {214, 234, 252}, 0.85f);
         unite(shine, ellipseCover({c0.x - 0.2f, c0.y + 9.8f}, 0.7f, 0.9f));
-        FacePart p;
-        p.mode = 1;
-        p.slot = "drool";
-        p.extra = ",G3,f0";
-        encodeColour(drool, p.colour, p.strength);
-        d.parts["drool"] = p;
-        FacePart q;
-        q.mode = 3;
-        q.slot = "droolshine";
-        q.extra = ",G3,f0";
-        q.colour = encodeStrength(shine);
-        d.parts["droolshine"] = q;
+        putColour(d, "drool", drool, ",G3,f0");
+        putStrength(d, "droolshine", 3, shine, ",G3,f0");
     }
     return d;
 }

@@ -489,7 +489,7 @@ void paintPieces(HairLayer& layer, const HeadFrame& h, const std::vector<Mass>& 
                 for (int x = u.x0; x < u.x1; ++x) {
                     float d = std::hypot(float(x) + 0.5f - h.cx, float(y) + 0.5f - h.cy) - rc;
                     if (d > -1)
-                        ref(c, x, y) *= std::clamp(0.5f - d, 0.f, 1.f);
+                        ref(c, x, y) *= paint::rampCover(d);
                 }
         }
         Plane d = distanceInside(c);

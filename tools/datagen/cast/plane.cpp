@@ -133,6 +133,30 @@ Plane distanceTo(const Plane& cover, bool toOutside)
     return out;
 }
 
+// A layer's straight value under a new coat of coverage m over alpha a (na after it).
+struct Over {
+    float m, a, na;
+    float mixed(float v, float value) const { return na > 0 ? (value * m + v * a * (1 - m)) / na : v; }
+};
+
+// Lays the cover (times opacity) over a layer's alpha, calling visit(x, y, over) at each
+// pixel it reaches before the alpha there takes the new value.
+template <class Visit> void layOver(Plane& alpha, const Plane& cover, float opacity, Visit visit)
+{
+    Box b = cover.used;
+    ensure(alpha, b);
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+            float m = at(cover, x, y) * opacity;
+            if (m <= 0)
+                continue;
+            float& a = ref(alpha, x, y);
+            Over o{m, a, m + a * (1 - m)};
+            visit(x, y, o);
+            a = o.na;
+        }
+}
+
 void boxPass(std::vector<float>& line, std::vector<float>& tmp, int r, float edge)
 {
     int n = int(line.size());
@@ -315,7 +339,7 @@ Plane strokeLine(const std::vector<Pt>& pts, const std::vector<float>& halfWidth
                 float t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.f, 1.f) : 0.f;
                 float d = std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
                 float h = ha + (he - ha) * t;
-                float c = std::clamp(h - d + 0.5f, 0.f, 1.f);
+                float c = paint::rampCover(d - h);
                 // A line thinner than a pixel fades instead of breaking up.
                 if (h < 0.5f)
                     c = std::clamp(1.f - d, 0.f, 1.f) * 2 * h;
@@ -329,6 +353,18 @@ Plane strokeLine(const std::vector<Pt>& pts, const std::vector<float>& halfWidth
 Plane strokeLine(const std::vector<Pt>& pts, float halfWidth, bool closed)
 {
     return strokeLine(pts, std::vector<float>{halfWidth}, closed);
+}
+
+std::vector<float> taperedWidths(const std::vector<Pt>& pts, const std::function<float(float)>& half)
+{
+    std::vector<float> w(pts.size());
+    float total = std::max(lengthOf(pts), 1e-3f), s = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (i)
+            s += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+        w[i] = half(s / total);
+    }
+    return w;
 }
 
 Contour ribbon(const std::vector<Pt>& spine, const std::function<float(float)>& halfWidth)
@@ -592,20 +628,11 @@ Plane distanceOutside(const Plane& cover) { return distanceTo(cover, false); }
 
 void paintGrey(GreyLayer& l, const Plane& cover, const std::function<float(int, int)>& levelAt, float opacity)
 {
-    Box b = cover.used;
-    ensure(l.alpha, b);
-    ensure(l.level, b);
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) {
-            float m = at(cover, x, y) * opacity;
-            if (m <= 0)
-                continue;
-            float& a = ref(l.alpha, x, y);
-            float& v = ref(l.level, x, y);
-            float na = m + a * (1 - m);
-            v = na > 0 ? (levelAt(x, y) * m + v * a * (1 - m)) / na : v;
-            a = na;
-        }
+    ensure(l.level, cover.used);
+    layOver(l.alpha, cover, opacity, [&](int x, int y, const Over& o) {
+        float& v = ref(l.level, x, y);
+        v = o.mixed(v, levelAt(x, y));
+    });
 }
 
 void paintGrey(GreyLayer& l, const Plane& cover, float level, float opacity)
@@ -641,26 +668,18 @@ void addLevel(GreyLayer& l, const Plane& cover, float amount)
 void paintColour(ColourLayer& l, const Plane& cover, const std::function<paint::Rgb(int, int)>& colourAt,
                  float opacity)
 {
-    Box b = cover.used;
-    for (Plane* p : {&l.r, &l.g, &l.b, &l.alpha})
-        ensure(*p, b);
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) {
-            float m = at(cover, x, y) * opacity;
-            if (m <= 0)
-                continue;
-            float& a = ref(l.alpha, x, y);
-            float na = m + a * (1 - m);
-            paint::Rgb c = colourAt(x, y);
-            auto mixIn = [&](Plane& ch, float value) {
-                float& v = ref(ch, x, y);
-                v = (value * m + v * a * (1 - m)) / na;
-            };
-            mixIn(l.r, c.r);
-            mixIn(l.g, c.g);
-            mixIn(l.b, c.b);
-            a = na;
-        }
+    for (Plane* p : {&l.r, &l.g, &l.b})
+        ensure(*p, cover.used);
+    layOver(l.alpha, cover, opacity, [&](int x, int y, const Over& o) {
+        paint::Rgb c = colourAt(x, y);
+        auto mixIn = [&](Plane& ch, float value) {
+            float& v = ref(ch, x, y);
+            v = o.mixed(v, value);
+        };
+        mixIn(l.r, c.r);
+        mixIn(l.g, c.g);
+        mixIn(l.b, c.b);
+    });
 }
 
 void paintColour(ColourLayer& l, const Plane& cover, paint::Rgb c, float opacity)

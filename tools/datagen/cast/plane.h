@@ -70,6 +70,8 @@ Plane fillContour(const Contour& c);
 // A line of round-capped segments whose half-width runs along it (one per point).
 Plane strokeLine(const std::vector<Pt>& pts, const std::vector<float>& halfWidths, bool closed = false);
 Plane strokeLine(const std::vector<Pt>& pts, float halfWidth, bool closed = false);
+// The half-widths of a line along its points: half(t) at t = 0..1 of its length.
+std::vector<float> taperedWidths(const std::vector<Pt>& pts, const std::function<float(float)>& half);
 // The closed outline of a strand along `spine`, halfWidth(t) at t = 0..1 of its length.
 Contour ribbon(const std::vector<Pt>& spine, const std::function<float(float)>& halfWidth);
 Plane ellipseCover(Pt c, float rx, float ry, float turn = 0);
