@@ -1,9 +1,11 @@
-// The layout linter: every layout source in data/layouts compiles, passes the linter
-// against the generated string table and data folder, and matches the generated
-// tmNN.dat; a table of faulty layouts shows what the linter catches; the widget
+// The layout linter: every layout source in data/layouts compiles to the generated
+// tmNN.dat, which, read by the game's reader, passes the linter against the generated
+// string table and data folder; a table of faulty layouts shows what the linter
+// catches; a file the reader refuses gives its problems; the widget
 // gallery (layout 99) loads in the widget layer and its submenus open where the
 // linter's placement says.
-#include "ui/layout_source.h"
+#include "layouts/layout_lint.h"
+#include "layouts/layout_source.h"
 #include "ui/submenu.h"
 #include "ui_fixture.h"
 
@@ -36,7 +38,7 @@ std::vector<std::filesystem::path> layoutSources()
     std::vector<std::filesystem::path> files;
     for (const auto& e :
          std::filesystem::directory_iterator(std::filesystem::path(QX_SOURCE_DIR) / "data/layouts"))
-        if (ui::layoutNumberOfSource(e.path()) != 0)
+        if (layouts::layoutNumberOfSource(e.path()) != 0)
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -46,17 +48,20 @@ TEST(LayoutLint, EveryLayoutInTheDataFolderCompilesAndPasses)
 {
     base::StringTable strings;
     ASSERT_TRUE(base::loadStringTable(strings, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
-    ui::LintContext context{&strings, QX_DATA_DIR};
+    layouts::LintContext context{&strings, QX_DATA_DIR};
     std::vector<std::filesystem::path> files = layoutSources();
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
-        ui::CompiledLayout layout;
+        layouts::CompiledLayout layout;
         std::vector<std::string> errors;
-        ASSERT_TRUE(ui::compileLayoutSource(readFile(file), file.string(), layout, errors)) << joined(errors);
-        EXPECT_EQ(joined(ui::lintLayout(layout, context)), "");
+        ASSERT_TRUE(layouts::compileLayoutSource(readFile(file), file.string(), layout, errors))
+            << joined(errors);
         char name[16];
-        std::snprintf(name, sizeof name, "tm%02d.dat", ui::layoutNumberOfSource(file));
-        EXPECT_EQ(readFile(std::filesystem::path(QX_DATA_DIR) / name), ui::writeLayoutFile(layout))
+        std::snprintf(name, sizeof name, "tm%02d.dat", layouts::layoutNumberOfSource(file));
+        // The generated file, read by the game's reader, named by its source.
+        std::string compiled = readFile(std::filesystem::path(QX_DATA_DIR) / name);
+        EXPECT_EQ(joined(layouts::lintLayoutFile(compiled, name, context, &layout)), "");
+        EXPECT_EQ(compiled, layouts::writeLayoutFile(layout))
             << name << " is not what its source compiles to";
     }
 }
@@ -66,10 +71,13 @@ TEST(LayoutLint, TheFormatSampleCompilesAndPasses)
     base::StringTable strings;
     ASSERT_TRUE(base::loadStringTable(strings, std::filesystem::path(QX_DATA_DIR) / "strings.txt"));
     auto file = std::filesystem::path(QX_SOURCE_DIR) / "data/layouts/format-sample.txt";
-    ui::CompiledLayout layout;
+    layouts::CompiledLayout layout;
     std::vector<std::string> errors;
-    ASSERT_TRUE(ui::compileLayoutSource(readFile(file), file.string(), layout, errors)) << joined(errors);
-    EXPECT_EQ(joined(ui::lintLayout(layout, {&strings, QX_DATA_DIR})), "");
+    ASSERT_TRUE(layouts::compileLayoutSource(readFile(file), file.string(), layout, errors))
+        << joined(errors);
+    EXPECT_EQ(joined(layouts::lintLayoutFile(layouts::writeLayoutFile(layout), "format-sample.dat",
+                                             {&strings, QX_DATA_DIR}, &layout)),
+              "");
 }
 
 // Strings the fixtures below may use.
@@ -82,11 +90,12 @@ base::StringTable fixtureStrings()
 
 std::vector<std::string> lintSource(const std::string& source, const std::filesystem::path& dataFolder = {})
 {
-    ui::CompiledLayout layout;
+    layouts::CompiledLayout layout;
     std::vector<std::string> errors;
-    EXPECT_TRUE(ui::compileLayoutSource(source, "tm42.txt", layout, errors)) << joined(errors);
+    EXPECT_TRUE(layouts::compileLayoutSource(source, "tm42.txt", layout, errors)) << joined(errors);
     base::StringTable strings = fixtureStrings();
-    return ui::lintLayout(layout, {&strings, dataFolder});
+    return layouts::lintLayoutFile(layouts::writeLayoutFile(layout), "tm42.dat", {&strings, dataFolder},
+                                   &layout);
 }
 
 // A faulty layout source, the line the finding must name and a part of its text.
@@ -203,12 +212,11 @@ TEST(LayoutLint, SoundLayoutsPass)
 // Faults only a hand-made file can hold: the compiler never writes them.
 TEST(LayoutLint, UnknownKindsInAFileAreFlagged)
 {
-    ui::CompiledLayout l = ui::readLayoutFile("0,0,0,0,0,0,0\r\n"
-                                              "13\t1\t1\t3\t3\r\n"
-                                              "0\t1\t5\t3\t3\r\n"
-                                              "105\t1\t1\t3\t3\r\n",
-                                              "tm42.dat");
-    std::string all = joined(ui::lintLayout(l, {}));
+    std::string all = joined(layouts::lintLayoutFile("0,0,0,0,0,0,0\r\n"
+                                                     "13\t1\t1\t3\t3\r\n"
+                                                     "0\t1\t5\t3\t3\r\n"
+                                                     "105\t1\t1\t3\t3\r\n",
+                                                     "tm42.dat", {}));
     EXPECT_NE(all.find("tm42.dat:2: button 1: unknown button kind 13"), std::string::npos) << all;
     EXPECT_NE(all.find("tm42.dat:3: button 2: unknown button kind 0"), std::string::npos) << all;
     EXPECT_NE(all.find("tm42.dat:4: instruction 105: unknown drawing instruction kind 105"),
@@ -216,20 +224,35 @@ TEST(LayoutLint, UnknownKindsInAFileAreFlagged)
         << all;
 }
 
+// A file the game's reader finds problems in is refused with them, each at its line.
+TEST(LayoutLint, AFileTheReaderRefusesGivesItsProblemsOnly)
+{
+    std::string file = "0,0,0,0,0,0,0\r\n"
+                       "13\t1\t1\t3\t3\r\n"
+                       "3\t1\t1\t3\t3\t0\t0\t0\t0\t0\t0\t0\t0\t0\t70000\r\n"
+                       "\r\n"
+                       "3\t1\t1\t3\t3\r\n";
+    EXPECT_EQ(joined(layouts::lintLayoutFile(file, "tm42.dat", {})),
+              "tm42.dat:3: field 15 is 70000, outside 0 to 65535\n"
+              "tm42.dat:4: an empty line ends the layout here; the lines after it are not read\n");
+    EXPECT_EQ(joined(layouts::lintLayoutFile("", "tm42.dat", {})),
+              "tm42.dat: the file is empty; a layout starts with its header line\n");
+}
+
 TEST(LayoutLint, MoreThan1020ButtonsAreFlagged)
 {
     std::string file = "0,0,0,0,0,0,0\r\n";
     for (int n = 0; n < 1021; ++n)
         file += "3\t1\t1\t3\t3\r\n";
-    std::string all = joined(ui::lintLayout(ui::readLayoutFile(file, "tm42.dat"), {}));
+    std::string all = joined(layouts::lintLayoutFile(file, "tm42.dat", {}));
     EXPECT_NE(all.find("1021 buttons; a layout holds at most 1020"), std::string::npos);
 
     std::string source;
     for (int n = 0; n < 1021; ++n)
         source += "button kind=3 col=1 row=1 w=3 h=3\n";
-    ui::CompiledLayout out;
+    layouts::CompiledLayout out;
     std::vector<std::string> errors;
-    EXPECT_FALSE(ui::compileLayoutSource(source, "tm42.txt", out, errors));
+    EXPECT_FALSE(layouts::compileLayoutSource(source, "tm42.txt", out, errors));
 }
 
 // The gallery in the widget layer: numbers, header and the submenu placements.
@@ -238,10 +261,11 @@ struct GalleryTest : uitest::UiTest {};
 TEST_F(GalleryTest, TheGalleryLoadsAndItsSubmenusOpenOnTheGrid)
 {
     auto file = std::filesystem::path(QX_SOURCE_DIR) / "data/layouts/tm99.txt";
-    ui::CompiledLayout layout;
+    layouts::CompiledLayout layout;
     std::vector<std::string> errors;
-    ASSERT_TRUE(ui::compileLayoutSource(readFile(file), file.string(), layout, errors)) << joined(errors);
-    std::ofstream(dir / "tm99.dat", std::ios::binary) << ui::writeLayoutFile(layout);
+    ASSERT_TRUE(layouts::compileLayoutSource(readFile(file), file.string(), layout, errors))
+        << joined(errors);
+    std::ofstream(dir / "tm99.dat", std::ios::binary) << layouts::writeLayoutFile(layout);
     ui::loadLayout(p, 99);
     EXPECT_EQ(p.ui.buttonCount, layout.buttonCount);
     EXPECT_EQ(p.ui.focus, 3);

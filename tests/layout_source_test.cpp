@@ -2,7 +2,8 @@
 // comments and continuation lines, named faces, the header, the exact bytes of the
 // written file, the file read back through the common field parser, and errors that
 // name the file and line.
-#include "ui/layout_source.h"
+#include "layouts/layout_lint.h"
+#include "layouts/layout_source.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,11 @@
 
 namespace {
 
-ui::CompiledLayout compile(const std::string& source)
+layouts::CompiledLayout compile(const std::string& source)
 {
-    ui::CompiledLayout out;
+    layouts::CompiledLayout out;
     std::vector<std::string> errors;
-    bool ok = ui::compileLayoutSource(source, "tm42.txt", out, errors);
+    bool ok = layouts::compileLayoutSource(source, "tm42.txt", out, errors);
     for (const std::string& e : errors)
         ADD_FAILURE() << e;
     EXPECT_TRUE(ok);
@@ -24,9 +25,9 @@ ui::CompiledLayout compile(const std::string& source)
 
 std::vector<std::string> errorsOf(const std::string& source)
 {
-    ui::CompiledLayout out;
+    layouts::CompiledLayout out;
     std::vector<std::string> errors;
-    EXPECT_FALSE(ui::compileLayoutSource(source, "tm42.txt", out, errors)) << source;
+    EXPECT_FALSE(layouts::compileLayoutSource(source, "tm42.txt", out, errors)) << source;
     return errors;
 }
 
@@ -86,9 +87,9 @@ const FieldCase kFieldCases[] = {
 TEST(LayoutSource, EveryNamedFieldLandsInItsOwnFieldAndNoOther)
 {
     for (const FieldCase& c : kFieldCases) {
-        ui::CompiledLayout l = compile(std::string("button ") + c.source + "\n");
+        layouts::CompiledLayout l = compile(std::string("button ") + c.source + "\n");
         ASSERT_EQ(l.lines.size(), 1u) << c.source;
-        const ui::LayoutLine& b = l.lines[0];
+        const layouts::LayoutLine& b = l.lines[0];
         EXPECT_EQ(b.count, 28) << c.source;
         for (int f = 1; f <= 28; ++f) {
             bool facePair = (c.field == 7 || c.field == 8)    ? (f == 7 || f == 8)
@@ -105,7 +106,7 @@ TEST(LayoutSource, EveryNamedFieldLandsInItsOwnFieldAndNoOther)
 
 TEST(LayoutSource, WritesTheExactFileBytes)
 {
-    ui::CompiledLayout l =
+    layouts::CompiledLayout l =
         compile("layout 42\n"
                 "header focus=@go wrap=vertical keyboard=on wheel-up=2 wheel-down=@go\n"
                 "    background=picture:5\n"
@@ -117,17 +118,17 @@ TEST(LayoutSource, WritesTheExactFileBytes)
                 "button @2 @go kind=11 col=4 row=9 w=12 h=2 value-kind=6 max1=100 max2=50\n"
                 "    step=5 jump tab=2 menu=1 submenu=1.2 offset=3,4 item=-7\n");
     // Fields 1..10 | 11..20 | 21..28 of the two buttons.
-    EXPECT_EQ(ui::writeLayoutFile(l), "2,0,1,1,2,2,5\r\n"
-                                      "100\t1\t2\t30\t10\r\n"
-                                      "101\t1\t2\t30\t10\r\n"
-                                      "110\t3\t4\t0\t2\t901\r\n"
-                                      "111\t1\t2\t30\t4\t902\r\n"
-                                      "3\t4\t5\t8\t3\t903\t0\t0\t0\t0\t"
-                                      "0\t0\t0\t0\t0\t0\t0\t13\t0\t0\t"
-                                      "0\t0\t0\t0\t0\t0\t0\t901\r\n"
-                                      "11\t4\t9\t12\t2\t0\t0\t0\t0\t0\t"
-                                      "0\t0\t0\t0\t33\t1\t304\t0\t0\t2\t"
-                                      "6\t100\t50\t5\t1\t0\t-7\t0\r\n");
+    EXPECT_EQ(layouts::writeLayoutFile(l), "2,0,1,1,2,2,5\r\n"
+                                           "100\t1\t2\t30\t10\r\n"
+                                           "101\t1\t2\t30\t10\r\n"
+                                           "110\t3\t4\t0\t2\t901\r\n"
+                                           "111\t1\t2\t30\t4\t902\r\n"
+                                           "3\t4\t5\t8\t3\t903\t0\t0\t0\t0\t"
+                                           "0\t0\t0\t0\t0\t0\t0\t13\t0\t0\t"
+                                           "0\t0\t0\t0\t0\t0\t0\t901\r\n"
+                                           "11\t4\t9\t12\t2\t0\t0\t0\t0\t0\t"
+                                           "0\t0\t0\t0\t33\t1\t304\t0\t0\t2\t"
+                                           "6\t100\t50\t5\t1\t0\t-7\t0\r\n");
     EXPECT_EQ(l.buttonCount, 2);
     EXPECT_EQ(l.lines[5].name, "go");
     EXPECT_EQ(l.lines[5].button, 2);
@@ -136,26 +137,26 @@ TEST(LayoutSource, WritesTheExactFileBytes)
 
 TEST(LayoutSource, CommentsBlankLinesAndContinuationsDoNotChangeTheResult)
 {
-    ui::CompiledLayout plain = compile("button kind=3 col=1 row=2 w=3 h=4 caption=1901\n");
-    ui::CompiledLayout spread = compile("# a screen\n"
-                                        "\n"
-                                        "button kind=3   # the first button\r\n"
-                                        "\tcol=1 row=2\n"
-                                        "   # a comment inside an item\n"
-                                        "    w=3 h=4 caption=1901 # caption\n"
-                                        "\n");
-    EXPECT_EQ(ui::writeLayoutFile(plain), ui::writeLayoutFile(spread));
+    layouts::CompiledLayout plain = compile("button kind=3 col=1 row=2 w=3 h=4 caption=1901\n");
+    layouts::CompiledLayout spread = compile("# a screen\n"
+                                             "\n"
+                                             "button kind=3   # the first button\r\n"
+                                             "\tcol=1 row=2\n"
+                                             "   # a comment inside an item\n"
+                                             "    w=3 h=4 caption=1901 # caption\n"
+                                             "\n");
+    EXPECT_EQ(layouts::writeLayoutFile(plain), layouts::writeLayoutFile(spread));
 }
 
 TEST(LayoutSource, DefaultsApplyUntilReplacedAndAButtonOverridesThem)
 {
-    ui::CompiledLayout l = compile("defaults kind=3 h=3 tab=2\n"
-                                   "button col=1\n"
-                                   "button col=2 tab=5\n"
-                                   "defaults w=4\n"
-                                   "button col=3\n"
-                                   "defaults\n"
-                                   "button col=4\n");
+    layouts::CompiledLayout l = compile("defaults kind=3 h=3 tab=2\n"
+                                        "button col=1\n"
+                                        "button col=2 tab=5\n"
+                                        "defaults w=4\n"
+                                        "button col=3\n"
+                                        "defaults\n"
+                                        "button col=4\n");
     ASSERT_EQ(l.lines.size(), 4u);
     auto f = [&](int b, int field) { return l.lines[std::size_t(b)].field[field - 1]; };
     EXPECT_EQ(f(0, 1), 3);
@@ -189,7 +190,7 @@ const FaceCase kFaceCases[] = {
 TEST(LayoutSource, NamedFacesResolveToTheirPictures)
 {
     for (const FaceCase& c : kFaceCases) {
-        ui::CompiledLayout l = compile(std::string("button ") + c.source + "\n");
+        layouts::CompiledLayout l = compile(std::string("button ") + c.source + "\n");
         const long* f = l.lines.at(0).field;
         EXPECT_EQ(f[6], c.x) << c.source;
         EXPECT_EQ(f[7], c.y) << c.source;
@@ -200,22 +201,24 @@ TEST(LayoutSource, NamedFacesResolveToTheirPictures)
 
 TEST(LayoutSource, TheHeaderDefaultsToZeroAndTakesButtonNames)
 {
-    ui::CompiledLayout none = compile("button kind=3\n");
-    EXPECT_EQ(ui::writeLayoutFile(none).substr(0, 15), "0,0,0,0,0,0,0\r\n");
-    ui::CompiledLayout named = compile("header focus=@b wrap=both background=tiles keyboard=off\n"
-                                       "button @a kind=3\nbutton @b kind=3\n");
-    EXPECT_EQ(ui::writeLayoutFile(named).substr(0, 15), "2,1,1,0,0,0,1\r\n");
+    layouts::CompiledLayout none = compile("button kind=3\n");
+    EXPECT_EQ(layouts::writeLayoutFile(none).substr(0, 15), "0,0,0,0,0,0,0\r\n");
+    layouts::CompiledLayout named = compile("header focus=@b wrap=both background=tiles keyboard=off\n"
+                                            "button @a kind=3\nbutton @b kind=3\n");
+    EXPECT_EQ(layouts::writeLayoutFile(named).substr(0, 15), "2,1,1,0,0,0,1\r\n");
 }
 
 TEST(LayoutSource, TheFileReadsBackThroughTheCommonFieldParser)
 {
-    ui::CompiledLayout l =
+    layouts::CompiledLayout l =
         compile("header focus=2 wheel-down=1 background=tiles\n"
                 "panel col=0 row=0 w=84 h=64\n"
                 "button kind=11 col=1 row=-2 w=5 h=6 value-kind=9 max1=32767 max2=1 item=-32768\n"
                 "label col=4 row=5 h=2 caption=1999\n"
                 "button kind=3 menu=15.15.15.15 submenu=0xFFF offset=300,99 key=254\n");
-    ui::CompiledLayout back = ui::readLayoutFile(ui::writeLayoutFile(l), "tm42.dat");
+    ui::LayoutRead read = ui::readLayoutFile(layouts::writeLayoutFile(l));
+    EXPECT_TRUE(read.problems.empty());
+    const ui::LayoutFile& back = read.layout;
     ASSERT_EQ(back.lines.size(), l.lines.size());
     EXPECT_EQ(back.buttonCount, 2);
     for (int i = 0; i < ui::kHeaderFieldCount; ++i)
@@ -245,18 +248,18 @@ const PanelCase kPanelCases[] = {
 TEST(LayoutSource, APanelDimsUnlessItSaysOtherwiseAndKeepsThatInTheFile)
 {
     for (const PanelCase& c : kPanelCases) {
-        std::string file = ui::writeLayoutFile(compile(c.source));
+        std::string file = layouts::writeLayoutFile(compile(c.source));
         EXPECT_EQ(file, std::string("0,0,0,0,0,0,0\r\n") + c.line + "\r\n") << c.source;
         // Read back and written again, the file is the same bytes.
-        EXPECT_EQ(ui::writeLayoutFile(ui::readLayoutFile(file, "tm42.dat")), file) << c.source;
+        EXPECT_EQ(layouts::writeLayoutFile(ui::readLayoutFile(file).layout), file) << c.source;
     }
 }
 
 TEST(LayoutSource, TheLinterRefusesADimmingFieldOtherThanZeroOrOne)
 {
-    ui::LintContext none;
+    layouts::LintContext none;
     auto findings = [&](const char* line) {
-        return ui::lintLayout(ui::readLayoutFile(std::string("0,0,0,0,0,0,0\r\n") + line, "tm42.dat"), none);
+        return layouts::lintLayoutFile(std::string("0,0,0,0,0,0,0\r\n") + line, "tm42.dat", none);
     };
     EXPECT_TRUE(findings("100\t1\t2\t30\t10\t1\r\n").empty());
     std::vector<std::string> bad = findings("100\t1\t2\t30\t10\t2\r\n");
@@ -266,10 +269,9 @@ TEST(LayoutSource, TheLinterRefusesADimmingFieldOtherThanZeroOrOne)
 
 TEST(LayoutSource, ReadingStopsAtTheFirstEmptyLine)
 {
-    ui::CompiledLayout l =
-        ui::readLayoutFile("0,0,0,0,0,0,0\r\n3\t1\t1\t2\t2\r\n\r\n3\t5\t5\t2\t2\r\n", "tm42.dat");
+    ui::LayoutFile l = ui::readLayoutFile("0,0,0,0,0,0,0\r\n3\t1\t1\t2\t2\r\n\r\n3\t5\t5\t2\t2\r\n").layout;
     EXPECT_EQ(l.buttonCount, 1);
-    EXPECT_EQ(l.lines.at(0).sourceLine, 2);
+    EXPECT_EQ(l.lines.at(0).line, 2);
 }
 
 // A bad source, the line the error must name and a part of its text.
@@ -322,6 +324,10 @@ const ErrorCase kErrorCases[] = {
     {"knob col=1\n", 1, "unknown item \"knob\""},
     {"layout 41\n", 1, "layout 41 in a file named for layout 42"},
     {"layout one\n", 1, "layout number"},
+    // Values that compile but do not fit the file: the read-back refuses them.
+    {"button kind=7 col=3000 w=3 h=3 face=at-button\n", 1, "does not read back: field 7 is 36014"},
+    {"button kind=3\nbutton kind=3 w=2 h=2\n    face=0,32760 disabled-face=auto\n", 2,
+     "does not read back: field 10 is 33228, outside -32768 to 32767"},
 };
 
 TEST(LayoutSource, BadSourcesAreRefusedWithFileAndLine)
@@ -348,11 +354,11 @@ TEST(LayoutSource, AllErrorsOfASourceAreReportedAtOnce)
 
 TEST(LayoutSource, TheLayoutNumberComesFromTheSourceName)
 {
-    EXPECT_EQ(ui::layoutNumberOfSource("data/layouts/tm07.txt"), 7);
-    EXPECT_EQ(ui::layoutNumberOfSource("tm99.txt"), 99);
-    EXPECT_EQ(ui::layoutNumberOfSource("tm7.txt"), 0);
-    EXPECT_EQ(ui::layoutNumberOfSource("tm07.dat"), 0);
-    EXPECT_EQ(ui::layoutNumberOfSource("format-sample.txt"), 0);
+    EXPECT_EQ(layouts::layoutNumberOfSource("data/layouts/tm07.txt"), 7);
+    EXPECT_EQ(layouts::layoutNumberOfSource("tm99.txt"), 99);
+    EXPECT_EQ(layouts::layoutNumberOfSource("tm7.txt"), 0);
+    EXPECT_EQ(layouts::layoutNumberOfSource("tm07.dat"), 0);
+    EXPECT_EQ(layouts::layoutNumberOfSource("format-sample.txt"), 0);
 }
 
 } // namespace

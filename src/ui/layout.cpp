@@ -2,11 +2,11 @@
 // and focus validation, and the operations screens use to change their buttons.
 #include "ui/layout.h"
 
-#include "base/data_lines.h"
-#include "base/field_parser.h"
 #include "app/program.h"
+#include "base/data_lines.h"
 #include "raster/picture.h"
 #include "ui/button_kinds.h"
+#include "ui/layout_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,15 +16,7 @@ namespace ui {
 
 namespace {
 
-constexpr int kCaptionTexts = 1000;
 constexpr int kPanelStrength = 160;
-
-// Kinds of layout lines that draw on the screen surface instead of making a button.
-constexpr int kFirstInstruction = 100;
-constexpr int kDrawPanel = 100;
-constexpr int kDrawPanelFrame = 101;
-constexpr int kDrawLabel = 110;
-constexpr int kDrawCentredLabel = 111;
 
 std::int16_t toInt16(long v) { return std::int16_t(std::clamp(v, -32768L, 32767L)); }
 
@@ -49,24 +41,26 @@ void applyBackground(Program& p, int background)
     }
 }
 
-void drawInstruction(Program& p, const base::Fields& f)
+void drawInstruction(Program& p, const LayoutItem& item)
 {
     raster::Surfaces& s = p.surfaces;
-    int column = int(f.value[1]), row = int(f.value[2]), w = int(f.value[3]), h = int(f.value[4]);
-    int caption = kCaptionTexts + int(f.value[5]);
-    switch (f.value[0]) {
-    case kDrawPanel: {
+    // Narrowed as button fields are, so that no cell arithmetic overflows.
+    auto v = [&](int field) { return int(toInt16(item.field[field - 1])); };
+    int column = v(2), row = v(3), w = v(4), h = v(5);
+    int caption = kCaptionBase + v(6);
+    switch (item.field[0]) {
+    case kInstructionPanel: {
         // Field 6 set: the screen around the panel keeps its brightness.
-        int outside = f.value[5] != 0 ? 0 : kPanelStrength;
+        int outside = v(kPanelUndimmedField) != 0 ? 0 : kPanelStrength;
         raster::drawPanel(s, p.ui.theme.panel, s.screen, column, row, w, h, kPanelStrength, outside, true);
         break;
     }
-    case kDrawPanelFrame: raster::drawPanelFrame(s, row, s.screen, column, w, h); break;
-    case kDrawLabel:
+    case kInstructionPanelFrame: raster::drawPanelFrame(s, row, s.screen, column, w, h); break;
+    case kInstructionLabel:
         raster::drawText(p.fonts, s.screen, base::text(p.strings, caption), 12 * column + 8, 12 * row + 6 * h,
                          4, 1, p.ui.theme.text);
         break;
-    case kDrawCentredLabel:
+    case kInstructionCentredLabel:
         raster::drawText(p.fonts, s.screen, base::text(p.strings, caption), 12 * column + 6 * w + 8,
                          12 * row + 6 * h, 5, 1, p.ui.theme.text);
         break;
@@ -74,9 +68,10 @@ void drawInstruction(Program& p, const base::Fields& f)
     }
 }
 
-void fillButton(Program& p, Button& b, const base::Fields& f)
+void fillButton(Program& p, Button& b, const LayoutItem& item)
 {
-    auto v = [&](int field) { return toInt16(f.value[field - 1]); };
+    const long* f = item.field;
+    auto v = [&](int field) { return toInt16(f[field - 1]); };
     b = Button{};
     b.kind = v(1);
     b.homeColumn = b.column = v(2);
@@ -85,7 +80,7 @@ void fillButton(Program& p, Button& b, const base::Fields& f)
     b.height = std::max<std::int16_t>(0, v(5));
     b.captionNumber = v(6);
     if (b.captionNumber != 0)
-        b.caption = base::text(p.strings, kCaptionTexts + b.captionNumber);
+        b.caption = base::text(p.strings, kCaptionBase + b.captionNumber);
     b.displayText = makeDisplayText(b.caption, b.extraText);
     b.faceX = v(7);
     b.faceY = v(8);
@@ -95,11 +90,11 @@ void fillButton(Program& p, Button& b, const base::Fields& f)
     b.disabled = v(12);
     b.hidden = v(13);
     b.doubleClickKind = v(14);
-    b.submenu = toPath(f.value[14]);
-    b.menuPath = toPath(f.value[15]);
+    b.submenu = toPath(f[14]);
+    b.menuPath = toPath(f[15]);
     b.submenuOffset = std::max<std::int16_t>(0, v(17));
     b.shortcutKey = v(18);
-    b.alwaysActive = (f.value[18] & 0xFF) != 0;
+    b.alwaysActive = (f[18] & 0xFF) != 0;
     b.tabGroup = v(20);
     b.valueKind = v(21);
     b.maximum1 = std::max<std::int16_t>(0, v(22));
@@ -111,21 +106,23 @@ void fillButton(Program& p, Button& b, const base::Fields& f)
     b.hintNumber = v(28);
 }
 
-void readHeader(LayoutHeader& h, std::string_view line)
+LayoutHeader headerOf(const LayoutFile& layout)
 {
-    base::Fields f = base::parseFields(line, ',', kHeaderFieldCount);
-    h.initialFocus = toInt16(f.value[0]);
-    h.wrapHorizontal = (f.value[1] & 0xFF) != 0;
-    h.wrapVertical = (f.value[2] & 0xFF) != 0;
-    h.keyboardStart = (f.value[3] & 0xFF) != 0;
-    h.wheelUpButton = toInt16(f.value[4]);
-    h.wheelDownButton = toInt16(f.value[5]);
-    h.background = toInt16(f.value[6]);
+    const long* f = layout.header;
+    LayoutHeader h;
+    h.initialFocus = toInt16(f[0]);
+    h.wrapHorizontal = (f[1] & 0xFF) != 0;
+    h.wrapVertical = (f[2] & 0xFF) != 0;
+    h.keyboardStart = (f[3] & 0xFF) != 0;
+    h.wheelUpButton = toInt16(f[4]);
+    h.wheelDownButton = toInt16(f[5]);
+    h.background = toInt16(f[6]);
+    return h;
 }
 
-// Reads the file into the layout; false when it cannot be opened. With pictureOnly the
+// Reads and draws layout n's file; false when it cannot be opened. With pictureOnly the
 // background and the drawing instructions are drawn and the header and buttons are kept.
-bool readLayoutFile(Program& p, int n, bool pictureOnly)
+bool drawLayoutFile(Program& p, int n, bool pictureOnly)
 {
     WidgetState& ui = p.ui;
     auto path = p.folders.data / layoutFileName("tm", n);
@@ -134,38 +131,26 @@ bool readLayoutFile(Program& p, int n, bool pictureOnly)
         std::fprintf(stderr, "qx: the layout file %s is missing; the screen has no buttons\n", path.c_str());
         return false;
     }
-    base::LineReader in{text};
-    base::DataLine line;
-    if (!base::nextLine(in, line))
-        return true;
-    LayoutHeader header;
-    readHeader(header, line.text);
+    LayoutRead read = readLayoutFile(text);
+    if (!pictureOnly && !read.problems.empty()) {
+        // The file is not what the compiler writes; the screen gets what can be read.
+        const LayoutProblem& first = read.problems.front();
+        std::string where = path.string() + (first.line != 0 ? ":" + std::to_string(first.line) : "");
+        std::fprintf(stderr, "qx: %s: %s (%zu problems in all)\n", where.c_str(),
+                     describeLayoutProblem(first).c_str(), read.problems.size());
+    }
+    LayoutHeader header = headerOf(read.layout);
     applyBackground(p, header.background);
     if (!pictureOnly)
         ui.header = header;
-    bool longLine = false, tooMany = false;
-    while (base::nextLine(in, line)) {
-        if (line.text.empty())
-            break;
-        base::Fields f = base::parseFields(line.text, '\t', kLayoutFieldCount);
-        longLine = longLine || f.extra;
-        if (f.value[0] >= kFirstInstruction) {
-            drawInstruction(p, f);
-        } else if (pictureOnly) {
-            continue;
-        } else if (ui.buttonCount >= kLayoutButtonLimit) {
-            tooMany = true;
-        } else {
-            ++ui.buttonCount;
-            fillButton(p, ui.buttons[ui.buttonCount], f);
+    for (const LayoutItem& item : read.layout.lines) {
+        if (item.button == 0) {
+            drawInstruction(p, item);
+        } else if (!pictureOnly) {
+            ui.buttonCount = std::int16_t(item.button);
+            fillButton(p, ui.buttons[item.button], item);
         }
     }
-    if (longLine)
-        std::fprintf(stderr, "qx: %s has lines of more than %d fields; the rest are ignored\n", path.c_str(),
-                     kLayoutFieldCount);
-    if (tooMany)
-        std::fprintf(stderr, "qx: %s has more than %d buttons; the rest are ignored\n", path.c_str(),
-                     kLayoutButtonLimit);
     return true;
 }
 
@@ -272,7 +257,7 @@ void loadLayout(Program& p, int n)
         std::fill(std::begin(ui.grid), std::end(ui.grid), std::int16_t(0));
         return;
     }
-    readLayoutFile(p, n, false);
+    drawLayoutFile(p, n, false);
     base::traceEvent(p.trace, "layout", n);
     resetLayoutState(ui);
     setFocus(p, ui.header.initialFocus);
@@ -282,7 +267,7 @@ void loadLayout(Program& p, int n)
 void drawLayoutPicture(Program& p)
 {
     if (p.ui.layoutNumber != 0)
-        readLayoutFile(p, p.ui.layoutNumber, true);
+        drawLayoutFile(p, p.ui.layoutNumber, true);
 }
 
 bool layoutExists(const Program& p, int n)
@@ -373,7 +358,7 @@ void setCaption(Program& p, int b, int captionNumber)
 {
     if (Button* button = layoutButton(p, b)) {
         button->captionNumber = std::int16_t(captionNumber);
-        button->caption = captionNumber != 0 ? base::text(p.strings, kCaptionTexts + captionNumber) : "";
+        button->caption = captionNumber != 0 ? base::text(p.strings, kCaptionBase + captionNumber) : "";
         button->displayText = makeDisplayText(button->caption, button->extraText);
         app::setRepaint(p, app::kRepaint);
     }
@@ -441,7 +426,7 @@ void copyFace(Program& p, int to, int from)
     if (!target || !source)
         return;
     raster::Rect t = faceArea(*target), s = faceArea(*source);
-    const raster::Surface& src = source->kind < 5 ? p.surfaces.parts : p.surfaces.faces;
+    const raster::Surface& src = faceFromParts(source->kind, false) ? p.surfaces.parts : p.surfaces.faces;
     raster::blockCopy(p.surfaces.faces, t.x, t.y, std::min(t.width, s.width), std::min(t.height, s.height),
                       src, s.x, s.y);
     app::setRepaint(p, app::kRepaint);

@@ -2,7 +2,7 @@
 // A source with errors stops the generator with every message as "file:line: text".
 #include "base/atomic_file.h"
 #include "datagen/generators.h"
-#include "ui/layout_source.h"
+#include "layouts/layout_source.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,7 @@ bool writeLayouts(Context& c)
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(c.source / "layouts", ec))
-        if (ui::layoutNumberOfSource(e.path()) != 0)
+        if (layouts::layoutNumberOfSource(e.path()) != 0)
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
     bool ok = true;
@@ -25,9 +25,9 @@ bool writeLayouts(Context& c)
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        ui::CompiledLayout layout;
+        layouts::CompiledLayout layout;
         std::vector<std::string> errors;
-        if (!in || !ui::compileLayoutSource(text.str(), file.string(), layout, errors)) {
+        if (!in || !layouts::compileLayoutSource(text.str(), file.string(), layout, errors)) {
             for (const std::string& e : errors)
                 std::fprintf(stderr, "%s\n", e.c_str());
             if (!in)
@@ -36,8 +36,8 @@ bool writeLayouts(Context& c)
             continue;
         }
         char name[16];
-        std::snprintf(name, sizeof name, "tm%02d.dat", ui::layoutNumberOfSource(file));
-        if (!base::writeFileAtomically(c.out / name, ui::writeLayoutFile(layout))) {
+        std::snprintf(name, sizeof name, "tm%02d.dat", layouts::layoutNumberOfSource(file));
+        if (!base::writeFileAtomically(c.out / name, layouts::writeLayoutFile(layout))) {
             std::fprintf(stderr, "qx-data: cannot write %s\n", name);
             ok = false;
         }
