@@ -2,7 +2,7 @@
 // holds 4000 elements: from the mouse release of a line and of a decoration line to
 // the repainted frame, and the undo of such an edit to its repainted frame.
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "app/shell.h"
 #include "editor/drawing_tools.h"
 #include "editor/editor_screen.h"

@@ -2,7 +2,8 @@
 // program with the real layouts 9 to 11 — ways, choices, number entry, confirm, cancel
 // and the hand-back to the calling screen.
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "colour/picker.h"
 #include "platform/headless_host.h"
 #include "raster/colour.h"

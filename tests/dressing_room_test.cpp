@@ -3,7 +3,8 @@
 // garments, the questions of the delete buttons, the figure choices, the start per
 // game sub-mode and the hand-over to the editor, the try-on and the other screens.
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "garment/garment.h"
 #include "platform/headless_host.h"
 #include "screen_fixture.h"

@@ -3,7 +3,7 @@
 // against tables of list counts, the whole-face commands, the materials stage's fills
 // with their paired history, the slot menu, completing and cancelling.
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
 #include "garment/garment.h"

@@ -2,10 +2,11 @@
 // start sets up, what each command hands over to (recorded by stand-in screens and the
 // story mode), the question and notice flows, and the other-settings screen's Cancel,
 // colour-picker round trip and watch over the settings.
-#include "app/audio.h"
+#include "program/music_state.h"
 #include "app/dispatch.h"
-#include "app/music.h"
-#include "app/program.h"
+#include "program/music_requests.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
 #include "ui/layout.h"
@@ -58,7 +59,7 @@ TEST_F(MenuTest, MainMenuStartResetsWhatTheModesReadAndAsksForItsMusic)
     m.currentCharacter = 3;
     m.afterStoryAction = 2;
     m.dressingViewFlags = 4;
-    app::requestTrack(p, 3);
+    program::requestTrack(p, 3);
     app::startScreen(p, 6, 0);
     EXPECT_EQ(p.ui.layoutNumber, 15);
     EXPECT_EQ(m.currentCharacter, 0);
@@ -414,7 +415,7 @@ struct OtherSettingsTest : MenuTest {
         s.soundOn = true;
         s.hintOption = 2;
         s.tryOnBackground = std::int32_t(raster::rgb(255, 192, 192));
-        app::setMusicOn(p, true);
+        program::setMusicOn(p, true);
         app::startScreen(p, 20, 0);
     }
     bool musicEnabled() { return app::musicEnabledOf(p.music.word.load()); }

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "platform/headless_host.h"
 #include "menu/menu_screens.h"
 

@@ -2,7 +2,8 @@
 // the message box, the command loop and its bounds, full screen and the quit path.
 #include "app/dispatch.h"
 #include "app/frame_loop.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "platform/headless_host.h"
 #include "ui/widget_layer.h"
 

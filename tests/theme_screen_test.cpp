@@ -4,7 +4,8 @@
 #include "menu/theme_screen.h"
 
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "platform/headless_host.h"
 #include "raster/bmp.h"
 #include "ui/layout.h"

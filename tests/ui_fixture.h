@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/headless_host.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"

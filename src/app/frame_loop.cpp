@@ -1,8 +1,9 @@
 // The window's loop: waits for events until the next 30 ms tick is due.
 #include "app/frame_loop.h"
 
-#include "app/program.h"
+#include "app/shell.h"
 #include "platform/host.h"
+#include "program/program.h"
 
 namespace app {
 

@@ -3,9 +3,10 @@
 // back buffer and checks expectations.
 #include "app/frame_loop.h"
 
-#include "app/program.h"
+#include "app/shell.h"
 #include "platform/headless_host.h"
 #include "platform/key_names.h"
+#include "program/program.h"
 #include "raster/bmp.h"
 
 #include <cstdio>

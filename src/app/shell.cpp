@@ -4,9 +4,9 @@
 #include "app/shell.h"
 
 #include "app/dispatch.h"
-#include "app/music.h"
-#include "app/program.h"
 #include "menu/menu_screens.h"
+#include "program/music_requests.h"
+#include "program/program.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -179,7 +179,7 @@ void keyDown(Program& p, int vk)
         return;
     }
     if (vk == kVkF2) {
-        setMusicOn(p, !p.settings.musicOn);
+        program::setMusicOn(p, !p.settings.musicOn);
         return;
     }
     if (vk == kVkF3) {

@@ -3,11 +3,14 @@
 
 #include "app/dispatch.h"
 #include "app/music.h"
-#include "app/program.h"
+#include "app/settings.h"
+#include "app/shell.h"
 #include "material/material_files.h"
-#include "platform/paths.h"
-#include "raster/picture.h"
 #include "menu/menu_screens.h"
+#include "platform/paths.h"
+#include "program/music_requests.h"
+#include "program/program.h"
+#include "raster/picture.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
 
@@ -146,8 +149,8 @@ bool startUp(Program& p, const Options& o, std::string& error)
 
     bool foldersOk = makeUserFolders(f);
     readSettings(p.settings, f.settingsFile());
-    setMusicOn(p, p.settings.musicOn);
-    requestTrack(p, kFirstTrack);
+    program::setMusicOn(p, p.settings.musicOn);
+    program::requestTrack(p, kFirstTrack);
     setRepaint(p, kResizeWindow | kApplyFullscreen);
 
     std::uint32_t seed = o.seed ? *o.seed

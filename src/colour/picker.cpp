@@ -4,13 +4,14 @@
 #include "colour/picker.h"
 
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
 #include "base/string_table.h"
 #include "base/trace.h"
+#include "menu/menu_screens.h"
+#include "program/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_screens.h"
 #include "ui/submenu.h"
 #include "ui/text_field.h"
 

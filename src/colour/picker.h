@@ -4,22 +4,13 @@
 #pragma once
 
 #include "colour/picker_model.h"
+#include "program/picker_state.h"
 #include "raster/surface.h"
 
 struct Program;
 
 namespace colour {
 
-constexpr int kPickColour = 1; // the only purpose the picker serves
-
-// Whole run, in the program record: open between command 9 and command 10.
-struct Picker {
-    int kind = 0;               // 1 while picking a colour, 0 closed
-    PickerColour current;       // the colour being chosen
-    bool cancelled = false;     // the last picking ended by cancel
-    raster::Surface savedScreen; // the calling screen's picture, put back at the end
-    raster::Surface savedFaces;  // its button faces, which the picker draws over
-};
 Picker& picker(Program& p);
 
 // Way 1..3, palette type 1..7 and axis pair 1..6 from the settings; a value out of

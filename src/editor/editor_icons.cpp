@@ -3,14 +3,14 @@
 // tools, inked at three times the face size and averaged down onto a light card.
 #include "editor/editor_icons.h"
 
-#include "app/program.h"
 #include "app/shell.h"
 #include "base/string_table.h"
-#include "garment/decoration.h"
 #include "editor/editor_buttons.h"
+#include "garment/decoration.h"
 #include "garment/patterns.h"
 #include "garment/shapes.h"
 #include "garment/stroke.h"
+#include "program/program.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,10 @@
 // view looks. The column beside the main view carries the garment's name and hints.
 #include "editor/editor_view.h"
 
-#include "app/program.h"
+#include "app/shell.h"
 #include "base/string_table.h"
 #include "editor/editor_screen.h"
+#include "program/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 

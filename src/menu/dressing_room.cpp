@@ -4,15 +4,16 @@
 #include "menu/dressing_room.h"
 
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
 #include "base/string_table.h"
 #include "garment/garment.h"
 #include "garment/garment_session.h"
+#include "menu/menu_screens.h"
+#include "program/program.h"
 #include "raster/picture.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
 

@@ -4,11 +4,8 @@
 #pragma once
 
 #include "material/material.h"
-#include "material/texture_store.h"
+#include "program/materials_screen_state.h"
 #include "raster/surface.h"
-
-#include <array>
-#include <cstdint>
 
 struct Program;
 
@@ -19,18 +16,6 @@ constexpr int kMaterialsScreenLayout = 5; // its layout, "tm05"
 constexpr int kListPageCells = 120;       // list cells on one page
 constexpr int kFirstListCell = 10;        // commands 10..129
 constexpr int kSaveFailedMessage = 48;    // message 448: the list could not be written
-
-// Whole run. The editor fills transfer and opens the screen; OK and cancel hand it back.
-struct MaterialsScreen {
-    material::MaterialRecord transfer;  // the record handed over both ways with the editor
-    material::MaterialRecord edited;    // the material being edited, from screen start to OK or cancel
-    material::MaterialRecord incoming;  // what the screen started from (reset goes back to it)
-    int pickState = 0;        // 0 clear, 1 or 2: the colour the picker is choosing
-    int page = 0;             // list page shown, 0..pages - 1
-    std::array<std::int16_t, material::kTexturedKinds> lastTexture{}; // texture last used per kind 4..9
-    int clicked = -1;         // list entry whose cell opened the entry menu, -1 none
-    raster::Surface clean;    // the screen picture as the layout drew it, for redrawing
-};
 
 // The editor's double-click on a slot: copies m into the transfer record, clears the
 // colour-pick state and posts pending command 11 (the shell starts screen 2).

@@ -3,11 +3,12 @@
 // entry menu of a clicked cell with its two-point and range operations.
 #include "menu/materials_screen_list.h"
 
-#include "app/program.h"
+#include "app/shell.h"
 #include "base/string_table.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "menu/materials_screen.h"
+#include "program/program.h"
 #include "raster/text.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"

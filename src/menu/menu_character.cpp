@@ -2,12 +2,13 @@
 // each with a scenario button and a dressing-room button enabled by the masks of the
 // current game sub-mode (story or private).
 #include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
+#include "program/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_entries.h"
-#include "menu/menu_screens.h"
 #include "ui/parts_regions.h"
 
 #include <cstdio>

@@ -1,10 +1,11 @@
 // Screen 6, the main menu: the game modes offered by the progress masks, the options
 // and the end of the program. Its start also resets what the modes read on entry.
 #include "app/dispatch.h"
-#include "app/program.h"
-#include "ui/layout.h"
+#include "app/shell.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "ui/layout.h"
 
 namespace menu {
 

@@ -2,11 +2,12 @@
 // fields, a reset to the default names, and the accept rule that fills an empty part
 // from the other one.
 #include "app/dispatch.h"
-#include "app/program.h"
-#include "raster/surfaces.h"
-#include "ui/layout.h"
+#include "app/shell.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "raster/surfaces.h"
+#include "ui/layout.h"
 #include "ui/message_box.h"
 
 namespace menu {

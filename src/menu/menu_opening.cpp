@@ -2,11 +2,12 @@
 // the centre over 64 ticks, then hands over to the story, the dressing room or the
 // main menu as the story asked.
 #include "app/dispatch.h"
-#include "app/program.h"
-#include "raster/surfaces.h"
-#include "ui/layout.h"
+#include "app/shell.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "raster/surfaces.h"
+#include "ui/layout.h"
 
 #include <cmath>
 

@@ -1,10 +1,11 @@
 // Screen 15, the options menu: the way to the name change, the theme screen, the
 // game-content reset and the other settings, its help page, and back to the main menu.
 #include "app/dispatch.h"
-#include "app/program.h"
-#include "ui/layout.h"
+#include "app/shell.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "ui/layout.h"
 #include "ui/message_box.h"
 
 namespace menu {

@@ -2,10 +2,11 @@
 // question and followed by a notice. The points-and-bonuses reset is kept in the layout
 // but never offered.
 #include "app/dispatch.h"
-#include "app/program.h"
-#include "ui/layout.h"
+#include "app/shell.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "ui/layout.h"
 #include "ui/message_box.h"
 
 namespace menu {

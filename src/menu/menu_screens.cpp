@@ -2,12 +2,12 @@
 // music each screen start selects.
 #include "menu/menu_screens.h"
 
-#include "app/music.h"
-#include "app/program.h"
+#include "menu/menu_entries.h"
+#include "program/music_requests.h"
+#include "program/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_entries.h"
 
 namespace menu {
 
@@ -61,7 +61,7 @@ void requestScreenTrack(Program& p, int screen)
 {
     int track = menuScreenTrack(screen);
     if (track >= 0)
-        app::requestTrack(p, track);
+        program::requestTrack(p, track);
 }
 
 void loadMenuLayout(Program& p, int n)

@@ -2,12 +2,13 @@
 // hint delay chosen from submenus, and the try-on background colour through the colour
 // picker. Changes apply at once; Cancel puts back the values found on entry.
 #include "app/dispatch.h"
-#include "app/music.h"
-#include "app/program.h"
-#include "raster/surfaces.h"
-#include "ui/layout.h"
+#include "app/shell.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/music_requests.h"
+#include "program/program.h"
+#include "raster/surfaces.h"
+#include "ui/layout.h"
 #include "ui/submenu.h"
 
 namespace menu {
@@ -106,7 +107,7 @@ void restore(Program& p)
     s.hintOption = v.hintOption;
     s.tryOnBackground = std::int32_t(raster::rgb(v.red, v.green, v.blue));
     app::setRepaint(p, app::kResizeWindow | app::kApplyFullscreen);
-    app::setMusicOn(p, v.musicOn);
+    program::setMusicOn(p, v.musicOn);
 }
 
 void start(Program& p, int)
@@ -158,7 +159,7 @@ void command(Program& p, int button)
         app::setRepaint(p, app::kResizeWindow);
         refresh(p);
     } else if (button == kMusicOn || button == kMusicOff) {
-        app::setMusicOn(p, button == kMusicOn);
+        program::setMusicOn(p, button == kMusicOn);
         refresh(p);
     } else if (button == kSoundOn || button == kSoundOff) {
         s.soundOn = button == kSoundOn;

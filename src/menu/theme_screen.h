@@ -2,6 +2,7 @@
 // one of sixteen presets, previewed at once, kept with OK and put back with Cancel.
 #pragma once
 
+#include "program/theme_screen_state.h"
 #include "ui/theme.h"
 
 #include <cstdint>
@@ -9,12 +10,6 @@
 struct Program;
 
 namespace menu {
-
-// Whole run: what the screen keeps between its commands.
-struct ThemeScreen {
-    std::int16_t remembered[ui::kThemeItems] = {}; // the values when the screen started
-    int currentItem = 0;                       // item 0..11 whose choices are open or last opened
-};
 
 ThemeScreen& themeScreen(Program& p);
 

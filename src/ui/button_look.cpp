@@ -3,7 +3,7 @@
 // and the masked thumbs of value controls.
 #include "ui/button_look.h"
 
-#include "app/program.h"
+#include "program/program.h"
 #include "ui/layout.h"
 #include "ui/text_field.h"
 #include "ui/value_controls.h"

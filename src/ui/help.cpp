@@ -1,6 +1,7 @@
 // Help pages from "th01.dat": a page starts at a line "!NN" and runs to the next
 // "!" line or the first empty line; shown centred on a panel until a key or release.
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "ui/message_box.h"
 
 #include <algorithm>

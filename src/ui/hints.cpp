@@ -2,7 +2,8 @@
 // the hint delay and the auto-repeat of a held value control.
 #include "ui/hints.h"
 
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "ui/layout.h"
 #include "ui/value_controls.h"
 #include "ui/widget_layer.h"

@@ -3,7 +3,8 @@
 // Tab, Escape and the arrows, and the actions they lead to.
 #include "ui/widget_layer.h"
 
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "ui/hints.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"

@@ -3,7 +3,8 @@
 #include "ui/layout.h"
 
 #include "base/field_parser.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "raster/picture.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/string_table.h"
-#include "ui/widget_state.h"
+#include "program/widget_state.h"
 
 #include <filesystem>
 #include <string>

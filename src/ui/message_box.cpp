@@ -2,7 +2,8 @@
 // mouse and key answers, and drawing it over the screen.
 #include "ui/message_box.h"
 
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "ui/button_look.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"

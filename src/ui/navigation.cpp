@@ -2,7 +2,8 @@
 // Both directions of the grid are handled by one search with the axes swapped.
 #include "ui/navigation.h"
 
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "ui/layout.h"
 
 #include <algorithm>

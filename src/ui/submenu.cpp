@@ -2,7 +2,8 @@
 // closing one level or all, and the pending menu action of the command loop.
 #include "ui/submenu.h"
 
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"
 

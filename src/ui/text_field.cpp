@@ -3,7 +3,8 @@
 // cancelling, the host's text input, and the drawing over the back buffer.
 #include "ui/text_field.h"
 
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"

@@ -2,7 +2,8 @@
 // placement for drawing, and the change reported as command 1 with auto-repeat.
 #include "ui/value_controls.h"
 
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
 #include "ui/layout.h"
 #include "ui/submenu.h"
 
