@@ -1,9 +1,9 @@
 // The colour picker: its palettes, fields and sliders as arithmetic, and mode 3 in the
 // program with the real layouts 9 to 11 — ways, choices, number entry, confirm, cancel
 // and the hand-back to the calling screen.
-#include "app/dispatch.h"
 #include "app/shell.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "colour/picker.h"
 #include "platform/headless_host.h"
 #include "raster/colour.h"
@@ -167,17 +167,17 @@ struct PickerModeTest : ::testing::Test {
         p.host = &host;
         host.open("", {1024, 768});
         for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
+            program::screenHandlers(p, n) = program::Handlers{};
         gCallerStarts = 0;
-        app::screenHandlers(kCaller).start = [](Program& q, int) {
+        program::screenHandlers(p, kCaller).start = [](Program& q, int) {
             ++gCallerStarts;
             gKindAtStart = q.shell.screenReturnKind;
             ui::loadLayout(q, 0);
         };
-        colour::registerPicker();
+        colour::registerPicker(p.screens);
         p.shell.running = true;
         ui::applyTheme(p, 0);
-        app::goToScreen(p, kCaller);
+        program::goToScreen(p, kCaller);
         gCallerStarts = 0;
     }
     void TearDown() override { std::filesystem::remove_all(user); }
@@ -186,7 +186,7 @@ struct PickerModeTest : ::testing::Test {
     {
         menu::menuState(p).pickedColour = c;
         p.shell.screenReturnKind = std::int16_t(kind);
-        app::postCommand(p, 9, colour::kPickColour);
+        program::postCommand(p, 9, colour::kPickColour);
         app::runCommandLoop(p);
     }
     void click(int b)
@@ -232,7 +232,7 @@ TEST_F(PickerModeTest, OpensOverTheCallerInTheRememberedWay)
 TEST_F(PickerModeTest, AnotherPurposeIsRefused)
 {
     menu::menuState(p).pickedColour = rgb(1, 2, 3);
-    app::postCommand(p, 9, 7);
+    program::postCommand(p, 9, 7);
     app::runCommandLoop(p);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(p.shell.screenId, kCaller);

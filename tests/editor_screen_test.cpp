@@ -2,8 +2,9 @@
 // mapping and rectangle, drawing with the mouse on the main view, undo and redo
 // against tables of list counts, the whole-face commands, the materials stage's fills
 // with their paired history, the slot menu, completing and cancelling.
-#include "app/dispatch.h"
+#include "app/shell.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
 #include "garment/garment.h"
@@ -30,14 +31,14 @@ struct EditorTest : screentest::ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        editor::registerEditorScreen();
-        app::screenHandlers(1).start = screentest::recordScreen;
-        app::screenHandlers(2).start = screentest::recordScreen;
+        editor::registerEditorScreen(p.screens);
+        program::screenHandlers(p, 1).start = screentest::recordScreen;
+        program::screenHandlers(p, 2).start = screentest::recordScreen;
     }
     void TearDown() override
     {
         editor::finishEditor(p, false);
-        app::modeHandlers(app::kModeEditor) = app::Handlers{};
+        program::modeHandlers(p, app::kModeEditor) = program::Handlers{};
     }
 
     void open(int garment = 1)

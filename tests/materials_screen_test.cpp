@@ -3,6 +3,7 @@
 // answered both ways, the colour picker round trip and the hand-over to the editor.
 #include "screen_fixture.h"
 
+#include "app/shell.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
@@ -45,19 +46,19 @@ void recordEditor(Program&) { screentest::gStarts.push_back("editor"); }
 void recordPicker(Program&, int arg) { screentest::gStarts.push_back("picker " + std::to_string(arg)); }
 
 struct MaterialsTest : screentest::ScreenTest {
-    app::CrossHooks savedHooks;
-    app::Handlers savedPicker;
+    program::CrossHooks savedHooks;
+    program::Handlers savedPicker;
     std::filesystem::path user;
 
     void SetUp() override
     {
         ScreenTest::SetUp();
-        savedHooks = app::crossHooks();
-        savedPicker = app::modeHandlers(app::kModePicker);
-        menu::registerMaterialsScreen();
-        app::crossHooks().materialsToEditor = recordEditor;
-        app::modeHandlers(app::kModePicker) = app::Handlers{};
-        app::modeHandlers(app::kModePicker).start = recordPicker;
+        savedHooks = p.screens.hooks;
+        savedPicker = program::modeHandlers(p, app::kModePicker);
+        menu::registerMaterialsScreen(p.screens);
+        p.screens.hooks.materialsToEditor = recordEditor;
+        program::modeHandlers(p, app::kModePicker) = program::Handlers{};
+        program::modeHandlers(p, app::kModePicker).start = recordPicker;
         std::random_device rd;
         user = std::filesystem::temp_directory_path() / ("qx-materials-screen-" + std::to_string(rd()));
         std::filesystem::create_directories(user);
@@ -66,8 +67,8 @@ struct MaterialsTest : screentest::ScreenTest {
     }
     void TearDown() override
     {
-        app::crossHooks() = savedHooks;
-        app::modeHandlers(app::kModePicker) = savedPicker;
+        p.screens.hooks = savedHooks;
+        program::modeHandlers(p, app::kModePicker) = savedPicker;
         std::error_code ec;
         std::filesystem::remove_all(user, ec);
     }
@@ -322,7 +323,7 @@ TEST_F(MaterialsTest, PickedColourOfAnotherScreenIsNotTaken)
     open(plain(0, raster::rgb(8, 8, 8)));
     p.shell.screenId = 17;
     menu::menuState(p).pickedColour = raster::rgb(200, 200, 200);
-    app::crossHooks().storePickedColour(p, 1);
+    p.screens.hooks.storePickedColour(p, 1);
     EXPECT_EQ(edited().colour1, raster::rgb(8, 8, 8));
 }
 

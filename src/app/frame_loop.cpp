@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "platform/host.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 
 namespace app {
 
@@ -34,7 +35,7 @@ void runWindowLoop(Program& p)
         if (host.waitEvent(e, int(due - now)))
             handleEvent(p, e);
         if (platform::quitSignalled())
-            setRepaint(p, kEndProgram);
+            program::setRepaint(p, kEndProgram);
     }
 }
 

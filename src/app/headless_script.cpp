@@ -7,6 +7,7 @@
 #include "platform/headless_host.h"
 #include "platform/key_names.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/bmp.h"
 
 #include <cstdio>
@@ -256,7 +257,7 @@ int runLine(Runner& r, const std::string& line)
         return 0;
     }
     if (cmd == "quit") {
-        setRepaint(r.p, kEndProgram);
+        program::setRepaint(r.p, kEndProgram);
         runTicks(r, 1);
         return 3;
     }

@@ -1,6 +1,7 @@
-// The frame loop's state and operations: routing of input to the widget layer and
-// the current mode, the 30 ms tick, the command loop, message requests, repaint
-// flags, window sizing and full screen.
+// The frame loop's operations: routing of input to the widget layer and the current
+// mode, the 30 ms tick, the command loop, showing message requests, applying repaint
+// flags, window sizing and full screen. Its state is in src/program/shell_state.h and
+// what handlers post is in src/program/screen_protocol.h.
 #pragma once
 
 #include "platform/host.h"
@@ -17,11 +18,6 @@ constexpr int kFrameCounterWrap = 19200;
 // A command handler that keeps posting commands cannot hold the tick for longer.
 constexpr int kMaxCommandPasses = 64;
 
-// Operations offered to every handler.
-void postCommand(Program& p, int code, int arg);
-void postMessage(Program& p, int k);
-void setRepaint(Program& p, std::uint16_t flags);
-
 // Input from the host, in window client coordinates.
 void handleEvent(Program& p, const platform::Event& e);
 // Window to back-buffer coordinates for the current size index or viewport.
@@ -34,12 +30,6 @@ void showPendingMessage(Program& p);
 void paint(Program& p);
 void sizeWindow(Program& p);
 void applyFullscreen(Program& p, bool on);
-
-// Sets mode 0 and starts menu screen n with argument 0.
-void goToScreen(Program& p, int n);
-// Runs the screen-start operation of menu screen n with arg (the screen return kind
-// is readable during the start and 0 afterwards).
-void startScreen(Program& p, int n, int arg);
 
 // Client sizes per window size index.
 platform::Size clientSizeOf(int sizeIndex);

@@ -3,12 +3,11 @@
 // the picked and the current colour, number entry, restore, confirm and cancel.
 #include "colour/picker.h"
 
-#include "app/dispatch.h"
-#include "app/shell.h"
 #include "base/string_table.h"
 #include "base/trace.h"
 #include "menu/menu_screens.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
@@ -20,7 +19,6 @@ namespace colour {
 namespace {
 
 constexpr int kFirstLayout = 9; // layouts 9, 10, 11 for ways 1, 2, 3
-constexpr int kReturnCommand = 10;
 
 // The panel, in cells, and the two swatches in pixels.
 constexpr int kPanelColumn = 22, kPanelRow = 11, kPanelWidth = 42, kPanelHeight = 41;
@@ -159,7 +157,7 @@ void showColour(Program& p, bool full)
     case 2: drawFieldWay(p, full); break;
     default: drawSliderWay(p, full); break;
     }
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 // The choice submenu's selection and the menu button's text.
@@ -212,7 +210,7 @@ void finish(Program& p, bool confirmed)
     restoreCaller(p);
     ui::closeAllSubmenus(p);
     base::traceEvent(p.trace, "picker", confirmed ? 1 : 0, long(k.current.colour));
-    app::postCommand(p, kReturnCommand, 0);
+    program::postCommand(p, program::kCommandReturnFromPicker, 0);
 }
 
 // A number field's value as component i (0..5 red, green, blue, hue, lightness,
@@ -341,9 +339,9 @@ void pickerCommand(Program& p, int b)
     }
 }
 
-void registerPicker()
+void registerPicker(program::ScreenTable& t)
 {
-    app::Handlers& h = app::modeHandlers(app::kModePicker);
+    program::Handlers& h = t.modes[app::kModePicker];
     h.start = startPicker;
     h.command = pickerCommand;
 }

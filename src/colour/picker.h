@@ -8,6 +8,9 @@
 #include "raster/surface.h"
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace colour {
 
@@ -26,6 +29,6 @@ void startPicker(Program& p, int arg);
 void pickerCommand(Program& p, int b);
 
 // Enters the start and command entries of mode 3.
-void registerPicker();
+void registerPicker(program::ScreenTable& t);
 
 } // namespace colour

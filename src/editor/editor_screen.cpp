@@ -4,8 +4,6 @@
 // button states, and completing or cancelling.
 #include "editor/editor_screen.h"
 
-#include "app/dispatch.h"
-#include "app/shell.h"
 #include "base/string_table.h"
 #include "base/trace.h"
 #include "editor/drawing_tools.h"
@@ -20,6 +18,7 @@
 #include "material/material_list.h"
 #include "menu/materials_screen.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
@@ -31,8 +30,7 @@ namespace editor {
 
 namespace {
 
-// Pending commands and message requests.
-constexpr int kToDressingRoom = 5;
+// Message requests.
 constexpr int kNoHistoryMessage = 5;
 constexpr int kMissingLayoutMessage = 75; // message 475: the editor's screens are not in the data folder
 constexpr int kFirstFaceName = 13; // 13 front, 14 back
@@ -369,7 +367,7 @@ void startEditor(Program& p, int n)
         return;
     // Without its layouts the editor would have no button to leave by.
     if (!ui::layoutExists(p, kDrawingLayout) || !ui::layoutExists(p, kMaterialsLayout)) {
-        app::postMessage(p, kMissingLayoutMessage);
+        program::postMessage(p, kMissingLayoutMessage);
         return;
     }
     garment::Workspace& w = p.garmentWork;
@@ -385,7 +383,7 @@ void startEditor(Program& p, int n)
     es.changed = false;
     es.history = garment::allocateHistory();
     if (!es.history)
-        app::postMessage(p, kNoHistoryMessage);
+        program::postMessage(p, kNoHistoryMessage);
     else
         garment::startHistory(*es.history, w);
     drawEditorScreen(p);
@@ -402,7 +400,7 @@ void finishEditor(Program& p, bool store)
     es.cleanView = raster::Surface{};
     es.mainView = raster::Surface{};
     w.state.dragState = 0;
-    app::postCommand(p, kToDressingRoom, 0);
+    program::postCommand(p, program::kCommandEditorToDressingRoom, 0);
 }
 
 void drawEditorScreen(Program& p)
@@ -561,9 +559,9 @@ void renderAndRefresh(Program& p)
     updateEditorButtons(p);
 }
 
-void registerEditorScreen()
+void registerEditorScreen(program::ScreenTable& t)
 {
-    app::Handlers& h = app::modeHandlers(app::kModeEditor);
+    program::Handlers& h = t.modes[app::kModeEditor];
     h.start = start;
     h.command = editorCommand;
     h.doubleClick = editorDoubleClick;
@@ -572,7 +570,7 @@ void registerEditorScreen()
     h.pressDouble = editorPress; // a quick second press on the views is a press like any other
     h.move = editorMove;
     h.release = editorRelease;
-    app::crossHooks().materialsToEditor = returnFromMaterials;
+    t.hooks.materialsToEditor = returnFromMaterials;
 }
 
 } // namespace editor

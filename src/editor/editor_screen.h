@@ -6,6 +6,9 @@
 #include "program/editor_state.h"
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace editor {
 
@@ -37,6 +40,6 @@ void renderAndRefresh(Program& p);
 // Loads the stage's layout, its icons and swatches and draws the views.
 void drawEditorScreen(Program& p);
 
-void registerEditorScreen();
+void registerEditorScreen(program::ScreenTable& t);
 
 } // namespace editor

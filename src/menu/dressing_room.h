@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
 
@@ -16,7 +19,7 @@ DressingState& dressingState(Program& p);
 void resetDressingState(Program& p);
 
 // Fills the screen table with screen 1's entries.
-void registerDressingRoom();
+void registerDressingRoom(program::ScreenTable& t);
 
 // ---- Rules of the screen, offered for the tests ------------------------------------
 

@@ -3,14 +3,13 @@
 // colours, sliders), the preview and the swatches it draws, OK and cancel.
 #include "menu/materials_screen.h"
 
-#include "app/dispatch.h"
-#include "app/shell.h"
 #include "base/string_table.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
 #include "menu/materials_screen_list.h"
 #include "menu/menu_screens.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -26,8 +25,6 @@ namespace {
 
 constexpr int kHelpPage = 5;
 constexpr int kMissingLayoutMessage = 75; // message 475
-constexpr int kPickerCommand = 9, kPickerPurpose = 1;
-constexpr int kToEditorCommand = 12;
 
 // The preview of the edited material and the size of the small swatches.
 constexpr int kPreviewX = 108, kPreviewY = 112, kPreviewSize = 196;
@@ -257,7 +254,7 @@ void pickColour(Program& p, int slot)
     m.pickState = slot;
     menu::menuState(p).pickedColour = slot == 1 ? m.edited.colour1 : m.edited.colour2;
     p.shell.screenReturnKind = std::int16_t(slot);
-    app::postCommand(p, kPickerCommand, kPickerPurpose);
+    program::postCommand(p, program::kCommandStartPicker, colour::kPickColour);
 }
 
 bool materialCommand(Program& p, int b)
@@ -342,23 +339,23 @@ void openMaterialsScreen(Program& p, const material::MaterialRecord& m)
 {
     // Without its layout the screen would have no button to come back by.
     if (!ui::layoutExists(p, kMaterialsScreenLayout)) {
-        app::postMessage(p, kMissingLayoutMessage);
+        program::postMessage(p, kMissingLayoutMessage);
         return;
     }
     p.materialsScreen.transfer = m;
     p.materialsScreen.pickState = 0;
-    app::postCommand(p, 11, 0);
+    program::postCommand(p, program::kCommandToMaterials, 0);
 }
 
-void registerMaterialsScreen()
+void registerMaterialsScreen(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kMaterialsScreen);
+    program::Handlers& h = t.screens[program::kScreenMaterials];
     h.start = startMaterialsScreen;
     h.command = materialsCommand;
     h.doubleClick = materialsDoubleClick;
     h.secondary = materialsSecondary;
     h.paint = paintMenuBackdrop;
-    app::crossHooks().storePickedColour = storePickedColour;
+    t.hooks.storePickedColour = storePickedColour;
 }
 
 void startMaterialsScreen(Program& p, int arg)
@@ -407,9 +404,9 @@ void materialsCommand(Program& p, int b)
     case kHelpButton: ui::showHelpPage(p, kHelpPage); break;
     case kOkButton:
         m.transfer = m.edited;
-        app::postCommand(p, kToEditorCommand, 0);
+        program::postCommand(p, program::kCommandReturnFromMaterials, 0);
         break;
-    case kCancelButton: app::postCommand(p, kToEditorCommand, 0); break;
+    case kCancelButton: program::postCommand(p, program::kCommandReturnFromMaterials, 0); break;
     default: break;
     }
 }
@@ -443,7 +440,7 @@ void storePickedColour(Program& p, int slot)
 {
     MaterialsScreen& m = p.materialsScreen;
     // Only the picking this screen started: other screens' return kinds are theirs.
-    if (p.shell.screenId != kMaterialsScreen || m.pickState != slot)
+    if (p.shell.screenId != program::kScreenMaterials || m.pickState != slot)
         return;
     raster::Colour c = menu::menuState(p).pickedColour & 0xFFFFFF;
     (slot == 1 ? m.edited.colour1 : m.edited.colour2) = c;

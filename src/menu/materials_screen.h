@@ -8,10 +8,12 @@
 #include "raster/surface.h"
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
 
-constexpr int kMaterialsScreen = 2;
 constexpr int kMaterialsScreenLayout = 5; // its layout, "tm05"
 constexpr int kListPageCells = 120;       // list cells on one page
 constexpr int kFirstListCell = 10;        // commands 10..129
@@ -27,7 +29,7 @@ void openMaterialsScreen(Program& p, const material::MaterialRecord& m);
 void drawFaceSwatch(Program& p, int b, const material::MaterialRecord& r, raster::Surface& scratch);
 
 // Fills screen 2's entries and the picker's colour hook.
-void registerMaterialsScreen();
+void registerMaterialsScreen(program::ScreenTable& t);
 
 // ---- The screen's handlers and rules, offered for the tests ------------------------
 

@@ -3,12 +3,12 @@
 // entry menu of a clicked cell with its two-point and range operations.
 #include "menu/materials_screen_list.h"
 
-#include "app/shell.h"
 #include "base/string_table.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "menu/materials_screen.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/text.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -55,7 +55,7 @@ void listChanged(Program& p)
 void refuseWhenFull(Program& p, bool inserted)
 {
     if (!inserted)
-        app::postMessage(p, material::kListFullMessage);
+        program::postMessage(p, material::kListFullMessage);
 }
 
 // The question of command b (175..179) with its "yes" answer.
@@ -84,7 +84,7 @@ void answerYes(Program& p, int b)
         if (material::saveMaterialList(material::userListFile(f.user), l))
             ui::showNotice(p, kSavedNotice, 0);
         else
-            app::postMessage(p, kSaveFailedMessage);
+            program::postMessage(p, kSaveFailedMessage);
         break;
     default: return;
     }

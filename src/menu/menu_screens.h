@@ -12,6 +12,9 @@
 #include <string_view>
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
 
@@ -20,14 +23,13 @@ MenuState& menuState(Program& p);
 // Back to the values of a fresh start (start-up and tests).
 void resetMenuState(Program& p);
 
-// Fills the screen table with the entries of screens 6, 7, 8, 15, 16, 19 and 20.
-void registerMenuScreens();
+// Fills the screen table with the entries of screens 6, 7, 8, 15, 16, 19 and 20, and
+// with the track of every screen that has one.
+void registerMenuScreens(program::ScreenTable& t);
 
 // The music track a menu screen's start selects (1 -> 3, 6 -> 1, 7 -> 1, 8 -> 5, 9 -> 2,
 // 10 -> 4, 11 -> 2, 15 -> 2), or -1 when the screen keeps the current one.
 int menuScreenTrack(int screen);
-// Requests that track, if the screen has one.
-void requestScreenTrack(Program& p, int screen);
 
 // ---- Rules of the screens, offered for the tests ---------------------------------------
 

@@ -1,12 +1,11 @@
 // Screen 20, the other settings: screen mode, window size, music, sound effects and the
 // hint delay chosen from submenus, and the try-on background colour through the colour
 // picker. Changes apply at once; Cancel puts back the values found on entry.
-#include "app/dispatch.h"
-#include "app/shell.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
 #include "program/music_requests.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
 #include "ui/submenu.h"
@@ -15,10 +14,8 @@ namespace menu {
 
 namespace {
 
-constexpr int kScreen = 20;
 constexpr int kLayout = 31;
 constexpr int kTitle = 1698, kTitleY = 180; // "その他の設定"
-constexpr int kOptionsScreen = 15;
 
 // Option labels 1..5 and their choices; the choices of one option form a radio group.
 constexpr int kScreenModeLabel = 1, kSizeLabel = 2, kMusicLabel = 3, kSoundLabel = 4, kHintLabel = 5;
@@ -30,8 +27,6 @@ constexpr int kSoundOn = 17, kSoundOff = 18;
 constexpr int kFirstHint = 19, kLastHint = 24;
 
 constexpr int kPickerReturnKind = 5; // the picker was opened for the try-on background
-constexpr int kStartPicker = 9;      // command: start the colour picker with the argument
-constexpr int kPickColour = 1;       // the picker's purpose: pick one colour
 constexpr int kSwatchSize = 36;      // block of the pixel surface stretched onto the swatch
 constexpr int kRecheckTicks = 30;    // how often the choices are compared with the settings
 
@@ -79,7 +74,7 @@ void refresh(Program& p)
     showChoice(p, kHintLabel, c.hint, kFirstHint);
     raster::fillRect(p.surfaces.pixel, 0, 0, kSwatchSize, kSwatchSize, p.settings.tryOnBackground & 0xFFFFFF);
     ui::stretchIntoFace(p, kSwatch, {0, 0, kSwatchSize, kSwatchSize});
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void remember(Program& p)
@@ -106,7 +101,7 @@ void restore(Program& p)
     s.soundOn = v.soundOn;
     s.hintOption = v.hintOption;
     s.tryOnBackground = std::int32_t(raster::rgb(v.red, v.green, v.blue));
-    app::setRepaint(p, app::kResizeWindow | app::kApplyFullscreen);
+    program::setRepaint(p, app::kResizeWindow | app::kApplyFullscreen);
     program::setMusicOn(p, v.musicOn);
 }
 
@@ -144,19 +139,19 @@ void command(Program& p, int button)
     } else if (button == kSwatch) {
         menuState(p).pickedColour = raster::Colour(s.tryOnBackground) & 0xFFFFFF;
         p.shell.screenReturnKind = kPickerReturnKind;
-        app::postCommand(p, kStartPicker, kPickColour);
+        program::postCommand(p, program::kCommandStartPicker, colour::kPickColour);
     } else if (button == kOk) {
-        app::goToScreen(p, kOptionsScreen);
+        program::goToScreen(p, program::kScreenOptions);
     } else if (button == kCancel) {
         restore(p);
-        app::goToScreen(p, kOptionsScreen);
+        program::goToScreen(p, program::kScreenOptions);
     } else if (button == kFullscreenOn || button == kFullscreenOff) {
         s.fullscreen = button == kFullscreenOn;
-        app::setRepaint(p, app::kApplyFullscreen);
+        program::setRepaint(p, app::kApplyFullscreen);
         refresh(p);
     } else if (button >= kFirstSize && button <= kLastSize) {
         s.windowSizeIndex = std::int16_t(button - kFirstSize);
-        app::setRepaint(p, app::kResizeWindow);
+        program::setRepaint(p, app::kResizeWindow);
         refresh(p);
     } else if (button == kMusicOn || button == kMusicOff) {
         program::setMusicOn(p, button == kMusicOn);
@@ -172,9 +167,9 @@ void command(Program& p, int button)
 
 } // namespace
 
-void registerOtherSettings()
+void registerOtherSettings(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenOtherSettings];
     h.start = start;
     h.command = command;
     h.tick = tick;

@@ -8,13 +8,16 @@
 #include <cstdint>
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
 
 ThemeScreen& themeScreen(Program& p);
 
 // Puts screen 17's start, command and secondary handlers into the screen table.
-void registerThemeScreen();
+void registerThemeScreen(program::ScreenTable& t);
 
 // The screen's handlers, offered for the tests.
 void startThemeScreen(Program& p, int arg);

@@ -13,6 +13,7 @@
 #include "program/menu_state.h"
 #include "program/music_state.h"
 #include "program/picker_state.h"
+#include "program/screen_table.h"
 #include "program/settings_state.h"
 #include "program/shell_state.h"
 #include "program/text_entry_state.h"
@@ -38,6 +39,7 @@ struct Program {
     app::MusicBlock music;         // shared with the music worker
     raster::Surfaces surfaces;     // created at start-up, never resized
     raster::Fonts fonts;           // created at start-up
+    program::ScreenTable screens;  // every screen's and mode's handlers, filled at start-up
 
     // The widget layer: the layout's parts are reset by every layout load.
     ui::WidgetState ui;            // theme, layout, buttons, focus, submenus, message box

@@ -1,7 +1,7 @@
 // Help pages from "th01.dat": a page starts at a line "!NN" and runs to the next
 // "!" line or the first empty line; shown centred on a panel until a key or release.
-#include "app/shell.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ bool readHelpPage(const std::string& fileText, int page, std::vector<std::string
 
 void showHelpPage(Program& p, int page)
 {
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
     std::ifstream in(p.folders.data / kHelpFile, std::ios::binary);
     if (!in)
         return;
@@ -63,7 +63,7 @@ void showHelpPage(Program& p, int page)
 void closeHelp(Program& p)
 {
     p.shell.messageBoxState = 0;
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void drawHelp(Program& p)

@@ -2,8 +2,8 @@
 // the hint delay and the auto-repeat of a held value control.
 #include "ui/hints.h"
 
-#include "app/shell.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/layout.h"
 #include "ui/value_controls.h"
 #include "ui/widget_layer.h"
@@ -29,7 +29,7 @@ void restartHintDelay(Program& p)
 void cancelHintDelay(Program& p)
 {
     if (p.ui.hintCountdown == 1)
-        app::setRepaint(p, app::kRepaint); // the hint on screen goes away
+        program::setRepaint(p, app::kRepaint); // the hint on screen goes away
     p.ui.hintCountdown = 0;
 }
 
@@ -41,7 +41,7 @@ void advanceTimers(Program& p)
     if (ui.hintCountdown > 1) {
         --ui.hintCountdown;
         if (ui.hintCountdown == 1)
-            app::setRepaint(p, app::kRepaint);
+            program::setRepaint(p, app::kRepaint);
     }
     if (ui.repeatCountdown > 0 && --ui.repeatCountdown == 0) {
         int b = ui.pressed;

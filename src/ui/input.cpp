@@ -3,8 +3,8 @@
 // Tab, Escape and the arrows, and the actions they lead to.
 #include "ui/widget_layer.h"
 
-#include "app/shell.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/hints.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -24,7 +24,7 @@ constexpr int kHintTexts = 2000;
 
 bool isValueControl(const WidgetState& ui, int b) { return isButton(ui, b) && ui.buttons[b].kind == 11; }
 
-void repaint(Program& p) { app::setRepaint(p, app::kRepaint); }
+void repaint(Program& p) { program::setRepaint(p, app::kRepaint); }
 
 // Screens may change buttons without rebuilding; the grid is brought up to date
 // before any point is looked up in it.
@@ -46,7 +46,7 @@ void primaryAction(Program& p, int b)
     if (button.kind == 12)
         startTextEntry(p, b);
     else
-        app::postCommand(p, 1, b);
+        program::postCommand(p, program::kCommandButton, b);
     repaint(p);
 }
 
@@ -58,12 +58,12 @@ void secondaryAction(Program& p, int b)
     decideSubmenuToggle(p, b);
     ui.lastChosen = std::int16_t(b);
     ui.pendingMenuAction = kMenuOpen;
-    app::postCommand(p, 3, b);
+    program::postCommand(p, program::kCommandSecondary, b);
 }
 
 void doubleClickAction(Program& p, int b, int code)
 {
-    app::postCommand(p, code, b);
+    program::postCommand(p, code, b);
     p.ui.lastChosen = std::int16_t(b);
     p.ui.pendingMenuAction = kMenuCloseAll;
 }
@@ -72,7 +72,7 @@ void activateByModifiers(Program& p, int b, int modifiers)
 {
     const Button& button = p.ui.buttons[b];
     if ((modifiers & kCtrlBit) && button.doubleClickKind != 0)
-        doubleClickAction(p, b, 2);
+        doubleClickAction(p, b, program::kCommandDoubleClick);
     else if ((modifiers & kShiftBit) && button.submenu != 0)
         secondaryAction(p, b);
     else
@@ -231,7 +231,8 @@ bool onDoubleClick(Program& p, int x, int y)
     int cell = ui.grid[column * kGridRows + row];
     ui.hover = std::int16_t(cell > 0 ? cell : 0);
     if (cell > 0 && ui.buttons[cell].doubleClickKind != 0)
-        doubleClickAction(p, cell, ui.buttons[cell].doubleClickKind == 2 ? 1 : 2);
+        doubleClickAction(p, cell,
+                              ui.buttons[cell].doubleClickKind == 2 ? program::kCommandButton : program::kCommandDoubleClick);
     return cell != 0;
 }
 

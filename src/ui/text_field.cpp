@@ -3,8 +3,9 @@
 // cancelling, the host's text input, and the drawing over the back buffer.
 #include "ui/text_field.h"
 
-#include "app/shell.h"
+#include "platform/host.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
@@ -149,7 +150,7 @@ int digitsOf(int v)
     return std::snprintf(buffer, sizeof buffer, "%d", v);
 }
 
-void repaint(Program& p) { app::setRepaint(p, app::kRepaint); }
+void repaint(Program& p) { program::setRepaint(p, app::kRepaint); }
 
 const Button* fieldButton(Program& p)
 {
@@ -260,7 +261,7 @@ void endEntry(Program& p)
     t.preeditCursor = 0;
     p.shell.textEntryActive = false;
     p.ui.pendingMenuAction = kMenuCloseAll;
-    app::setRepaint(p, app::kShowTextField | app::kRepaint);
+    program::setRepaint(p, app::kShowTextField | app::kRepaint);
 }
 
 void beep(Program& p)
@@ -592,7 +593,7 @@ void startTextEntry(Program& p, int b)
     t.edit.anchor = 0;
     t.edit.caret = int(text.size());
     p.shell.textEntryActive = true;
-    app::setRepaint(p, app::kShowTextField);
+    program::setRepaint(p, app::kShowTextField);
     scrollToCaret(p);
     repaint(p);
 }
@@ -610,7 +611,7 @@ bool acceptTextEntry(Program& p)
     }
     endEntry(p);
     setExtraText(p, b, text);
-    app::postCommand(p, 1, b);
+    program::postCommand(p, program::kCommandButton, b);
     return true;
 }
 
