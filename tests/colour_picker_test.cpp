@@ -171,7 +171,7 @@ struct PickerModeTest : ::testing::Test {
         gCallerStarts = 0;
         program::screenHandlers(p, kCaller).start = [](Program& q, int) {
             ++gCallerStarts;
-            gKindAtStart = q.shell.screenReturnKind;
+            gKindAtStart = q.picker.result.returnKind;
             ui::loadLayout(q, 0);
         };
         colour::registerPicker(p.screens);
@@ -184,8 +184,7 @@ struct PickerModeTest : ::testing::Test {
 
     void open(raster::Colour c, int kind = 5)
     {
-        menu::menuState(p).pickedColour = c;
-        p.shell.screenReturnKind = std::int16_t(kind);
+        p.picker.request = {std::int16_t(kind), c};
         program::postCommand(p, 9, colour::kPickColour);
         app::runCommandLoop(p);
     }
@@ -231,7 +230,7 @@ TEST_F(PickerModeTest, OpensOverTheCallerInTheRememberedWay)
 
 TEST_F(PickerModeTest, AnotherPurposeIsRefused)
 {
-    menu::menuState(p).pickedColour = rgb(1, 2, 3);
+    p.picker.request.colour = rgb(1, 2, 3);
     program::postCommand(p, 9, 7);
     app::runCommandLoop(p);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
@@ -260,7 +259,7 @@ TEST_F(PickerModeTest, ConfirmHandsTheColourBackAndRestartsTheCaller)
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(gCallerStarts, 1);
     EXPECT_EQ(gKindAtStart, 5);
-    EXPECT_EQ(menu::menuState(p).pickedColour, rgb(255, 255, 255));
+    EXPECT_EQ(p.picker.result.colour, rgb(255, 255, 255));
     EXPECT_FALSE(colour::picker(p).cancelled);
 }
 
@@ -272,7 +271,7 @@ TEST_F(PickerModeTest, CancelNegatesTheKindAndKeepsThePickedColour)
     ASSERT_EQ(current(), rgb(200, 20, 30));
     click(18);
     EXPECT_EQ(gKindAtStart, -5);
-    EXPECT_EQ(menu::menuState(p).pickedColour, rgb(10, 20, 30));
+    EXPECT_EQ(p.picker.result.colour, rgb(10, 20, 30));
     EXPECT_TRUE(colour::picker(p).cancelled);
 }
 

@@ -303,7 +303,9 @@ TEST_F(EditorTest, MaterialsScreenRoundTripStoresIntoTheSlot)
     run(2, 3); // double-click on slot 3
     EXPECT_EQ(p.editorScreen.openedSlot, 3);
     EXPECT_EQ(starts(), (screentest::Starts{"screen 2 0"}));
-    p.materialsScreen.transfer.colour1 = raster::rgb(1, 2, 3);
+    // The screen's OK hands back the material it was asked to edit, with a new colour.
+    p.materialsScreen.result.material = p.materialsScreen.request.material;
+    p.materialsScreen.result.material.colour1 = raster::rgb(1, 2, 3);
     run(12, 0);
     EXPECT_EQ(p.shell.mode, app::kModeEditor);
     EXPECT_EQ(state().stage, 1);

@@ -503,22 +503,21 @@ TEST_F(OtherSettingsTest, ThePickedColourIsTakenOnlyWhenThePickerConfirmed)
 {
     choose(6);
     EXPECT_EQ(starts(), Starts{"picker 1"});
-    EXPECT_EQ(p.shell.screenReturnKind, 5);
-    EXPECT_EQ(menu::menuState(p).pickedColour, raster::rgb(255, 192, 192));
+    EXPECT_EQ(p.picker.request.returnKind, 5);
+    EXPECT_EQ(p.picker.request.colour, raster::rgb(255, 192, 192));
 
     // Confirmed: the picker returns (command 10) with the kind unchanged.
-    menu::menuState(p).pickedColour = raster::rgb(0, 128, 255);
+    p.picker.result = {5, raster::rgb(0, 128, 255)};
     program::postCommand(p, 10, 0);
     app::runCommandLoop(p);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(p.shell.screenId, 20);
     EXPECT_EQ(raster::Colour(p.settings.tryOnBackground), raster::rgb(0, 128, 255));
-    EXPECT_EQ(p.shell.screenReturnKind, 0);
+    EXPECT_EQ(p.picker.result.returnKind, 0);
 
     // Cancelled: the kind comes back negated and the colour stays.
     choose(6);
-    menu::menuState(p).pickedColour = raster::rgb(1, 2, 3);
-    p.shell.screenReturnKind = -5;
+    p.picker.result = {-5, raster::rgb(1, 2, 3)};
     program::postCommand(p, 10, 0);
     app::runCommandLoop(p);
     EXPECT_EQ(raster::Colour(p.settings.tryOnBackground), raster::rgb(0, 128, 255));

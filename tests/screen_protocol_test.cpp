@@ -1,11 +1,19 @@
 // The screen protocol: the screen table that start-up fills in the program record
-// (and that a fresh record has empty, of its own), and the carrying out of the
-// commands that go to a screen.
+// (and that a fresh record has empty, of its own), the commands that go to a screen,
+// and the request and result records through which screens call each other.
+#include "screen_fixture.h"
+
 #include "app/shell.h"
 #include "app/startup.h"
+#include "colour/picker.h"
+#include "material/material_list.h"
+#include "material/texture_store.h"
+#include "menu/materials_screen.h"
+#include "menu/materials_screen_list.h"
 #include "platform/headless_host.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "ui/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +125,118 @@ TEST_F(StartedProgram, ScreenCommandsGoToTheirScreensInModeZero)
         EXPECT_EQ(p.shell.mode, app::kModeMenu) << c.code;
         EXPECT_EQ(p.shell.screenId, c.screen) << c.code;
     }
+}
+
+} // namespace
+
+// ---- Requests and results ------------------------------------------------------------
+
+namespace {
+
+using screentest::Starts;
+
+void recordEditorResume(Program&) { screentest::gStarts.push_back("editor resumed"); }
+
+// The materials screen and the colour picker, both real, calling each other through
+// their request and result records; the editor is a stand-in that records its resume.
+struct HandOverTest : screentest::ScreenTest {
+    static constexpr int kPalette = 8, kPaletteOk = 10, kPaletteCancel = 11; // layout 9
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        menu::registerMaterialsScreen(p.screens);
+        colour::registerPicker(p.screens);
+        program::modeHandlers(p, app::kModeEditor).resume = recordEditorResume;
+        material::loadTextureStore(p.folders.data / "dt01.dat", p.materials.textures);
+        p.settings.pickerSetting1 = 1; // the palettes
+        p.shell.mode = app::kModeEditor;
+    }
+
+    // As the editor opens the screen on a slot holding m.
+    void openMaterials(const material::MaterialRecord& m)
+    {
+        ASSERT_TRUE(program::screenReady(p, program::kScreenMaterials));
+        p.materialsScreen.request.material = m;
+        run(program::kCommandToMaterials, 0);
+        ASSERT_EQ(p.shell.mode, app::kModeMenu);
+        ASSERT_EQ(p.shell.screenId, program::kScreenMaterials);
+    }
+    // Palette cell (column, row) chosen in the open picker, then OK or cancel.
+    raster::Colour pick(int column, int row, bool confirm)
+    {
+        EXPECT_EQ(p.shell.mode, app::kModePicker);
+        ui::setButtonValues(p, kPalette, column, row);
+        choose(kPalette);
+        choose(confirm ? kPaletteOk : kPaletteCancel);
+        return colour::paletteCell(colour::paletteType(p), column, row);
+    }
+    raster::Colour colour(int slot) const
+    {
+        return slot == 1 ? p.materialsScreen.edited.colour1 : p.materialsScreen.edited.colour2;
+    }
+};
+
+TEST_F(HandOverTest, PickerRequestAndResultRoundTripIntoEitherSlot)
+{
+    material::MaterialRecord m;
+    material::setKind(m, 6);
+    m.format = 2; // both colours in use
+    m.colour1 = raster::rgb(10, 20, 30);
+    m.colour2 = raster::rgb(40, 50, 60);
+    openMaterials(m);
+    const struct {
+        int slot, button, column, row;
+        std::int16_t kind;
+    } cases[] = {
+        {1, menu::kPickColour1, 3, 2, colour::kPickerForMaterialsColour1},
+        {2, menu::kPickColour2, 5, 1, colour::kPickerForMaterialsColour2},
+    };
+    for (const auto& c : cases) {
+        raster::Colour before = colour(c.slot), other = colour(3 - c.slot);
+        choose(c.button);
+        // The screen filled the picker's request, and only that.
+        EXPECT_EQ(p.picker.request.returnKind, c.kind) << c.slot;
+        EXPECT_EQ(p.picker.request.colour, before) << c.slot;
+        raster::Colour chosen = pick(c.column, c.row, true);
+        ASSERT_NE(chosen, before) << c.slot;
+        // The picker's result came back into the slot it was asked for.
+        EXPECT_EQ(p.shell.mode, app::kModeMenu) << c.slot;
+        EXPECT_EQ(p.shell.screenId, program::kScreenMaterials) << c.slot;
+        EXPECT_EQ(colour(c.slot), chosen) << c.slot;
+        EXPECT_EQ(colour(3 - c.slot), other) << c.slot;
+        EXPECT_EQ(p.picker.result.colour, chosen) << c.slot;
+        EXPECT_EQ(p.picker.result.returnKind, colour::kPickerForNothing) << c.slot; // handed over
+        EXPECT_EQ(p.materialsScreen.incoming.colour1, m.colour1) << c.slot; // reset still goes back
+    }
+
+    // A cancelled picking leaves both slots as they were, and the screen as it was.
+    material::MaterialRecord was = p.materialsScreen.edited;
+    choose(menu::kPickColour1);
+    pick(7, 3, false);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMaterials);
+    EXPECT_EQ(p.ui.layoutNumber, menu::kMaterialsScreenLayout);
+    EXPECT_EQ(colour(1), was.colour1);
+    EXPECT_EQ(colour(2), was.colour2);
+    EXPECT_TRUE(p.picker.cancelled);
+
+    // OK hands the edited material back in the screen's result and resumes the editor.
+    starts();
+    choose(menu::kOkButton);
+    EXPECT_EQ(starts(), (Starts{"editor resumed"}));
+    EXPECT_TRUE(material::materialsEqual(p.materialsScreen.result.material, was));
+    EXPECT_TRUE(material::materialsEqual(p.materialsScreen.request.material, m)); // the request as it came
+}
+
+TEST_F(HandOverTest, MissingLayoutRefusesTheScreenWithItsOwnMessage)
+{
+    std::filesystem::path empty = std::filesystem::temp_directory_path() / "qx-protocol-no-layouts";
+    std::filesystem::create_directories(empty);
+    p.folders.data = empty;
+    EXPECT_FALSE(program::screenReady(p, program::kScreenMaterials));
+    EXPECT_EQ(p.shell.messageRequest, 75);
+    EXPECT_EQ(p.shell.mode, app::kModeEditor);
+    std::filesystem::remove_all(empty);
 }
 
 } // namespace

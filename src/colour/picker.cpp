@@ -5,7 +5,6 @@
 
 #include "base/string_table.h"
 #include "base/trace.h"
-#include "menu/menu_screens.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/surfaces.h"
@@ -85,7 +84,7 @@ void setMaxima(Program& p, int b, int maximum1, int maximum2)
 void drawSwatches(Program& p)
 {
     raster::Surface& s = p.surfaces.screen;
-    raster::Colour picked = menu::menuState(p).pickedColour & 0xFFFFFF;
+    raster::Colour picked = p.picker.request.colour & 0xFFFFFF;
     raster::fillRect(s, kSwatchX, kPickedY, kSwatchWidth, kSwatchHeight, picked);
     raster::fillRect(s, kSwatchX, kCurrentY, kSwatchWidth, kSwatchHeight, p.picker.current.colour);
     raster::frameRect(s, {kSwatchX - 1, kPickedY - 1, kSwatchWidth + 2, kSwatchHeight + 1}, kSwatchEdge);
@@ -192,19 +191,17 @@ void switchWay(Program& p, int way)
 
 void restoreColour(Program& p)
 {
-    p.picker.current = pickerColourOf(menu::menuState(p).pickedColour & 0xFFFFFF);
+    p.picker.current = pickerColourOf(p.picker.request.colour & 0xFFFFFF);
     showColour(p, false);
 }
 
-// Confirm hands the current colour over; cancel negates the caller's return kind and
-// leaves the picked colour as the caller set it.
+// Confirm hands the current colour over; cancel hands back the caller's return kind
+// negated and its colour as it came.
 void finish(Program& p, bool confirmed)
 {
     Picker& k = p.picker;
-    if (confirmed)
-        menu::menuState(p).pickedColour = k.current.colour;
-    else
-        p.shell.screenReturnKind = std::int16_t(-p.shell.screenReturnKind);
+    k.result.returnKind = std::int16_t(confirmed ? k.request.returnKind : -k.request.returnKind);
+    k.result.colour = confirmed ? k.current.colour : k.request.colour;
     k.cancelled = !confirmed;
     k.kind = 0;
     restoreCaller(p);
@@ -323,7 +320,7 @@ void startPicker(Program& p, int arg)
     p.shell.mode = app::kModePicker;
     k.kind = kPickColour;
     k.cancelled = false;
-    k.current = pickerColourOf(menu::menuState(p).pickedColour & 0xFFFFFF);
+    k.current = pickerColourOf(k.request.colour & 0xFFFFFF);
     saveCaller(p);
     openWay(p);
 }

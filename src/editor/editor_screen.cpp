@@ -16,10 +16,10 @@
 #include "garment/garment_session.h"
 #include "garment/render.h"
 #include "material/material_list.h"
-#include "menu/materials_screen.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "ui/layout.h"
+#include "ui/material_swatch.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
 
@@ -37,8 +37,6 @@ constexpr int kFirstFaceName = 13; // 13 front, 14 back
 constexpr int kDrawingHelp = 3, kMaterialsHelp = 4;
 // Cancelling an edited garment asks first (question 350); Yes comes back as this code.
 constexpr int kCancelQuestion = 50, kCancelYes = 240, kAnswerNo = 2;
-
-constexpr int kSwatchSize = 36; // the small swatch, scaled to the slot buttons' faces
 
 // Decorations, shapes and patterns: the choice menus share one scheme.
 struct ChoiceFamily {
@@ -107,8 +105,8 @@ void drawSlotSwatch(Program& p, int slot)
 {
     if (!ui::isButton(p.ui, slot))
         return;
-    raster::Surface scratch = raster::makeSurface(kSwatchSize, kSwatchSize);
-    menu::drawFaceSwatch(p, slot, p.garmentWork.materials[std::size_t(slot)], scratch);
+    raster::Surface scratch = raster::makeSurface(ui::kSwatchSize, ui::kSwatchSize);
+    ui::drawFaceSwatch(p, slot, p.garmentWork.materials[std::size_t(slot)], scratch);
     ui::enableButton(p, slot, true); // redraws the button with its new face
 }
 
@@ -288,7 +286,10 @@ void openMaterialsOn(Program& p, int slot)
     if (slot < kFirstSlot || slot > kLastSlot)
         return;
     p.editorScreen.openedSlot = slot;
-    menu::openMaterialsScreen(p, p.garmentWork.materials[std::size_t(slot)]);
+    if (!program::screenReady(p, program::kScreenMaterials))
+        return;
+    p.materialsScreen.request.material = p.garmentWork.materials[std::size_t(slot)];
+    program::postCommand(p, program::kCommandToMaterials, 0);
 }
 
 void slotChanged(Program& p, int slot)
@@ -489,7 +490,7 @@ void returnFromMaterials(Program& p)
         return; // the editor is not open: nothing to return to
     int slot = es.openedSlot;
     if (slot >= kFirstSlot && slot <= kLastSlot) {
-        material::MaterialRecord r = p.materialsScreen.transfer;
+        material::MaterialRecord r = p.materialsScreen.result.material;
         material::repairMaterial(r);
         es.changed = es.changed || std::memcmp(&r, &w.materials[std::size_t(slot)], sizeof r) != 0;
         w.materials[std::size_t(slot)] = r;
@@ -570,7 +571,7 @@ void registerEditorScreen(program::ScreenTable& t)
     h.pressDouble = editorPress; // a quick second press on the views is a press like any other
     h.move = editorMove;
     h.release = editorRelease;
-    t.hooks.materialsToEditor = returnFromMaterials;
+    h.resume = returnFromMaterials;
 }
 
 } // namespace editor

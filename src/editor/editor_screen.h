@@ -22,7 +22,8 @@ void finishEditor(Program& p, bool store);
 void editorCommand(Program& p, int button);
 void editorDoubleClick(Program& p, int button);
 void editorSecondary(Program& p, int button);
-// Pending command 12: the materials screen's result goes into the remembered slot.
+// The editor's resume, by pending command 12: the materials screen's result goes into
+// the remembered slot.
 void returnFromMaterials(Program& p);
 
 // Mouse handlers on the views (back-buffer coordinates).

@@ -11,6 +11,7 @@
 #include "program/screen_protocol.h"
 #include "raster/text.h"
 #include "ui/layout.h"
+#include "ui/material_swatch.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
 
@@ -268,14 +269,14 @@ void refreshListPage(Program& p)
     const material::MaterialList& l = listOf(p);
     clampPage(p);
     int n = sizeOf(p), pages = listPages(n);
-    raster::Surface scratch = raster::makeSurface(36, 36);
+    raster::Surface scratch = raster::makeSurface(ui::kSwatchSize, ui::kSwatchSize);
     for (int i = 0; i < kListPageCells; ++i) {
         int b = kFirstListCell + i, e = m.page * kListPageCells + i;
         if (!ui::isButton(p.ui, b))
             continue;
         ui::showButton(p, b, e < n);
         if (e < n)
-            drawFaceSwatch(p, b, l.entries[std::size_t(e)], scratch);
+            ui::drawFaceSwatch(p, b, l.entries[std::size_t(e)], scratch);
     }
     int onPage = l.cursor - m.page * kListPageCells;
     int group = ui::isButton(p.ui, kFirstListCell) ? p.ui.buttons[kFirstListCell].radioGroup : 0;

@@ -26,7 +26,6 @@ constexpr int kMusicOn = 15, kMusicOff = 16;
 constexpr int kSoundOn = 17, kSoundOff = 18;
 constexpr int kFirstHint = 19, kLastHint = 24;
 
-constexpr int kPickerReturnKind = 5; // the picker was opened for the try-on background
 constexpr int kSwatchSize = 36;      // block of the pixel surface stretched onto the swatch
 constexpr int kRecheckTicks = 30;    // how often the choices are compared with the settings
 
@@ -105,18 +104,30 @@ void restore(Program& p)
     program::setMusicOn(p, v.musicOn);
 }
 
-void start(Program& p, int)
+void show(Program& p)
 {
     loadMenuLayout(p, kLayout);
     drawMenuTitle(p, kTitle, kTitleY);
-    int returnKind = p.shell.screenReturnKind;
-    if (returnKind > 0)
-        p.settings.tryOnBackground = std::int32_t(menuState(p).pickedColour);
-    else if (returnKind == 0)
-        remember(p);
-    // A cancelled picker (negative kind) leaves the colour and what Cancel restores alone.
     refresh(p);
     ui::rebuildHitGrid(p, true);
+}
+
+void start(Program& p, int)
+{
+    remember(p);
+    show(p);
+}
+
+// Back from the colour picker: a confirmed colour becomes the try-on background; a
+// cancelled one (negative kind) leaves the colour and what Cancel restores alone.
+void resume(Program& p)
+{
+    const colour::PickerResult& r = p.picker.result;
+    if (r.returnKind > 0)
+        p.settings.tryOnBackground = std::int32_t(r.colour);
+    else if (r.returnKind == 0)
+        remember(p); // nothing was picked: as a fresh entry
+    show(p);
 }
 
 void tick(Program& p)
@@ -137,8 +148,7 @@ void command(Program& p, int button)
     if (button >= kScreenModeLabel && button <= kHintLabel) {
         ui::openSubmenu(p, 0);
     } else if (button == kSwatch) {
-        menuState(p).pickedColour = raster::Colour(s.tryOnBackground) & 0xFFFFFF;
-        p.shell.screenReturnKind = kPickerReturnKind;
+        p.picker.request = {colour::kPickerForBackground, raster::Colour(s.tryOnBackground) & 0xFFFFFF};
         program::postCommand(p, program::kCommandStartPicker, colour::kPickColour);
     } else if (button == kOk) {
         program::goToScreen(p, program::kScreenOptions);
@@ -171,6 +181,7 @@ void registerOtherSettings(program::ScreenTable& t)
 {
     program::Handlers& h = t.screens[program::kScreenOtherSettings];
     h.start = start;
+    h.resume = resume;
     h.command = command;
     h.tick = tick;
 }

@@ -1,6 +1,6 @@
-// The materials screen's state in the program record: the material being edited, the
-// record it hands over with the editor, the list page and the pick of a colour. The
-// screen is in src/menu/materials_screen.h.
+// The materials screen's state in the program record: the editor's request and the
+// screen's result, the material being edited, the list page and the pick of a colour.
+// The screen is in src/menu/materials_screen.h.
 #pragma once
 
 #include "material/material.h"
@@ -12,9 +12,21 @@
 
 namespace menu {
 
-// Whole run. The editor fills transfer and opens the screen; OK and cancel hand it back.
+// What the editor asks the screen to edit: it fills this and posts command 11.
+struct MaterialsRequest {
+    material::MaterialRecord material; // the slot's material, as the slot holds it
+};
+
+// What the screen hands back with command 12, for the editor to read when it resumes.
+struct MaterialsResult {
+    material::MaterialRecord material; // the edited material on OK, the request's on cancel
+};
+
+// Whole run. The editor writes only the request; the screen writes only the result
+// (and its own state) and the picker's request.
 struct MaterialsScreen {
-    material::MaterialRecord transfer;  // the record handed over both ways with the editor
+    MaterialsRequest request;           // filled by the editor before command 11
+    MaterialsResult result;             // filled by OK and cancel before command 12
     material::MaterialRecord edited;    // the material being edited, from screen start to OK or cancel
     material::MaterialRecord incoming;  // what the screen started from (reset goes back to it)
     int pickState = 0;        // 0 clear, 1 or 2: the colour the picker is choosing

@@ -3,8 +3,6 @@
 // Cancel. The screens are in src/menu.
 #pragma once
 
-#include "raster/surface.h"
-
 #include <cstdint>
 
 namespace menu {
@@ -24,7 +22,6 @@ struct MenuState {
     std::int16_t currentCharacter = 0;   // 0..4, the character the dressing room works on
     std::int16_t afterStoryAction = 0;   // 1 continue the story, 2 dressing room, other main menu
     std::int16_t dressingViewFlags = 31; // the dressing room's view flags, 31 from the main menu
-    raster::Colour pickedColour = 0;     // the colour picker's start colour and its result
     SavedOptions saved;                  // screen 20's values at entry
 };
 

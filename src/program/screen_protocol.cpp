@@ -10,19 +10,47 @@ namespace program {
 
 namespace {
 
+// Screens without a track of their own keep the current one.
+void selectScreenTrack(Program& p, int n)
+{
+    if (int track = p.screens.tracks[std::size_t(n)]; track >= 0)
+        requestTrack(p, track);
+}
+
 void startMode(Program& p, int mode, int arg)
 {
     if (auto start = modeHandlers(p, mode).start)
         start(p, arg); // a mode's start sets the mode itself
 }
 
+// Screen n becomes current: its start with arg, or when resuming its resume (a screen
+// without one starts afresh, and may read the result it was waiting for then).
+void enterScreen(Program& p, int n, int arg, bool resuming)
+{
+    if (n < 1 || n > app::kScreenCount)
+        return;
+    p.shell.screenId = std::int16_t(n);
+    base::traceEvent(p.trace, "screen", n);
+    Handlers& h = screenHandlers(p, n);
+    if (resuming && h.resume)
+        h.resume(p);
+    else if (h.start)
+        h.start(p, arg);
+    selectScreenTrack(p, n);
+    setRepaint(p, app::kRepaint);
+}
+
 void returnFromPicker(Program& p)
 {
     p.shell.mode = app::kModeMenu;
-    if (p.shell.screenReturnKind == 1 || p.shell.screenReturnKind == 2)
-        if (auto store = p.screens.hooks.storePickedColour)
-            store(p, p.shell.screenReturnKind);
-    startScreen(p, p.shell.screenId, 0);
+    enterScreen(p, p.shell.screenId, 0, true);
+    p.picker.result.returnKind = colour::kPickerForNothing; // the hand-over ends with the resume
+}
+
+void returnFromMaterials(Program& p)
+{
+    if (auto resume = modeHandlers(p, app::kModeEditor).resume)
+        resume(p); // the editor sets its mode itself
 }
 
 bool doubleClickMode(int mode)
@@ -62,6 +90,15 @@ bool hasScreen(const Program& p, int n)
     return n >= 1 && n <= app::kScreenCount && p.screens.screens[n].start != nullptr;
 }
 
+bool screenReady(Program& p, int n)
+{
+    Handlers& h = screenHandlers(p, n);
+    int k = h.missingData ? h.missingData(p) : 0;
+    if (k != 0)
+        postMessage(p, k);
+    return k == 0;
+}
+
 void postCommand(Program& p, int code, int arg)
 {
     if (p.shell.pendingCode != 0)
@@ -83,27 +120,13 @@ void traceMode(Program& p)
     }
 }
 
-void startScreen(Program& p, int n, int arg)
-{
-    if (n < 1 || n > app::kScreenCount)
-        return;
-    p.shell.screenId = std::int16_t(n);
-    base::traceEvent(p.trace, "screen", n);
-    if (auto start = screenHandlers(p, n).start)
-        start(p, arg);
-    // Screens without a track of their own keep the current one.
-    if (int track = p.screens.tracks[std::size_t(n)]; track >= 0)
-        requestTrack(p, track);
-    p.shell.screenReturnKind = 0;
-    setRepaint(p, app::kRepaint);
-}
+void startScreen(Program& p, int n, int arg) { enterScreen(p, n, arg, false); }
 
 void goToScreen(Program& p, int n)
 {
     if (n < 1 || n > app::kScreenCount)
         return;
     p.shell.mode = app::kModeMenu;
-    p.shell.screenReturnKind = 0;
     traceMode(p);
     startScreen(p, n, 0);
 }
@@ -135,10 +158,7 @@ void carryOutCommand(Program& p, int code, int arg)
     case kCommandStartPicker: startMode(p, app::kModePicker, arg); break;
     case kCommandReturnFromPicker: returnFromPicker(p); break;
     case kCommandToMaterials: goToScreen(p, kScreenMaterials); break;
-    case kCommandReturnFromMaterials:
-        if (auto back = p.screens.hooks.materialsToEditor)
-            back(p);
-        break;
+    case kCommandReturnFromMaterials: returnFromMaterials(p); break;
     case kCommandStartStory: startMode(p, app::kModeStory, arg); break;
     case kCommandToInterlude: goToScreen(p, kScreenInterlude); break;
     case kCommandToMainMenu: goToScreen(p, kScreenMainMenu); break;

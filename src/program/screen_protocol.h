@@ -66,6 +66,9 @@ Handlers& modeHandlers(Program& p, int m);
 Handlers& currentHandlers(Program& p);
 // Screen n has handlers to start it with.
 bool hasScreen(const Program& p, int n);
+// Whether screen n can start with the data there is; when it cannot, its refusal
+// message is posted. A caller asks before it fills the screen's request.
+bool screenReady(Program& p, int n);
 
 // ---- What every handler may post ---------------------------------------------------
 
@@ -77,8 +80,8 @@ void setRepaint(Program& p, std::uint16_t flags);
 
 // Sets mode 0 and starts menu screen n with argument 0.
 void goToScreen(Program& p, int n);
-// Runs the screen-start operation of menu screen n with arg (the screen return kind
-// is readable during the start and 0 afterwards), and selects the screen's music.
+// Runs the screen-start operation of menu screen n with arg and selects the screen's
+// music.
 void startScreen(Program& p, int n, int arg);
 
 // ---- For the command loop ----------------------------------------------------------

@@ -15,6 +15,12 @@ namespace program {
 
 struct Handlers {
     void (*start)(Program&, int arg) = nullptr;
+    // Instead of start, when a screen or mode this one called returns to it; the caller
+    // reads the callee's result itself. Without it the return starts the screen afresh.
+    void (*resume)(Program&) = nullptr;
+    // The message k (message 400 + k) that refuses the screen when the data it needs is
+    // missing; 0 when it can start.
+    int (*missingData)(Program&) = nullptr;
     void (*command)(Program&, int button) = nullptr;     // command 1
     void (*doubleClick)(Program&, int button) = nullptr; // command 2
     void (*secondary)(Program&, int button) = nullptr;   // command 3
@@ -27,12 +33,6 @@ struct Handlers {
     void (*wheel)(Program&, int direction, int modifiers) = nullptr;
     bool (*key)(Program&, int vk, int modifiers) = nullptr; // true: handled
     bool (*keyUp)(Program&, int vk) = nullptr;              // true: handled
-};
-
-// Cross-subsystem entries the command loop still needs.
-struct CrossHooks {
-    void (*storePickedColour)(Program&, int slot) = nullptr; // picker return to materials slot 1 or 2
-    void (*materialsToEditor)(Program&) = nullptr;           // command 12
 };
 
 constexpr std::array<std::int8_t, app::kScreenCount + 1> noTracks()
@@ -48,7 +48,6 @@ struct ScreenTable {
     Handlers modes[app::kModeCount];         // index = mode, 0 unused (the menu screens)
     Handlers none;                           // returned for numbers out of range; emptied at every use
     std::array<std::int8_t, app::kScreenCount + 1> tracks = noTracks(); // track of each screen's start, -1 keeps the current one
-    CrossHooks hooks;                        // filled by the materials screen and the editor
 };
 
 } // namespace program

@@ -53,7 +53,6 @@ struct Shell {
     std::int16_t messageBoxState = 0;  // 0 none, 1 message box, 2 help text
     bool textEntryActive = false;      // the text-entry field is shown
     bool fullscreenApplied = false;    // what the display is now
-    std::int16_t screenReturnKind = 0; // which caller opened the colour picker; negated on cancel
     bool minimised = false;
     bool running = false;              // cleared by the orderly end
     int lastMessage = 0;               // string number of the last message box shown
