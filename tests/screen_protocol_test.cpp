@@ -240,3 +240,84 @@ TEST_F(HandOverTest, MissingLayoutRefusesTheScreenWithItsOwnMessage)
 }
 
 } // namespace
+
+// ---- Refusal ---------------------------------------------------------------------------
+
+namespace {
+
+struct RefusalTest : StartedProgram {
+    // Posts the command and runs the command loop; then the message box shown, if any,
+    // and closes it.
+    int carryOut(int code, int arg)
+    {
+        p.shell.lastMessage = 0;
+        program::postCommand(p, code, arg);
+        app::runCommandLoop(p);
+        int shown = p.shell.messageBoxState != 0 ? p.shell.lastMessage : 0;
+        p.shell.messageBoxState = 0;
+        return shown;
+    }
+};
+
+TEST_F(RefusalTest, ScreensWithoutHandlersAreRefusedAndNothingChanges)
+{
+    const int notAvailable = 400 + program::kNotAvailableMessage;
+    EXPECT_EQ(base::text(p.strings, notAvailable), "この機能はまだ準備中です。");
+    for (int mode : {app::kModeMenu, app::kModeEditor}) {
+        p.shell.mode = mode;
+        for (int n : {3, 4, 5, 10, 11, 12, 13, 14, 18}) {
+            EXPECT_EQ(carryOut(program::kCommandGoToScreen, n), notAvailable) << n;
+            EXPECT_EQ(p.shell.mode, mode) << n;
+            EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu) << n;
+        }
+    }
+    // A screen's own way there is refused the same way: the main menu's animation button
+    // and a direct start.
+    p.shell.mode = app::kModeMenu;
+    program::screenHandlers(p, program::kScreenMainMenu).command(p, 6);
+    EXPECT_EQ(p.shell.messageRequest, program::kNotAvailableMessage);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
+    p.shell.messageRequest = 0;
+    program::startScreen(p, program::kScreenAccessories, 1);
+    EXPECT_EQ(p.shell.messageRequest, program::kNotAvailableMessage);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
+    EXPECT_EQ(program::refusalOf(p, app::kModeMenu, program::kScreenBrowser), program::kNotAvailableMessage);
+    EXPECT_FALSE(program::screenReady(p, program::kScreenBrowser));
+}
+
+TEST_F(RefusalTest, ModesWithoutHandlersAreRefusedAndTheScreenStays)
+{
+    program::modeHandlers(p, app::kModePicker) = program::Handlers{};
+    EXPECT_EQ(carryOut(program::kCommandStartPicker, colour::kPickColour), 400 + program::kNotAvailableMessage);
+    EXPECT_EQ(p.shell.mode, app::kModeMenu);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
+}
+
+TEST_F(RefusalTest, MissingDataRefusesWithTheScreensOwnMessage)
+{
+    std::filesystem::path empty = user / "no-layouts";
+    std::filesystem::create_directories(empty);
+    std::filesystem::path data = p.folders.data;
+    p.folders.data = empty;
+    EXPECT_EQ(carryOut(program::kCommandToMaterials, 0), 475);
+    EXPECT_EQ(p.shell.mode, app::kModeMenu);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
+    p.folders.data = data;
+    EXPECT_EQ(carryOut(program::kCommandToMaterials, 0), 0);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMaterials);
+}
+
+TEST_F(RefusalTest, TheEntriesKeptAsBeforeAreNotRefused)
+{
+    // The story and the try-on do nothing yet; the slideshow's folder choice is entered.
+    for (int code : {program::kCommandStartStory, program::kCommandStartTryOn, program::kCommandStartTryOnForStory}) {
+        EXPECT_EQ(carryOut(code, 1), 0) << code;
+        EXPECT_EQ(p.shell.mode, app::kModeMenu) << code;
+        EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu) << code;
+    }
+    EXPECT_EQ(program::refusalOf(p, app::kModeStory, 0), 0);
+    EXPECT_EQ(carryOut(program::kCommandGoToScreen, program::kScreenSlideshowFolders), 0);
+    EXPECT_EQ(p.shell.screenId, program::kScreenSlideshowFolders);
+}
+
+} // namespace

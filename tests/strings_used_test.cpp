@@ -32,6 +32,7 @@ const Range kUsed[] = {
     {335, 342, "questions and notices"},
     {401, 447, "errors"},
     {449, 472, "errors"},
+    {476, 476, "a screen or mode that is not in the game yet"},
     {481, 492, "text-entry prompts"},
     {1002, 1002, "OK"},
     {1005, 1005, "Cancel"},

@@ -112,6 +112,8 @@ struct ThemeScreenTest : ::testing::Test {
         for (int n = 1; n <= app::kScreenCount; ++n)
             program::screenHandlers(p, n) = program::Handlers{};
         menu::registerThemeScreen(p.screens);
+        // OK and Cancel go back to the options screen; here a stand-in.
+        program::screenHandlers(p, program::kScreenOptions).start = [](Program&, int) {};
         p.shell.running = true;
         ui::applyTheme(p, 0);
         program::goToScreen(p, 17);

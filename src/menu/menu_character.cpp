@@ -82,7 +82,8 @@ void command(Program& p, int button)
     if (button >= 1 && button <= 2 * ui::parts::kCharacterCount) {
         int k = (button - 1) / 2;
         if (button % 2 == 1)
-            program::postCommand(p, program::kCommandStartStory, p.shell.gameSubMode == app::kSubModeStory ? k + 1 : k + 11);
+            program::postCommand(p, program::kCommandStartStory,
+                                 p.shell.gameSubMode == app::kSubModeStory ? k + 1 : k + 11);
         else
             dressCharacter(p, k);
         return;

@@ -1,6 +1,6 @@
 // The screen protocol's operations: the posting of commands, messages and repaint
-// flags, the screen start with its trace and music, and the carrying out of each
-// pending command through the screen table.
+// flags, the screen start with its trace and music, the refusal of what is not there,
+// and the carrying out of each pending command through the screen table.
 #include "program/screen_protocol.h"
 
 #include "program/music_requests.h"
@@ -17,8 +17,22 @@ void selectScreenTrack(Program& p, int n)
         requestTrack(p, track);
 }
 
+// True, with the refusal traced and its message posted, when mode m (with screen n in
+// mode 0) may not be entered.
+bool refuse(Program& p, int m, int n)
+{
+    int k = refusalOf(p, m, n);
+    if (k == 0)
+        return false;
+    base::traceEvent(p.trace, "refused", m, n);
+    postMessage(p, k);
+    return true;
+}
+
 void startMode(Program& p, int mode, int arg)
 {
+    if (refuse(p, mode, 0))
+        return;
     if (auto start = modeHandlers(p, mode).start)
         start(p, arg); // a mode's start sets the mode itself
 }
@@ -58,6 +72,26 @@ bool doubleClickMode(int mode)
     return mode == app::kModeMenu || mode == app::kModeEditor || mode == app::kModeStory;
 }
 
+// Entered as before although nothing is registered for them, because end-to-end
+// scripts go through them as they are now. Each entry is a mode, or mode 0 with a
+// menu screen; taking one out refuses it like every other.
+struct KeptEntry {
+    int mode, screen;
+};
+constexpr KeptEntry kKeptWithoutHandlers[] = {
+    {app::kModeStory, 0},                      // menu_main_modes, menu_character: command 13 does nothing
+    {app::kModeTryOn, 0},                      // dressing_hand_over: command 6 does nothing
+    {app::kModeMenu, kScreenSlideshowFolders}, // menu_main_modes: "expect screen 9", its music
+};
+
+bool keptWithoutHandlers(int m, int n)
+{
+    for (const KeptEntry& k : kKeptWithoutHandlers)
+        if (k.mode == m && (m != app::kModeMenu || k.screen == n))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Handlers& screenHandlers(Program& p, int n)
@@ -87,17 +121,18 @@ Handlers& currentHandlers(Program& p)
 
 bool hasScreen(const Program& p, int n)
 {
-    return n >= 1 && n <= app::kScreenCount && p.screens.screens[n].start != nullptr;
+    return n >= 1 && n <= app::kScreenCount && !(p.screens.screens[n] == Handlers{});
 }
 
-bool screenReady(Program& p, int n)
+int refusalOf(Program& p, int m, int n)
 {
-    Handlers& h = screenHandlers(p, n);
-    int k = h.missingData ? h.missingData(p) : 0;
-    if (k != 0)
-        postMessage(p, k);
-    return k == 0;
+    Handlers& h = m == app::kModeMenu ? screenHandlers(p, n) : modeHandlers(p, m);
+    if (h == Handlers{})
+        return keptWithoutHandlers(m, n) ? 0 : kNotAvailableMessage;
+    return h.missingData ? h.missingData(p) : 0;
 }
+
+bool screenReady(Program& p, int n) { return !refuse(p, app::kModeMenu, n); }
 
 void postCommand(Program& p, int code, int arg)
 {
@@ -120,11 +155,16 @@ void traceMode(Program& p)
     }
 }
 
-void startScreen(Program& p, int n, int arg) { enterScreen(p, n, arg, false); }
+void startScreen(Program& p, int n, int arg)
+{
+    if (n < 1 || n > app::kScreenCount || refuse(p, app::kModeMenu, n))
+        return;
+    enterScreen(p, n, arg, false);
+}
 
 void goToScreen(Program& p, int n)
 {
-    if (n < 1 || n > app::kScreenCount)
+    if (n < 1 || n > app::kScreenCount || refuse(p, app::kModeMenu, n))
         return;
     p.shell.mode = app::kModeMenu;
     traceMode(p);

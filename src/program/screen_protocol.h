@@ -64,10 +64,22 @@ Handlers& screenHandlers(Program& p, int n);
 Handlers& modeHandlers(Program& p, int m);
 // The entry of what is current: the menu screen in mode 0, otherwise the mode.
 Handlers& currentHandlers(Program& p);
-// Screen n has handlers to start it with.
+// Screen n has handlers: something is registered for it.
 bool hasScreen(const Program& p, int n);
-// Whether screen n can start with the data there is; when it cannot, its refusal
-// message is posted. A caller asks before it fills the screen's request.
+
+// ---- Refusal -------------------------------------------------------------------------
+
+constexpr int kNotAvailableMessage = 76; // message 476: the screen or mode is not in the game yet
+
+// The one decision on refusals: the message k (message 400 + k) that refuses entering
+// mode m, with menu screen n when m is 0; 0 when it may be entered. A screen or mode is
+// refused when nothing is registered for it (kNotAvailableMessage) or when its data is
+// missing (its own message). A refused screen or mode is never entered: the mode and
+// the screen number stay as they are and the message box says why. A few that are not
+// registered yet are kept as they were (kKeptWithoutHandlers in screen_protocol.cpp).
+int refusalOf(Program& p, int m, int n);
+// Whether screen n can be entered now; when it cannot, its refusal message is posted.
+// A caller asks before it fills the screen's request.
 bool screenReady(Program& p, int n);
 
 // ---- What every handler may post ---------------------------------------------------

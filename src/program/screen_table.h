@@ -33,6 +33,8 @@ struct Handlers {
     void (*wheel)(Program&, int direction, int modifiers) = nullptr;
     bool (*key)(Program&, int vk, int modifiers) = nullptr; // true: handled
     bool (*keyUp)(Program&, int vk) = nullptr;              // true: handled
+
+    bool operator==(const Handlers&) const = default; // equal to Handlers{}: nothing registered
 };
 
 constexpr std::array<std::int8_t, app::kScreenCount + 1> noTracks()
@@ -47,7 +49,8 @@ struct ScreenTable {
     Handlers screens[app::kScreenCount + 1]; // index = screen id, 0 unused
     Handlers modes[app::kModeCount];         // index = mode, 0 unused (the menu screens)
     Handlers none;                           // returned for numbers out of range; emptied at every use
-    std::array<std::int8_t, app::kScreenCount + 1> tracks = noTracks(); // track of each screen's start, -1 keeps the current one
+    // The track each screen's start selects, -1 to keep the current one; set by the menu.
+    std::array<std::int8_t, app::kScreenCount + 1> tracks = noTracks();
 };
 
 } // namespace program

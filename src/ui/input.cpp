@@ -230,9 +230,10 @@ bool onDoubleClick(Program& p, int x, int y)
     refreshGrid(p);
     int cell = ui.grid[column * kGridRows + row];
     ui.hover = std::int16_t(cell > 0 ? cell : 0);
-    if (cell > 0 && ui.buttons[cell].doubleClickKind != 0)
-        doubleClickAction(p, cell,
-                              ui.buttons[cell].doubleClickKind == 2 ? program::kCommandButton : program::kCommandDoubleClick);
+    if (cell > 0 && ui.buttons[cell].doubleClickKind != 0) {
+        bool chooses = ui.buttons[cell].doubleClickKind == 2;
+        doubleClickAction(p, cell, chooses ? program::kCommandButton : program::kCommandDoubleClick);
+    }
     return cell != 0;
 }
 
