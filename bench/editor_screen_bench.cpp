@@ -1,13 +1,14 @@
 // The editor screen's edits as the player makes them, on a front face that already
 // holds 4000 elements: from the mouse release of a line and of a decoration line to
 // the repainted frame, and the undo of such an edit to its repainted frame.
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "app/screen_registry.h"
 #include "app/shell.h"
 #include "editor/drawing_tools.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
 #include "platform/headless_host.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +33,8 @@ struct Session {
         p.folders.data = QX_DATA_DIR;
         base::loadStringTable(p.strings, p.folders.data / "strings.txt");
         p.shell.running = true;
-        app::registerHandlers();
-        app::postCommand(p, 4, 1);
+        app::registerScreens(p.screens);
+        program::postCommand(p, 4, 1);
         app::runCommandLoop(p);
         // Short lines all over the torso, committed as the tools commit them.
         std::mt19937 random(7);
@@ -65,7 +66,7 @@ struct Session {
     }
     void command(int b)
     {
-        app::postCommand(p, 1, b);
+        program::postCommand(p, 1, b);
         app::runCommandLoop(p);
         app::applyRepaintFlags(p);
     }

@@ -1,9 +1,10 @@
 // qx: the dress-up game. Parses the command line, creates the window owner (the SDL
 // window, or the headless host for scripted runs), starts up, runs and ends in order.
 #include "app/frame_loop.h"
-#include "app/program.h"
+#include "app/shell.h"
 #include "app/startup.h"
 #include "platform/headless_host.h"
+#include "program/program.h"
 
 #include <cstdio>
 #include <memory>

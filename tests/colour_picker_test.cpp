@@ -1,8 +1,9 @@
 // The colour picker: its palettes, fields and sliders as arithmetic, and mode 3 in the
 // program with the real layouts 9 to 11 — ways, choices, number entry, confirm, cancel
 // and the hand-back to the calling screen.
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "colour/picker.h"
 #include "platform/headless_host.h"
 #include "raster/colour.h"
@@ -166,26 +167,25 @@ struct PickerModeTest : ::testing::Test {
         p.host = &host;
         host.open("", {1024, 768});
         for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
+            program::screenHandlers(p, n) = program::Handlers{};
         gCallerStarts = 0;
-        app::screenHandlers(kCaller).start = [](Program& q, int) {
+        program::screenHandlers(p, kCaller).start = [](Program& q, int) {
             ++gCallerStarts;
-            gKindAtStart = q.shell.screenReturnKind;
+            gKindAtStart = q.picker.result.returnKind;
             ui::loadLayout(q, 0);
         };
-        colour::registerPicker();
+        colour::registerPicker(p.screens);
         p.shell.running = true;
         ui::applyTheme(p, 0);
-        app::goToScreen(p, kCaller);
+        program::goToScreen(p, kCaller);
         gCallerStarts = 0;
     }
     void TearDown() override { std::filesystem::remove_all(user); }
 
     void open(raster::Colour c, int kind = 5)
     {
-        menu::menuState(p).pickedColour = c;
-        p.shell.screenReturnKind = std::int16_t(kind);
-        app::postCommand(p, 9, colour::kPickColour);
+        p.picker.request = {std::int16_t(kind), c};
+        program::postCommand(p, 9, colour::kPickColour);
         app::runCommandLoop(p);
     }
     void click(int b)
@@ -230,8 +230,8 @@ TEST_F(PickerModeTest, OpensOverTheCallerInTheRememberedWay)
 
 TEST_F(PickerModeTest, AnotherPurposeIsRefused)
 {
-    menu::menuState(p).pickedColour = rgb(1, 2, 3);
-    app::postCommand(p, 9, 7);
+    p.picker.request.colour = rgb(1, 2, 3);
+    program::postCommand(p, 9, 7);
     app::runCommandLoop(p);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(p.shell.screenId, kCaller);
@@ -259,7 +259,7 @@ TEST_F(PickerModeTest, ConfirmHandsTheColourBackAndRestartsTheCaller)
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(gCallerStarts, 1);
     EXPECT_EQ(gKindAtStart, 5);
-    EXPECT_EQ(menu::menuState(p).pickedColour, rgb(255, 255, 255));
+    EXPECT_EQ(p.picker.result.colour, rgb(255, 255, 255));
     EXPECT_FALSE(colour::picker(p).cancelled);
 }
 
@@ -271,7 +271,7 @@ TEST_F(PickerModeTest, CancelNegatesTheKindAndKeepsThePickedColour)
     ASSERT_EQ(current(), rgb(200, 20, 30));
     click(18);
     EXPECT_EQ(gKindAtStart, -5);
-    EXPECT_EQ(menu::menuState(p).pickedColour, rgb(10, 20, 30));
+    EXPECT_EQ(p.picker.result.colour, rgb(10, 20, 30));
     EXPECT_TRUE(colour::picker(p).cancelled);
 }
 

@@ -2,8 +2,9 @@
 // the move menu, the garment menu of a right click, moving and deleting stored
 // garments, the questions of the delete buttons, the figure choices, the start per
 // game sub-mode and the hand-over to the editor, the try-on and the other screens.
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "garment/garment.h"
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
@@ -35,13 +36,13 @@ struct DressingTest : screentest::ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        menu::registerDressingRoom();
+        menu::registerDressingRoom(p.screens);
         for (int n : {3, 6, 7, 11})
-            app::screenHandlers(n).start = screentest::recordScreen;
-        app::modeHandlers(app::kModeEditor).start = [](Program&, int n) {
+            program::screenHandlers(p, n).start = screentest::recordScreen;
+        program::modeHandlers(p, app::kModeEditor).start = [](Program&, int n) {
             gStarts.push_back("editor " + std::to_string(n));
         };
-        app::modeHandlers(app::kModeTryOn).start = [](Program&, int arg) {
+        program::modeHandlers(p, app::kModeTryOn).start = [](Program&, int arg) {
             gStarts.push_back("tryon " + std::to_string(arg));
         };
         menu::resetDressingState(p);
@@ -49,8 +50,8 @@ struct DressingTest : screentest::ScreenTest {
 
     void TearDown() override
     {
-        app::modeHandlers(app::kModeEditor) = app::Handlers{};
-        app::modeHandlers(app::kModeTryOn) = app::Handlers{};
+        program::modeHandlers(p, app::kModeEditor) = program::Handlers{};
+        program::modeHandlers(p, app::kModeTryOn) = program::Handlers{};
     }
 
     // Private mode with progress bit 2, every character open.
@@ -60,7 +61,7 @@ struct DressingTest : screentest::ScreenTest {
         p.settings.privateMask2 = 31;
         p.settings.progressFlags = 4;
         p.garments.mask = garments;
-        app::startScreen(p, 1, 1);
+        program::startScreen(p, 1, 1);
         app::runCommandLoop(p);
     }
 };
@@ -275,7 +276,7 @@ TEST_F(DressingTest, BackGoesWhereTheSubModeCameFrom)
         enterPrivate();
         p.settings.storyMask2 = 1;
         p.shell.gameSubMode = std::int16_t(sub);
-        app::startScreen(p, 1, 1);
+        program::startScreen(p, 1, 1);
         starts();
         choose(38);
         EXPECT_EQ(starts(), (Starts{where})) << sub;
@@ -298,7 +299,7 @@ TEST_F(DressingTest, EnteringWithoutAnOpenCharacterGoesBackToTheMainMenu)
         p.shell.gameSubMode = std::int16_t(c.subMode);
         p.settings.privateMask2 = c.privateMask2;
         p.settings.progressFlags = c.progress;
-        app::startScreen(p, 1, 1);
+        program::startScreen(p, 1, 1);
         app::runCommandLoop(p);
         EXPECT_EQ(p.shell.lastMessage, c.message);
         EXPECT_EQ(p.shell.screenId, 6);
@@ -310,7 +311,7 @@ TEST_F(DressingTest, TheLowestOpenCharacterBecomesCurrent)
 {
     p.shell.gameSubMode = 1;
     p.settings.privateMask2 = 0b101100;
-    app::startScreen(p, 1, 1);
+    program::startScreen(p, 1, 1);
     EXPECT_EQ(menu::menuState(p).currentCharacter, 2);
     EXPECT_FALSE(enabled(51));
     EXPECT_TRUE(enabled(53));
@@ -322,7 +323,7 @@ TEST_F(DressingTest, PartyModeShowsTheMembersAndTogglesThem)
 {
     p.shell.gameSubMode = 2;
     p.settings.progressFlags = 2;
-    app::startScreen(p, 1, 1);
+    program::startScreen(p, 1, 1);
     EXPECT_FALSE(shown(1));
     EXPECT_FALSE(shown(2));
     for (int b = 3; b <= 7; ++b) {

@@ -1,7 +1,7 @@
 // The materials stage's fill commands: after every fill click, clear and fill exposed
 // the planes and the composed picture equal a render from the lists alone, the fill
 // lists stay in slot order with one element per filled region, and refusals report.
-#include "app/program.h"
+#include "program/program.h"
 #include "editor/drawing_tools.h"
 #include "editor/fill_commands.h"
 #include "garment/garment.h"

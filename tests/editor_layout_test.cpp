@@ -3,7 +3,7 @@
 // other, the item values follow the categories, the icon faces have places of their
 // own on the button-face surface, and the icons are really drawn, distinct and kept
 // inside their cards.
-#include "app/program.h"
+#include "program/program.h"
 #include "base/string_table.h"
 #include "editor/editor_icons.h"
 #include "raster/surfaces.h"

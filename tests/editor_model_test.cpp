@@ -1,7 +1,7 @@
 // The garment model: template planes and their errors, element lists and their
 // capacity, the store and the move table, bounds-checked access, the region fill,
 // rendering, re-rendering and the composed picture with its seam markers.
-#include "app/program.h"
+#include "program/program.h"
 #include "editor_fixture.h"
 #include "editor/drawing_tools.h"
 #include "editor/garment_messages.h"

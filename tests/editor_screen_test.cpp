@@ -2,8 +2,9 @@
 // mapping and rectangle, drawing with the mouse on the main view, undo and redo
 // against tables of list counts, the whole-face commands, the materials stage's fills
 // with their paired history, the slot menu, completing and cancelling.
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
 #include "garment/garment.h"
@@ -30,14 +31,14 @@ struct EditorTest : screentest::ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        editor::registerEditorScreen();
-        app::screenHandlers(1).start = screentest::recordScreen;
-        app::screenHandlers(2).start = screentest::recordScreen;
+        editor::registerEditorScreen(p.screens);
+        program::screenHandlers(p, 1).start = screentest::recordScreen;
+        program::screenHandlers(p, 2).start = screentest::recordScreen;
     }
     void TearDown() override
     {
         editor::finishEditor(p, false);
-        app::modeHandlers(app::kModeEditor) = app::Handlers{};
+        program::modeHandlers(p, app::kModeEditor) = program::Handlers{};
     }
 
     void open(int garment = 1)
@@ -302,7 +303,9 @@ TEST_F(EditorTest, MaterialsScreenRoundTripStoresIntoTheSlot)
     run(2, 3); // double-click on slot 3
     EXPECT_EQ(p.editorScreen.openedSlot, 3);
     EXPECT_EQ(starts(), (screentest::Starts{"screen 2 0"}));
-    p.materialsScreen.transfer.colour1 = raster::rgb(1, 2, 3);
+    // The screen's OK hands back the material it was asked to edit, with a new colour.
+    p.materialsScreen.result.material = p.materialsScreen.request.material;
+    p.materialsScreen.result.material.colour1 = raster::rgb(1, 2, 3);
     run(12, 0);
     EXPECT_EQ(p.shell.mode, app::kModeEditor);
     EXPECT_EQ(state().stage, 1);

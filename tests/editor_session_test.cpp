@@ -1,7 +1,7 @@
 // The generated templates and base pictures, and the three users of the working copy:
 // the editor start (with the faint lower garment), the preview of stored garments and
 // the try-on preparation (outline trimming, seam lines, seam flags).
-#include "app/program.h"
+#include "program/program.h"
 #include "editor/drawing_tools.h"
 #include "editor/garment_messages.h"
 #include "garment/garment_session.h"

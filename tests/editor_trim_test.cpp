@@ -1,7 +1,7 @@
 // Erasing and trimming: by click between crossings, along grouped chains and around
 // closed ellipses, erase overlap inside a rectangle, the capacity check of a trim that
 // splits an element, and the copies and group numbers of the editing tools.
-#include "app/program.h"
+#include "program/program.h"
 #include "editor_fixture.h"
 #include "editor/drawing_tools.h"
 #include "editor/editing_tools.h"

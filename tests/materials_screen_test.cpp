@@ -3,6 +3,7 @@
 // answered both ways, the colour picker round trip and the hand-over to the editor.
 #include "screen_fixture.h"
 
+#include "app/shell.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
@@ -45,19 +46,14 @@ void recordEditor(Program&) { screentest::gStarts.push_back("editor"); }
 void recordPicker(Program&, int arg) { screentest::gStarts.push_back("picker " + std::to_string(arg)); }
 
 struct MaterialsTest : screentest::ScreenTest {
-    app::CrossHooks savedHooks;
-    app::Handlers savedPicker;
     std::filesystem::path user;
 
     void SetUp() override
     {
         ScreenTest::SetUp();
-        savedHooks = app::crossHooks();
-        savedPicker = app::modeHandlers(app::kModePicker);
-        menu::registerMaterialsScreen();
-        app::crossHooks().materialsToEditor = recordEditor;
-        app::modeHandlers(app::kModePicker) = app::Handlers{};
-        app::modeHandlers(app::kModePicker).start = recordPicker;
+        menu::registerMaterialsScreen(p.screens);
+        program::modeHandlers(p, app::kModeEditor).resume = recordEditor;
+        program::modeHandlers(p, app::kModePicker).start = recordPicker;
         std::random_device rd;
         user = std::filesystem::temp_directory_path() / ("qx-materials-screen-" + std::to_string(rd()));
         std::filesystem::create_directories(user);
@@ -66,8 +62,6 @@ struct MaterialsTest : screentest::ScreenTest {
     }
     void TearDown() override
     {
-        app::crossHooks() = savedHooks;
-        app::modeHandlers(app::kModePicker) = savedPicker;
         std::error_code ec;
         std::filesystem::remove_all(user, ec);
     }
@@ -89,11 +83,19 @@ struct MaterialsTest : screentest::ScreenTest {
             v.push_back(numberOf(m));
         return v;
     }
-    // The editor's double-click on a slot holding m.
+    // What the editor's double-click on a slot holding m does: the request is filled and
+    // command 11 posted when the protocol finds the screen ready.
+    void request(const MaterialRecord& m)
+    {
+        if (program::screenReady(p, program::kScreenMaterials)) {
+            p.materialsScreen.request.material = m;
+            program::postCommand(p, program::kCommandToMaterials, 0);
+        }
+        app::runCommandLoop(p);
+    }
     void open(const MaterialRecord& m)
     {
-        menu::openMaterialsScreen(p, m);
-        app::runCommandLoop(p);
+        request(m);
         ASSERT_EQ(p.shell.screenId, 2);
         ASSERT_EQ(p.ui.layoutNumber, 5);
         starts();
@@ -146,8 +148,7 @@ const KindCase kKindCases[] = {
 TEST_F(MaterialsTest, ADataFolderWithoutTheLayoutKeepsTheEditor)
 {
     p.folders.data = user; // no tm05.dat there
-    menu::openMaterialsScreen(p, MaterialRecord{});
-    app::runCommandLoop(p);
+    request(MaterialRecord{});
     EXPECT_NE(p.shell.screenId, 2);
     EXPECT_EQ(p.shell.lastMessage, 475);
 }
@@ -277,7 +278,7 @@ TEST_F(MaterialsTest, OkHandsTheEditedMaterialBackAndCancelLeavesTransferAsItCam
         choose(145); // kind 7
         choose(b);
         EXPECT_EQ(starts(), (Starts{"editor"}));
-        const MaterialRecord& t = screen().transfer;
+        const MaterialRecord& t = screen().result.material;
         EXPECT_EQ(t.kind, b == 136 ? 7 : 2) << b;
         EXPECT_EQ(t.colour1, in.colour1);
     }
@@ -293,10 +294,10 @@ TEST_F(MaterialsTest, PickedColourComesBackIntoItsSlotAndTheScreenAsItWas)
     choose(132); // page 1, which must survive the trip
     choose(7);
     EXPECT_EQ(starts(), (Starts{"picker 1"}));
-    EXPECT_EQ(menu::menuState(p).pickedColour, raster::rgb(1, 1, 1));
-    EXPECT_EQ(p.shell.screenReturnKind, 2);
-    // The picker confirms: it leaves its colour in the menu state and posts command 10.
-    menu::menuState(p).pickedColour = raster::rgb(90, 80, 70);
+    EXPECT_EQ(p.picker.request.colour, raster::rgb(1, 1, 1));
+    EXPECT_EQ(p.picker.request.returnKind, 2);
+    // The picker confirms: it leaves its colour in its result and posts command 10.
+    p.picker.result = {2, raster::rgb(90, 80, 70)};
     run(10, 0);
     EXPECT_EQ(p.ui.layoutNumber, 5);
     EXPECT_EQ(edited().colour2, raster::rgb(90, 80, 70));
@@ -307,11 +308,10 @@ TEST_F(MaterialsTest, PickedColourComesBackIntoItsSlotAndTheScreenAsItWas)
     EXPECT_TRUE(enabled(134));
     // Cancelled: the return kind comes back negated and nothing is stored.
     choose(4);
-    menu::menuState(p).pickedColour = raster::rgb(3, 3, 3);
-    p.shell.screenReturnKind = -1;
+    p.picker.result = {-1, raster::rgb(3, 3, 3)};
     run(10, 0);
     EXPECT_EQ(edited().colour1, m.colour1);
-    // A fresh entry clears the pick state: the transfer record is taken again.
+    // A fresh entry clears the pick state: the request is taken again.
     open(plain(1, raster::rgb(4, 4, 4)));
     EXPECT_EQ(edited().kind, 1);
     EXPECT_EQ(screen().page, 0);
@@ -321,8 +321,8 @@ TEST_F(MaterialsTest, PickedColourOfAnotherScreenIsNotTaken)
 {
     open(plain(0, raster::rgb(8, 8, 8)));
     p.shell.screenId = 17;
-    menu::menuState(p).pickedColour = raster::rgb(200, 200, 200);
-    app::crossHooks().storePickedColour(p, 1);
+    p.picker.result = {1, raster::rgb(200, 200, 200)};
+    menu::storePickedColour(p);
     EXPECT_EQ(edited().colour1, raster::rgb(8, 8, 8));
 }
 
@@ -355,7 +355,7 @@ TEST_F(MaterialsTest, CellClickEditsTheEntryAndDoubleClickAlsoConfirms)
     EXPECT_EQ(list().cursor, 2);
     run(2, cellOf(4));
     EXPECT_EQ(starts(), (Starts{"editor"}));
-    EXPECT_EQ(numberOf(screen().transfer), 4);
+    EXPECT_EQ(numberOf(screen().result.material), 4);
 }
 
 TEST_F(MaterialsTest, PagingByButtonsDoubleClickAndSlider)

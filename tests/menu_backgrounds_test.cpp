@@ -3,7 +3,7 @@
 // title, and the picture is calm where its screen draws the panel.
 #include "raster/bmp.h"
 #include "raster/text.h"
-#include "ui/widget_state.h"
+#include "program/widget_state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,11 @@
 // start sets up, what each command hands over to (recorded by stand-in screens and the
 // story mode), the question and notice flows, and the other-settings screen's Cancel,
 // colour-picker round trip and watch over the settings.
-#include "app/audio.h"
-#include "app/dispatch.h"
-#include "app/music.h"
-#include "app/program.h"
+#include "program/music_state.h"
+#include "program/music_requests.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
 #include "ui/layout.h"
@@ -29,15 +30,15 @@ struct MenuTest : screentest::ScreenTest {
     void SetUp() override
     {
         ScreenTest::SetUp();
-        menu::registerMenuScreens();
+        menu::registerMenuScreens(p.screens);
         // Screens and modes of other parts of the game are stand-ins that record their start.
         for (int n : {1, 9, 11, 17})
-            app::screenHandlers(n).start = recordScreen;
-        app::modeHandlers(app::kModeStory).start = [](Program& p, int arg) {
+            program::screenHandlers(p, n).start = recordScreen;
+        program::modeHandlers(p, app::kModeStory).start = [](Program& p, int arg) {
             p.shell.mode = app::kModeStory;
             gStarts.push_back("story " + std::to_string(arg));
         };
-        app::modeHandlers(app::kModePicker).start = [](Program& p, int arg) {
+        program::modeHandlers(p, app::kModePicker).start = [](Program& p, int arg) {
             p.shell.mode = app::kModePicker;
             gStarts.push_back("picker " + std::to_string(arg));
         };
@@ -45,8 +46,8 @@ struct MenuTest : screentest::ScreenTest {
 
     void TearDown() override
     {
-        app::modeHandlers(app::kModeStory) = app::Handlers{};
-        app::modeHandlers(app::kModePicker) = app::Handlers{};
+        program::modeHandlers(p, app::kModeStory) = program::Handlers{};
+        program::modeHandlers(p, app::kModePicker) = program::Handlers{};
     }
 };
 
@@ -58,8 +59,8 @@ TEST_F(MenuTest, MainMenuStartResetsWhatTheModesReadAndAsksForItsMusic)
     m.currentCharacter = 3;
     m.afterStoryAction = 2;
     m.dressingViewFlags = 4;
-    app::requestTrack(p, 3);
-    app::startScreen(p, 6, 0);
+    program::requestTrack(p, 3);
+    program::startScreen(p, 6, 0);
     EXPECT_EQ(p.ui.layoutNumber, 15);
     EXPECT_EQ(m.currentCharacter, 0);
     EXPECT_EQ(m.afterStoryAction, 0);
@@ -101,7 +102,7 @@ TEST_F(MenuTest, MainMenuButtonsHandOverToTheirModes)
         p.shell.gameSubMode = 0;
         p.shell.repaintFlags = 0;
         p.settings.progressFlags = c.progressFlags;
-        app::startScreen(p, 6, 0);
+        program::startScreen(p, 6, 0);
         starts();
         choose(c.button);
         EXPECT_EQ(p.shell.gameSubMode, c.subMode);
@@ -112,10 +113,10 @@ TEST_F(MenuTest, MainMenuButtonsHandOverToTheirModes)
         EXPECT_EQ((p.shell.repaintFlags & app::kEndProgram) != 0, c.ends);
     }
     p.shell.mode = app::kModeMenu;
-    app::startScreen(p, 6, 0);
+    program::startScreen(p, 6, 0);
     choose(2);
     EXPECT_EQ(p.shell.screenId, 7);
-    app::startScreen(p, 6, 0);
+    program::startScreen(p, 6, 0);
     choose(7);
     EXPECT_EQ(p.shell.screenId, 15);
 }
@@ -132,7 +133,7 @@ TEST_F(MenuTest, CharacterChoiceTakesTheMasksAndTitleOfTheSubMode)
     for (int subMode : {0, 1}) {
         SCOPED_TRACE("sub-mode " + std::to_string(subMode));
         p.shell.gameSubMode = subMode;
-        app::startScreen(p, 7, 0);
+        program::startScreen(p, 7, 0);
         EXPECT_EQ(p.ui.layoutNumber, 16);
         int maskA = subMode == 0 ? s.storyMask1 : s.privateMask1;
         int maskB = subMode == 0 ? s.storyMask2 : s.privateMask2;
@@ -156,7 +157,7 @@ TEST_F(MenuTest, CharacterChoiceDrawsEachCharactersIconInItsRow)
         ui::parts::Region r = ui::parts::characterIcon(k);
         raster::fillRect(p.surfaces.parts, r.x, r.y, r.width, r.height, raster::rgb(10 + k, 20, 30));
     }
-    app::startScreen(p, 7, 0);
+    program::startScreen(p, 7, 0);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(raster::readPixel(p.surfaces.screen, 324, 244 + 60 * k), raster::rgb(10 + k, 20, 30));
         EXPECT_EQ(raster::readPixel(p.surfaces.screen, 363, 283 + 60 * k), raster::rgb(10 + k, 20, 30));
@@ -182,14 +183,14 @@ TEST_F(MenuTest, CharacterChoiceButtonsStartTheStoryOrTheDressingRoom)
         p.shell.mode = app::kModeMenu;
         p.shell.gameSubMode = c.subMode;
         menu::menuState(p).currentCharacter = 2;
-        app::startScreen(p, 7, 0);
+        program::startScreen(p, 7, 0);
         starts();
         choose(c.button);
         EXPECT_EQ(starts(), Starts{c.start});
         EXPECT_EQ(menu::menuState(p).currentCharacter, c.character < 0 ? 2 : c.character);
     }
     p.shell.mode = app::kModeMenu;
-    app::startScreen(p, 7, 0);
+    program::startScreen(p, 7, 0);
     choose(13);
     EXPECT_EQ(p.shell.screenId, 6);
 }
@@ -199,12 +200,12 @@ TEST_F(MenuTest, CharacterChoiceButtonsStartTheStoryOrTheDressingRoom)
 TEST_F(MenuTest, InterludeOpensWithTheIrisAndRepaintsUntilItIsOpen)
 {
     raster::fillRect(p.surfaces.screen, 0, 0, 1024, 768, raster::rgb(90, 90, 90));
-    app::startScreen(p, 8, 0);
+    program::startScreen(p, 8, 0);
     EXPECT_EQ(p.shell.frameCounter, -64);
     EXPECT_EQ(app::musicTrackOf(p.music.word.load()), 5);
     app::paint(p);
     EXPECT_EQ(raster::readPixel(p.surfaces.back, 512, 384), 0u); // radius 0: all black
-    const app::Handlers& h = app::screenHandlers(8);
+    const program::Handlers& h = program::screenHandlers(p, 8);
     for (int c : {-63, -1, 0}) {
         p.shell.frameCounter = std::int16_t(c);
         p.shell.repaintFlags = 0;
@@ -239,10 +240,10 @@ TEST_F(MenuTest, InterludeGoesWhereTheStoryAskedOnButtonOneOrAnyPress)
         p.shell.mode = app::kModeMenu;
         p.shell.gameSubMode = 3;
         menu::menuState(p).afterStoryAction = std::int16_t(c.afterStory);
-        app::startScreen(p, 8, 0);
+        program::startScreen(p, 8, 0);
         starts();
         if (c.press) {
-            app::screenHandlers(8).press(p, 40, 40, 1);
+            program::screenHandlers(p, 8).press(p, 40, 40, 1);
             app::runCommandLoop(p);
         } else {
             choose(1);
@@ -253,7 +254,7 @@ TEST_F(MenuTest, InterludeGoesWhereTheStoryAskedOnButtonOneOrAnyPress)
     }
     p.shell.mode = app::kModeMenu;
     menu::menuState(p).afterStoryAction = 1;
-    app::startScreen(p, 8, 0);
+    program::startScreen(p, 8, 0);
     choose(2);
     EXPECT_EQ(p.shell.screenId, 6);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
@@ -265,12 +266,12 @@ TEST_F(MenuTest, OptionsMenuLeadsToItsScreensAndHelp)
 {
     const int targets[][2] = {{1, 16}, {2, 17}, {4, 19}, {5, 20}, {7, 6}};
     for (auto [button, screen] : targets) {
-        app::startScreen(p, 15, 0);
+        program::startScreen(p, 15, 0);
         EXPECT_EQ(app::musicTrackOf(p.music.word.load()), 2);
         choose(button);
         EXPECT_EQ(p.shell.screenId, screen) << "button " << button;
     }
-    app::startScreen(p, 15, 0);
+    program::startScreen(p, 15, 0);
     EXPECT_FALSE(shown(3));
     choose(6);
     EXPECT_EQ(p.shell.messageBoxState, 2);
@@ -284,12 +285,12 @@ TEST_F(MenuTest, NameScreenShowsOneWordNamesInTheFirstFieldOnly)
 {
     p.settings.surname = "星川";
     p.settings.givenName = "ゆう";
-    app::startScreen(p, 16, 0);
+    program::startScreen(p, 16, 0);
     EXPECT_EQ(ui::extraText(p, 1), "星川");
     EXPECT_EQ(ui::extraText(p, 2), "ゆう");
     EXPECT_EQ(label(1), "星川");
     p.settings.surname = p.settings.givenName = "X";
-    app::startScreen(p, 16, 0);
+    program::startScreen(p, 16, 0);
     EXPECT_EQ(ui::extraText(p, 1), "X");
     EXPECT_EQ(ui::extraText(p, 2), "");
     EXPECT_TRUE(enabled(4));
@@ -297,7 +298,7 @@ TEST_F(MenuTest, NameScreenShowsOneWordNamesInTheFirstFieldOnly)
 
 TEST_F(MenuTest, NameScreenAcceptsOnlyWithANameAndStoresTheFilledParts)
 {
-    app::startScreen(p, 16, 0);
+    program::startScreen(p, 16, 0);
     ui::setExtraText(p, 1, "");
     ui::setExtraText(p, 2, "");
     choose(2); // the field reports its edit
@@ -321,7 +322,7 @@ TEST_F(MenuTest, NameScreenPutsBackTheDefaultsOnlyAfterYes)
 {
     p.settings.surname = "山田";
     p.settings.givenName = "花子";
-    app::startScreen(p, 16, 0);
+    program::startScreen(p, 16, 0);
     choose(3);
     EXPECT_EQ(p.shell.messageBoxState, 1);
     EXPECT_EQ(p.shell.lastMessage, 325);
@@ -352,7 +353,7 @@ TEST_F(MenuTest, ResetScreenAsksAndResetsEachKindOfContent)
     s.points = 5;
     s.affection[2] = 40;
     s.affection[5] = 3;
-    app::startScreen(p, 19, 0);
+    program::startScreen(p, 19, 0);
     EXPECT_TRUE(enabled(1));
     EXPECT_TRUE(enabled(2));
     EXPECT_FALSE(enabled(3));
@@ -396,7 +397,7 @@ TEST_F(MenuTest, ResetScreenAsksAndResetsEachKindOfContent)
     p.shell.messageBoxState = 0;
 
     for (int back : {5, 6}) {
-        app::startScreen(p, 19, 0);
+        program::startScreen(p, 19, 0);
         choose(back);
         EXPECT_EQ(p.shell.screenId, 15);
     }
@@ -414,8 +415,8 @@ struct OtherSettingsTest : MenuTest {
         s.soundOn = true;
         s.hintOption = 2;
         s.tryOnBackground = std::int32_t(raster::rgb(255, 192, 192));
-        app::setMusicOn(p, true);
-        app::startScreen(p, 20, 0);
+        program::setMusicOn(p, true);
+        program::startScreen(p, 20, 0);
     }
     bool musicEnabled() { return app::musicEnabledOf(p.music.word.load()); }
 };
@@ -502,23 +503,22 @@ TEST_F(OtherSettingsTest, ThePickedColourIsTakenOnlyWhenThePickerConfirmed)
 {
     choose(6);
     EXPECT_EQ(starts(), Starts{"picker 1"});
-    EXPECT_EQ(p.shell.screenReturnKind, 5);
-    EXPECT_EQ(menu::menuState(p).pickedColour, raster::rgb(255, 192, 192));
+    EXPECT_EQ(p.picker.request.returnKind, 5);
+    EXPECT_EQ(p.picker.request.colour, raster::rgb(255, 192, 192));
 
     // Confirmed: the picker returns (command 10) with the kind unchanged.
-    menu::menuState(p).pickedColour = raster::rgb(0, 128, 255);
-    app::postCommand(p, 10, 0);
+    p.picker.result = {5, raster::rgb(0, 128, 255)};
+    program::postCommand(p, 10, 0);
     app::runCommandLoop(p);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(p.shell.screenId, 20);
     EXPECT_EQ(raster::Colour(p.settings.tryOnBackground), raster::rgb(0, 128, 255));
-    EXPECT_EQ(p.shell.screenReturnKind, 0);
+    EXPECT_EQ(p.picker.result.returnKind, 0);
 
     // Cancelled: the kind comes back negated and the colour stays.
     choose(6);
-    menu::menuState(p).pickedColour = raster::rgb(1, 2, 3);
-    p.shell.screenReturnKind = -5;
-    app::postCommand(p, 10, 0);
+    p.picker.result = {-5, raster::rgb(1, 2, 3)};
+    program::postCommand(p, 10, 0);
     app::runCommandLoop(p);
     EXPECT_EQ(raster::Colour(p.settings.tryOnBackground), raster::rgb(0, 128, 255));
 
@@ -529,7 +529,7 @@ TEST_F(OtherSettingsTest, ThePickedColourIsTakenOnlyWhenThePickerConfirmed)
 
 TEST_F(OtherSettingsTest, LabelsFollowKeyChangesAtTheNextCheck)
 {
-    const app::Handlers& h = app::screenHandlers(20);
+    const program::Handlers& h = program::screenHandlers(p, 20);
     p.settings.windowSizeIndex = 3; // F3 behind the screen's back
     p.settings.fullscreen = true;   // F4
     p.shell.frameCounter = 29;

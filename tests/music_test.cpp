@@ -2,8 +2,9 @@
 // music off and on, silence, restarts, a shutdown that never waits on a sleep), the
 // window thread's side (trace, effects) and the generated music and effect files.
 #include "app/music.h"
-#include "app/program.h"
 #include "platform/host.h"
+#include "program/music_requests.h"
+#include "program/program.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ struct MusicTest : ::testing::Test {
 
     void start(int track)
     {
-        app::requestTrack(p, track);
+        program::requestTrack(p, track);
         app::startMusicWorker(p);
     }
 
@@ -184,7 +185,7 @@ TEST_F(MusicTest, ChangingTrackClosesTheOldOneAndPlaysTheNew)
 {
     start(1);
     ASSERT_TRUE(host.waitForCalls(1));
-    app::requestTrack(p, 2);
+    program::requestTrack(p, 2);
     ASSERT_TRUE(host.waitForCalls(3));
     EXPECT_EQ(host.calls(), (Calls{"play mm01.dat", "stop", "play mm02.dat"}));
 }
@@ -193,7 +194,7 @@ TEST_F(MusicTest, RequestingTheOpenTrackChangesNothing)
 {
     start(4);
     ASSERT_TRUE(host.waitForCalls(1));
-    app::requestTrack(p, 4);
+    program::requestTrack(p, 4);
     ASSERT_TRUE(waitTwoPolls());
     EXPECT_EQ(host.calls(), (Calls{"play mm04.dat"}));
 }
@@ -202,14 +203,14 @@ TEST_F(MusicTest, MusicOffClosesAndOnRestartsTheLastRequestedTrack)
 {
     start(1);
     ASSERT_TRUE(host.waitForCalls(1));
-    app::setMusicOn(p, false);
+    program::setMusicOn(p, false);
     ASSERT_TRUE(host.waitForCalls(2));
     // While music is off, screens keep requesting tracks; no device call follows.
-    app::requestTrack(p, 3);
-    app::requestTrack(p, 2);
+    program::requestTrack(p, 3);
+    program::requestTrack(p, 2);
     ASSERT_TRUE(waitTwoPolls());
     EXPECT_EQ(host.calls(), (Calls{"play mm01.dat", "stop"}));
-    app::setMusicOn(p, true);
+    program::setMusicOn(p, true);
     ASSERT_TRUE(host.waitForCalls(3));
     EXPECT_EQ(host.calls(), (Calls{"play mm01.dat", "stop", "play mm02.dat"}));
     EXPECT_TRUE(p.settings.musicOn);
@@ -219,7 +220,7 @@ TEST_F(MusicTest, TrackZeroClosesAndPlaysNothing)
 {
     start(1);
     ASSERT_TRUE(host.waitForCalls(1));
-    app::requestTrack(p, 0);
+    program::requestTrack(p, 0);
     ASSERT_TRUE(host.waitForCalls(2));
     ASSERT_TRUE(waitTwoPolls());
     EXPECT_EQ(host.calls(), (Calls{"play mm01.dat", "stop"}));
@@ -230,7 +231,7 @@ TEST_F(MusicTest, StartingSilentPlaysNothingUntilATrackIsRequested)
     start(0);
     ASSERT_TRUE(waitTwoPolls());
     EXPECT_TRUE(host.calls().empty());
-    app::requestTrack(p, 5);
+    program::requestTrack(p, 5);
     ASSERT_TRUE(host.waitForCalls(1));
     EXPECT_EQ(host.calls(), (Calls{"play mm05.dat"}));
 }
@@ -251,7 +252,7 @@ TEST_F(MusicTest, ATrackThatCannotPlayIsNotRetriedButTheNextOneIs)
     ASSERT_TRUE(host.waitForCalls(1));
     ASSERT_TRUE(waitTwoPolls());
     EXPECT_EQ(host.calls(), (Calls{"play mm07.dat"}));
-    app::requestTrack(p, 1);
+    program::requestTrack(p, 1);
     ASSERT_TRUE(host.waitForCalls(3));
     EXPECT_EQ(host.calls(), (Calls{"play mm07.dat", "stop", "play mm01.dat"}));
 }
@@ -260,11 +261,11 @@ TEST_F(MusicTest, RequestsOutsideTheTrackNumbersMeanSilenceNotTheEndOfTheWorker)
 {
     start(1);
     ASSERT_TRUE(host.waitForCalls(1));
-    app::requestTrack(p, -1);
+    program::requestTrack(p, -1);
     ASSERT_TRUE(host.waitForCalls(2));
-    app::requestTrack(p, 2);
+    program::requestTrack(p, 2);
     ASSERT_TRUE(host.waitForCalls(3));
-    app::requestTrack(p, app::kLastTrack + 1);
+    program::requestTrack(p, program::kLastTrack + 1);
     ASSERT_TRUE(host.waitForCalls(4));
     EXPECT_EQ(host.calls(), (Calls{"play mm01.dat", "stop", "play mm02.dat", "stop"}));
 }
@@ -331,13 +332,13 @@ struct MusicTraceTest : MusicTest {
 
 TEST_F(MusicTraceTest, TrackRequestsAreTracedWhenTheyChangeTheRequest)
 {
-    app::requestTrack(p, 1);
-    app::requestTrack(p, 1);
-    app::requestTrack(p, 3);
-    app::requestTrack(p, -5);
-    app::setMusicOn(p, false);
-    app::setMusicOn(p, false);
-    app::requestTrack(p, 2);
+    program::requestTrack(p, 1);
+    program::requestTrack(p, 1);
+    program::requestTrack(p, 3);
+    program::requestTrack(p, -5);
+    program::setMusicOn(p, false);
+    program::setMusicOn(p, false);
+    program::requestTrack(p, 2);
     EXPECT_EQ(traceLines(), (std::vector<std::string>{"tick 0 music 1", "tick 0 music 3", "tick 0 music 0",
                                                       "tick 0 music-on 0", "tick 0 music 2"}));
     EXPECT_FALSE(p.settings.musicOn);
@@ -346,12 +347,12 @@ TEST_F(MusicTraceTest, TrackRequestsAreTracedWhenTheyChangeTheRequest)
 TEST_F(MusicTraceTest, EffectsPlayOnlyWhenSoundIsOnAndTheFileExists)
 {
     writeEffect(2);
-    app::playSoundEffect(p, 2);
-    app::playSoundEffect(p, 9); // no such file: traced, not played
+    program::playSoundEffect(p, 2);
+    program::playSoundEffect(p, 9); // no such file: traced, not played
     p.settings.soundOn = false;
-    app::playSoundEffect(p, 2);
+    program::playSoundEffect(p, 2);
     p.settings.soundOn = true;
-    app::playSoundEffect(p, 2);
+    program::playSoundEffect(p, 2);
     EXPECT_EQ(host.calls(), (Calls{"sound ww02.dat", "sound ww02.dat"}));
     EXPECT_EQ(traceLines(), (std::vector<std::string>{"tick 0 sound 2", "tick 0 sound 9", "tick 0 sound 2"}));
 }

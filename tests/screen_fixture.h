@@ -3,8 +3,9 @@
 // that stand-in screens and modes record, and readers of the buttons' state.
 #pragma once
 
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "platform/headless_host.h"
 #include "menu/menu_screens.h"
 
@@ -34,7 +35,7 @@ struct ScreenTest : ::testing::Test {
     {
         gStarts.clear();
         for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
+            program::screenHandlers(p, n) = program::Handlers{};
         raster::createSurfaces(p.surfaces);
         p.host = &host;
         host.open("", {1024, 768});
@@ -48,7 +49,7 @@ struct ScreenTest : ::testing::Test {
     // Posts a command as the widget layer does and runs the command loop.
     void run(int code, int arg)
     {
-        app::postCommand(p, code, arg);
+        program::postCommand(p, code, arg);
         app::runCommandLoop(p);
     }
     void choose(int b) { run(1, b); }

@@ -1,8 +1,9 @@
 // The frame loop's routing: coordinate scaling, the window-size keys, modality of
 // the message box, the command loop and its bounds, full screen and the quit path.
-#include "app/dispatch.h"
 #include "app/frame_loop.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "platform/headless_host.h"
 #include "ui/widget_layer.h"
 
@@ -34,8 +35,8 @@ struct ShellTest : ::testing::Test {
     {
         gSeen = Seen{};
         for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
-        app::Handlers& h = app::screenHandlers(kTestScreen);
+            program::screenHandlers(p, n) = program::Handlers{};
+        program::Handlers& h = program::screenHandlers(p, kTestScreen);
         h.press = [](Program&, int x, int y, int b) {
             gSeen.calls.push_back("press " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(b));
         };
@@ -48,10 +49,10 @@ struct ShellTest : ::testing::Test {
             gSeen.calls.push_back("command " + std::to_string(b));
             if (gSeen.repostsLeft != 0) {
                 --gSeen.repostsLeft;
-                app::postCommand(p, 1, b + 1);
+                program::postCommand(p, 1, b + 1);
             }
         };
-        app::screenHandlers(7).start = [](Program& p, int) { gSeen.calls.push_back("start 7"); };
+        program::screenHandlers(p, 7).start = [](Program& p, int) { gSeen.calls.push_back("start 7"); };
         raster::createSurfaces(p.surfaces);
         p.host = &host;
         host.open("", {1024, 768});
@@ -235,11 +236,11 @@ TEST_F(ShellTest, SecondPressOfADoubleClickTakesTheDoubleClickPath)
 TEST_F(ShellTest, CommandPostedByAHandlerRunsInTheSameTick)
 {
     gSeen.repostsLeft = 2;
-    app::postCommand(p, 1, 10);
+    program::postCommand(p, 1, 10);
     app::tick(p);
     std::vector<std::string> expected = {"command 10", "command 11", "command 12"};
     EXPECT_EQ(gSeen.calls, expected);
-    app::postCommand(p, 17, 0); // go to screen 7
+    program::postCommand(p, 17, 0); // go to screen 7
     app::tick(p);
     EXPECT_EQ(p.shell.screenId, 7);
     EXPECT_EQ(gSeen.calls.back(), "start 7");
@@ -248,7 +249,7 @@ TEST_F(ShellTest, CommandPostedByAHandlerRunsInTheSameTick)
 TEST_F(ShellTest, EndlessRepostingCannotHangTheTick)
 {
     gSeen.repostsLeft = -1; // forever
-    app::postCommand(p, 1, 0);
+    program::postCommand(p, 1, 0);
     app::tick(p);
     EXPECT_EQ(int(gSeen.calls.size()), app::kMaxCommandPasses);
     EXPECT_EQ(p.shell.pendingCode, 0);
@@ -256,9 +257,9 @@ TEST_F(ShellTest, EndlessRepostingCannotHangTheTick)
 
 TEST_F(ShellTest, UnknownCommandsAndScreensAreIgnored)
 {
-    app::postCommand(p, 25, 3);
+    program::postCommand(p, 25, 3);
     app::tick(p);
-    app::postCommand(p, 19, 99);
+    program::postCommand(p, 19, 99);
     app::tick(p);
     EXPECT_EQ(p.shell.screenId, kTestScreen);
     EXPECT_TRUE(gSeen.calls.empty());
@@ -268,7 +269,7 @@ TEST_F(ShellTest, MessageRequestWaitsForAnOpenQuestion)
 {
     p.shell.messageBoxState = 1;
     p.ui.boxType = 2; // a yes/no question
-    app::postMessage(p, 2);
+    program::postMessage(p, 2);
     app::tick(p);
     EXPECT_EQ(p.shell.messageRequest, 2);
     EXPECT_EQ(p.ui.boxType, 2);

@@ -33,6 +33,7 @@ const Range kUsed[] = {
     {401, 447, "errors"},
     {449, 472, "errors"},
     {473, 474, "start-up refusals: user folder in use, open to others"},
+    {476, 476, "a screen or mode that is not in the game yet"},
     {481, 492, "text-entry prompts"},
     {1002, 1002, "OK"},
     {1005, 1005, "Cancel"},

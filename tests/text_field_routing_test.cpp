@@ -1,5 +1,6 @@
 // Text fields reached through the frame loop and the widget layer's handlers: a click
 // starts the entry, keys and the mouse go to the field first while it is active.
+#include "app/shell.h"
 #include "ui/text_field.h"
 
 #include "ui_fixture.h"

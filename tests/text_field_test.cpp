@@ -1,6 +1,7 @@
 // The self-drawn text field: typing, pasting, deleting and caret rules per value kind,
 // number parsing, the text an accepted entry leaves, and the entry in a program
 // (accept, cancel, message 401, clipboard, input-method composition, drawing).
+#include "app/shell.h"
 #include "ui/text_field.h"
 
 #include "base/utf8.h"

@@ -3,8 +3,9 @@
 // values, choices and presets as previews, restore, OK and Cancel.
 #include "menu/theme_screen.h"
 
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "platform/headless_host.h"
 #include "raster/bmp.h"
 #include "ui/layout.h"
@@ -109,11 +110,13 @@ struct ThemeScreenTest : ::testing::Test {
         p.host = &host;
         host.open("", {1024, 768});
         for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
-        menu::registerThemeScreen();
+            program::screenHandlers(p, n) = program::Handlers{};
+        menu::registerThemeScreen(p.screens);
+        // OK and Cancel go back to the options screen; here a stand-in.
+        program::screenHandlers(p, program::kScreenOptions).start = [](Program&, int) {};
         p.shell.running = true;
         ui::applyTheme(p, 0);
-        app::goToScreen(p, 17);
+        program::goToScreen(p, 17);
     }
     void TearDown() override { std::filesystem::remove_all(user); }
 
@@ -252,10 +255,10 @@ TEST_F(ThemeScreenTest, ADamagedPresetCannotBeChosen)
     std::string list = strings(42);
     list[13 * 4] = 'Z'; // preset 4's wallpaper out of range
     p.strings.texts[42] = list;
-    app::goToScreen(p, 17);
+    program::goToScreen(p, 17);
     EXPECT_NE(p.ui.buttons[17 + 4].disabled, 0);
     EXPECT_EQ(p.ui.buttons[17 + 5].disabled, 0);
-    app::postCommand(p, 1, 17 + 4); // even when its command arrives
+    program::postCommand(p, 1, 17 + 4); // even when its command arrives
     app::runCommandLoop(p);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(p.settings.theme[i], kDefaults[i]);

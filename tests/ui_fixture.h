@@ -3,8 +3,9 @@
 // that records the commands it receives. Events go through the real frame loop.
 #pragma once
 
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "app/shell.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "platform/headless_host.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"
@@ -60,8 +61,8 @@ struct UiTest : ::testing::Test {
     {
         gSeen.clear();
         for (int n = 1; n <= app::kScreenCount; ++n)
-            app::screenHandlers(n) = app::Handlers{};
-        app::Handlers& h = app::screenHandlers(kTestScreen);
+            program::screenHandlers(p, n) = program::Handlers{};
+        program::Handlers& h = program::screenHandlers(p, kTestScreen);
         h.command = [](Program&, int b) { gSeen.push_back("1 " + std::to_string(b)); };
         h.doubleClick = [](Program&, int b) { gSeen.push_back("2 " + std::to_string(b)); };
         h.secondary = [](Program&, int b) { gSeen.push_back("3 " + std::to_string(b)); };

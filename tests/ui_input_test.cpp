@@ -18,7 +18,7 @@ struct InputTest : UiTest {
     {
         UiTest::SetUp();
         current = this;
-        app::screenHandlers(uitest::kTestScreen).press = [](Program&, int, int, int) {
+        program::screenHandlers(p, uitest::kTestScreen).press = [](Program&, int, int, int) {
             ++current->screenPresses;
         };
     }

@@ -111,7 +111,7 @@ TEST_F(LayoutTest, ClicksOnDisabledButtonsAreSwallowed)
     int pressesSeen = 0;
     static int* counter = nullptr;
     counter = &pressesSeen;
-    app::screenHandlers(uitest::kTestScreen).press = [](Program&, int, int, int) { ++*counter; };
+    program::screenHandlers(p, uitest::kTestScreen).press = [](Program&, int, int, int) { ++*counter; };
     load("0,0,0,0,0,0,0", {{.column = 2, .row = 2, .disabled = 1}, {.column = 20, .row = 2, .hidden = 1}});
     click(cx(3), cy(3));
     ticks(1);

@@ -22,7 +22,7 @@ struct MessageBoxTest : UiTest {
     {
         UiTest::SetUp();
         current = this;
-        app::Handlers& h = app::screenHandlers(uitest::kTestScreen);
+        program::Handlers& h = program::screenHandlers(p, uitest::kTestScreen);
         h.key = [](Program&, int, int) {
             ++current->screenKeys;
             return false;
@@ -121,7 +121,7 @@ TEST_F(MessageBoxTest, AnOpenBoxKeepsTheScreenFromInput)
 TEST_F(MessageBoxTest, AMessageRequestWaitsForTheQuestion)
 {
     ui::showQuestion(p, 0, 0, 2, 101, 102, 1);
-    app::postMessage(p, 47);
+    program::postMessage(p, 47);
     ticks(2);
     EXPECT_EQ(p.ui.boxType, 2); // the question is still there
     EXPECT_EQ(p.shell.lastMessage, 302);

@@ -1,7 +1,7 @@
 // The contract between the generated base pictures, the inventory of the parts picture
 // and the screens that cut from it: placement, keys, masks, and pieces that stretch or
 // repeat without seams.
-#include "app/program.h"
+#include "program/program.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 #include "ui/theme.h"

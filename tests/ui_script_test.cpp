@@ -34,7 +34,7 @@ struct ScriptTest : uitest::UiTest {
     void SetUp() override
     {
         UiTest::SetUp();
-        app::Handlers& h = app::screenHandlers(uitest::kTestScreen);
+        program::Handlers& h = program::screenHandlers(p, uitest::kTestScreen);
         h.start = [](Program& p, int) { ui::loadLayout(p, uitest::kLayout); };
         h.command = [](Program& p, int b) {
             if (b == 1)
@@ -52,7 +52,7 @@ struct ScriptTest : uitest::UiTest {
     {
         auto path = dir / "s.qxs";
         std::ofstream(path) << script;
-        app::startScreen(p, uitest::kTestScreen, 0);
+        program::startScreen(p, uitest::kTestScreen, 0);
         int status = app::runScript(p, host, path.string());
         base::closeTrace(p.trace);
         return status;

@@ -18,7 +18,7 @@ struct SubmenuTest : UiTest {
     {
         UiTest::SetUp();
         // Like a screen: a chosen button that has a submenu opens (or closes) it.
-        app::screenHandlers(uitest::kTestScreen).command = [](Program& p, int b) {
+        program::screenHandlers(p, uitest::kTestScreen).command = [](Program& p, int b) {
             uitest::gSeen.push_back("1 " + std::to_string(b));
             if (p.ui.buttons[b].submenu != 0)
                 ui::openSubmenu(p, 0);
@@ -93,7 +93,7 @@ TEST_F(SubmenuTest, EscapeClosesOneLevelAndAPressOutsideClosesAll)
 
 TEST_F(SubmenuTest, ARightClickOpensTheSubmenuThroughThePendingAction)
 {
-    app::screenHandlers(uitest::kTestScreen).command = nullptr;
+    program::screenHandlers(p, uitest::kTestScreen).command = nullptr;
     load("0,0,0,0,0,0,0", kMenus);
     click(centreX(1), centreY(1), 2);
     ticks(1);

@@ -1,6 +1,6 @@
 // The theme: colours from the twelve values, the presets of string 42, the build of the
 // parts picture (which regions a theme may change) and its cache in the user folder.
-#include "app/program.h"
+#include "program/program.h"
 #include "base/string_table.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"

@@ -1,8 +1,10 @@
 // The window's loop: waits for events until the next 30 ms tick is due.
 #include "app/frame_loop.h"
 
-#include "app/program.h"
+#include "app/shell.h"
 #include "platform/host.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 
 namespace app {
 
@@ -33,7 +35,7 @@ void runWindowLoop(Program& p)
         if (host.waitEvent(e, int(due - now)))
             handleEvent(p, e);
         if (platform::quitSignalled())
-            setRepaint(p, kEndProgram);
+            program::setRepaint(p, kEndProgram);
     }
 }
 

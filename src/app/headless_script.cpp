@@ -3,11 +3,13 @@
 // back buffer and checks expectations.
 #include "app/frame_loop.h"
 
-#include "app/program.h"
+#include "app/shell.h"
 #include "base/data_lines.h"
 #include "platform/headless_host.h"
 #include "platform/key_names.h"
 #include "platform/virtual_keys.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/bmp.h"
 
 #include <cstdio>
@@ -256,7 +258,7 @@ int runLine(Runner& r, const std::string& line)
         return 0;
     }
     if (cmd == "quit") {
-        setRepaint(r.p, kEndProgram);
+        program::setRepaint(r.p, kEndProgram);
         runTicks(r, 1);
         return 3;
     }

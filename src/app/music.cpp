@@ -1,26 +1,19 @@
-// The music worker's polling loop over the host's audio functions, the requests the
-// window thread stores for it, and the sound-effect player. Trace lines are written
-// here on the window thread only; the worker writes nothing but audio calls.
+// The music worker's polling loop over the host's audio functions. The worker writes
+// nothing but audio calls; the requests it polls for are stored and traced on the
+// window thread (src/program/music_requests.cpp).
 #include "app/music.h"
 
-#include "app/program.h"
 #include "platform/host.h"
+#include "program/music_requests.h"
+#include "program/program.h"
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace app {
 
 namespace {
-
-std::string dataFile(const std::filesystem::path& folder, const char* prefix, int n)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%02d.dat", prefix, n);
-    return (folder / name).string();
-}
 
 // The worker's view of the device: e (playing enabled) and t (open track) of the
 // polling rules, and whether the open track's file could be played at all.
@@ -39,7 +32,7 @@ struct Worker {
     void open(WorkerState& s)
     {
         std::lock_guard<std::mutex> lock(block.audioLock);
-        s.opened = host.playMusic(dataFile(folder, "mm", s.track));
+        s.opened = host.playMusic(program::audioFile(folder, "mm", s.track));
     }
 
     void close(WorkerState& s)
@@ -101,8 +94,6 @@ void runWorker(std::stop_token stop, Worker w)
     w.block.polls.fetch_add(1);
 }
 
-void storeWord(MusicBlock& m, int track, bool enabled) { m.word.store(packMusicWord(track, enabled)); }
-
 } // namespace
 
 void startMusicWorker(Program& p)
@@ -116,45 +107,11 @@ void startMusicWorker(Program& p)
 void stopMusicWorker(Program& p)
 {
     MusicBlock& m = p.music;
-    storeWord(m, -1, musicEnabledOf(m.word.load()));
+    m.word.store(packMusicWord(-1, musicEnabledOf(m.word.load())));
     if (!m.worker.joinable())
         return;
     m.worker.request_stop();
     m.worker.join();
-}
-
-void requestTrack(Program& p, int n)
-{
-    if (n < 0 || n > kLastTrack)
-        n = 0; // -1 would end the worker; only shutdown may ask for that
-    std::uint32_t word = p.music.word.load();
-    if (musicTrackOf(word) == n)
-        return;
-    base::traceEvent(p.trace, "music", n);
-    storeWord(p.music, n, musicEnabledOf(word));
-}
-
-void setMusicOn(Program& p, bool on)
-{
-    p.settings.musicOn = on;
-    std::uint32_t word = p.music.word.load();
-    if (musicEnabledOf(word) == on)
-        return;
-    base::traceEvent(p.trace, "music-on", on ? 1 : 0);
-    storeWord(p.music, musicTrackOf(word), on);
-}
-
-void playSoundEffect(Program& p, int n)
-{
-    if (!p.settings.soundOn || n < 0)
-        return;
-    base::traceEvent(p.trace, "sound", n);
-    std::string path = dataFile(p.folders.data, "ww", n);
-    std::error_code ec;
-    if (!p.host || !std::filesystem::is_regular_file(path, ec))
-        return;
-    std::lock_guard<std::mutex> lock(p.music.audioLock);
-    p.host->playSound(path);
 }
 
 } // namespace app

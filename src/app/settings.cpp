@@ -195,26 +195,6 @@ void setDefaultSettings(Settings& s, const std::string& surname, const std::stri
     s.fullName = cleanName(s.surname + s.givenName);
 }
 
-std::string cleanName(std::string_view name)
-{
-    std::string out;
-    std::size_t i = 0;
-    while (i < name.size()) {
-        const base::Utf8Char c = base::decodeUtf8At(name, i, base::Utf8Rule::Shape);
-        const std::size_t len = std::size_t(c.length);
-        const bool control = len == 1 && (c.codePoint < 0x20 || c.codePoint == 0x7F); // line breaks too
-        if (!c.valid || control) { // stray bytes are dropped
-            i += len;
-            continue;
-        }
-        if (out.size() + len > kMaxNameBytes)
-            break;
-        out.append(name.substr(i, len));
-        i += len;
-    }
-    return out;
-}
-
 SettingsRead parseSettings(Settings& s, const std::string& text)
 {
     SettingsRead r;

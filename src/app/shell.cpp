@@ -1,13 +1,15 @@
 // The frame loop: every input event is scaled to back-buffer coordinates, offered to
 // the widget layer and then to the current mode; the tick advances timers, the mode
-// and the command loop; paint composes the back buffer and presents it.
+// and the command loop (each command is carried out by the screen protocol); paint
+// composes the back buffer and presents it.
 #include "app/shell.h"
 
-#include "app/dispatch.h"
 #include "app/music.h"
-#include "app/program.h"
 #include "menu/menu_screens.h"
 #include "platform/virtual_keys.h"
+#include "program/music_requests.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -17,12 +19,6 @@ namespace {
 using namespace platform::keys;
 
 constexpr platform::Size kClientSizes[4] = {{800, 600}, {1024, 768}, {1152, 864}, {1280, 960}};
-
-// Handlers of what is current: the menu screen in mode 0, otherwise the mode.
-Handlers& current(Program& p)
-{
-    return p.shell.mode == kModeMenu ? screenHandlers(p.shell.screenId) : modeHandlers(p.shell.mode);
-}
 
 int mapKeypadDigit(int vk) { return vk >= kVkNumpad0 && vk <= kVkNumpad9 ? vk - kVkNumpad0 + '0' : vk; }
 
@@ -36,83 +32,12 @@ int heldButtonOf(int mouseFlags)
     return (mouseFlags & platform::kMkRButton) ? 2 : 0;
 }
 
-void traceModeChange(Program& p)
-{
-    static_assert(kModeCount == 5);
-    if (p.shell.mode != p.shell.tracedMode) {
-        p.shell.tracedMode = p.shell.mode;
-        base::traceEvent(p.trace, "mode", p.shell.mode);
-    }
-}
-
-void startMode(Program& p, int mode, int arg)
-{
-    if (auto start = modeHandlers(mode).start)
-        start(p, arg); // a mode's start sets the mode itself
-}
-
-void returnFromPicker(Program& p)
-{
-    p.shell.mode = kModeMenu;
-    if (p.shell.screenReturnKind == 1 || p.shell.screenReturnKind == 2)
-        if (auto store = crossHooks().storePickedColour)
-            store(p, p.shell.screenReturnKind);
-    startScreen(p, p.shell.screenId, 0);
-}
-
-void carryOut(Program& p, int code, int arg)
-{
-    base::traceEvent(p.trace, "command", code, arg);
-    Handlers& h = current(p);
-    int mode = p.shell.mode;
-    switch (code) {
-    case 1:
-        if (h.command)
-            h.command(p, arg);
-        break;
-    case 2:
-        if ((mode == kModeMenu || mode == kModeEditor || mode == kModeStory) && h.doubleClick)
-            h.doubleClick(p, arg);
-        break;
-    case 3:
-        if ((mode == kModeMenu || mode == kModeEditor || mode == kModeStory) && h.secondary)
-            h.secondary(p, arg);
-        break;
-    case 4: startMode(p, kModeEditor, arg); break;
-    case 5:
-    case 7:
-    case 14: goToScreen(p, 1); break;
-    case 6: startMode(p, kModeTryOn, 0); break;
-    case 8: break;
-    case 9: startMode(p, kModePicker, arg); break;
-    case 10: returnFromPicker(p); break;
-    case 11: goToScreen(p, 2); break;
-    case 12:
-        if (auto back = crossHooks().materialsToEditor)
-            back(p);
-        break;
-    case 13: startMode(p, kModeStory, arg); break;
-    case 15: goToScreen(p, 8); break;
-    case 16: goToScreen(p, 6); break;
-    case 17: goToScreen(p, 7); break;
-    case 18: startMode(p, kModeTryOn, 1); break;
-    case 19:
-        if (arg == 0)
-            returnFromPicker(p);
-        else if (arg >= 1 && arg <= kScreenCount)
-            goToScreen(p, arg);
-        break;
-    default: break;
-    }
-    traceModeChange(p);
-}
-
 void press(Program& p, int x, int y, int button, int flags)
 {
     bool consumed = button == 1 ? ui::onLeftPress(p, x, y) : ui::onRightPress(p, x, y);
     if (!consumed && p.shell.messageBoxState == 0) {
         p.shell.mouseModifiers = modifiersOf(flags);
-        if (auto f = current(p).press)
+        if (auto f = program::currentHandlers(p).press)
             f(p, x, y, button);
     }
 }
@@ -123,7 +48,7 @@ void doubleClick(Program& p, int x, int y, int flags)
     p.shell.lastDoubleClickConsumed = consumed;
     if (!consumed && p.shell.messageBoxState == 0) {
         p.shell.mouseModifiers = modifiersOf(flags);
-        if (auto f = current(p).pressDouble)
+        if (auto f = program::currentHandlers(p).pressDouble)
             f(p, x, y, 1);
     }
 }
@@ -137,7 +62,7 @@ void rightDoubleClick(Program& p, int x, int y, int flags)
     p.shell.mouseModifiers = modifiersOf(flags);
     if (p.shell.mode == kModeTryOn && p.shell.tryOnSubMode == 2)
         ui::toggleAllButtons(p);
-    else if (auto f = current(p).pressDouble) // a quick second right press elsewhere is a press
+    else if (auto f = program::currentHandlers(p).pressDouble) // a quick second right press elsewhere is a press
         f(p, x, y, 2);
 }
 
@@ -145,7 +70,7 @@ void move(Program& p, int x, int y, int flags)
 {
     if (ui::onMove(p, x, y))
         return;
-    if (auto f = current(p).move)
+    if (auto f = program::currentHandlers(p).move)
         f(p, x, y, heldButtonOf(flags), modifiersOf(flags));
 }
 
@@ -153,7 +78,7 @@ void release(Program& p, int x, int y, int button, int flags)
 {
     if (ui::onRelease(p, x, y, button))
         return;
-    if (auto f = current(p).release)
+    if (auto f = program::currentHandlers(p).release)
         f(p, x, y, button, modifiersOf(flags));
 }
 
@@ -162,7 +87,7 @@ void wheel(Program& p, int direction)
     ui::cancelHintDelay(p);
     if (p.shell.messageBoxState != 0 || ui::onWheel(p, direction))
         return;
-    if (auto f = current(p).wheel)
+    if (auto f = program::currentHandlers(p).wheel)
         f(p, direction, p.shell.keyModifiers);
 }
 
@@ -174,26 +99,26 @@ void keyDown(Program& p, int vk)
         return;
     }
     if (vk == kVkF2) {
-        setMusicOn(p, !p.settings.musicOn);
+        program::setMusicOn(p, !p.settings.musicOn);
         return;
     }
     if (vk == kVkF3) {
         if (!s.textEntryActive && !p.settings.fullscreen) {
             p.settings.windowSizeIndex = std::int16_t((p.settings.windowSizeIndex + 1) % 4);
-            setRepaint(p, kResizeWindow);
+            program::setRepaint(p, kResizeWindow);
         }
         return;
     }
     if (vk == kVkF4) {
         if (!s.textEntryActive) {
             p.settings.fullscreen = !p.settings.fullscreen;
-            setRepaint(p, kApplyFullscreen);
+            program::setRepaint(p, kApplyFullscreen);
         }
         return;
     }
     vk = mapKeypadDigit(vk);
     if (s.messageBoxState == 0)
-        if (auto f = current(p).key)
+        if (auto f = program::currentHandlers(p).key)
             if (f(p, vk, s.keyModifiers))
                 return;
     ui::onKey(p, vk, s.keyModifiers);
@@ -207,7 +132,7 @@ void keyUp(Program& p, int vk)
     }
     vk = mapKeypadDigit(vk);
     if (p.shell.messageBoxState == 0 && p.shell.mode == kModeStory)
-        if (auto f = modeHandlers(kModeStory).keyUp)
+        if (auto f = program::modeHandlers(p, kModeStory).keyUp)
             if (f(p, vk))
                 return;
     ui::onKeyUp(p, vk);
@@ -227,18 +152,6 @@ platform::Size clientSizeOf(int sizeIndex)
 {
     return kClientSizes[sizeIndex >= 0 && sizeIndex < 4 ? sizeIndex : 1];
 }
-
-void postCommand(Program& p, int code, int arg)
-{
-    if (p.shell.pendingCode != 0)
-        base::traceEvent(p.trace, "replaced", p.shell.pendingCode, p.shell.pendingArg);
-    p.shell.pendingArg = std::int16_t(arg);
-    p.shell.pendingCode = code;
-}
-
-void postMessage(Program& p, int k) { p.shell.messageRequest = std::int16_t(k); }
-
-void setRepaint(Program& p, std::uint16_t flags) { p.shell.repaintFlags |= flags; }
 
 void scalePoint(const Program& p, int& x, int& y)
 {
@@ -303,7 +216,7 @@ void handleEvent(Program& p, const platform::Event& e)
         activate(p, true);
         break;
     case EventKind::Exposed: paint(p); break;
-    case EventKind::Quit: setRepaint(p, kEndProgram); break;
+    case EventKind::Quit: program::setRepaint(p, kEndProgram); break;
     case EventKind::None: break;
     }
     showPendingMessage(p);
@@ -330,7 +243,7 @@ void tick(Program& p)
         s.frameCounter = 0;
     ui::advanceTimers(p);
     if (s.messageBoxState == 0)
-        if (auto f = current(p).tick)
+        if (auto f = program::currentHandlers(p).tick)
             f(p);
     runCommandLoop(p);
 }
@@ -351,8 +264,8 @@ void runCommandLoop(Program& p)
             int code = s.pendingCode, arg = s.pendingArg;
             s.pendingCode = 0;
             s.pendingArg = 0;
-            if (code >= 1 && code <= 19)
-                carryOut(p, code, arg);
+            if (code >= 1 && code <= program::kLastCommand)
+                program::carryOutCommand(p, code, arg);
         }
         ui::continueMenuAction(p);
         if (s.pendingCode == 0)
@@ -365,7 +278,7 @@ void paint(Program& p)
 {
     raster::Surfaces& sf = p.surfaces;
     raster::blockCopy(sf.back, 0, 0, raster::kScreenWidth, raster::kScreenHeight, sf.screen, 0, 0);
-    if (auto f = current(p).paint)
+    if (auto f = program::currentHandlers(p).paint)
         f(p);
     ui::paintOverlays(p);
     p.host->present(sf.back);
@@ -426,29 +339,6 @@ void applyFullscreen(Program& p, bool on)
         p.shell.fullscreenApplied = false;
         sizeWindow(p);
     }
-}
-
-void startScreen(Program& p, int n, int arg)
-{
-    if (n < 1 || n > kScreenCount)
-        return;
-    p.shell.screenId = std::int16_t(n);
-    base::traceEvent(p.trace, "screen", n);
-    if (auto start = screenHandlers(n).start)
-        start(p, arg);
-    menu::requestScreenTrack(p, n); // screens without a track of their own keep the current one
-    p.shell.screenReturnKind = 0;
-    setRepaint(p, kRepaint);
-}
-
-void goToScreen(Program& p, int n)
-{
-    if (n < 1 || n > kScreenCount)
-        return;
-    p.shell.mode = kModeMenu;
-    p.shell.screenReturnKind = 0;
-    traceModeChange(p);
-    startScreen(p, n, 0);
 }
 
 } // namespace app

@@ -1,9 +1,11 @@
-// The frame loop's state and operations: routing of input to the widget layer and
-// the current mode, the 30 ms tick, the command loop, message requests, repaint
-// flags, window sizing and full screen.
+// The frame loop's operations: routing of input to the widget layer and the current
+// mode, the 30 ms tick, the command loop, showing message requests, applying repaint
+// flags, window sizing and full screen. Its state is in src/program/shell_state.h and
+// what handlers post is in src/program/screen_protocol.h.
 #pragma once
 
 #include "platform/host.h"
+#include "program/shell_state.h"
 
 #include <cstdint>
 
@@ -11,57 +13,10 @@ struct Program;
 
 namespace app {
 
-enum Mode : std::int32_t {
-    kModeMenu = 0,
-    kModeEditor = 1,
-    kModeTryOn = 2,
-    kModePicker = 3,
-    kModeStory = 4,
-};
-constexpr int kModeCount = 5;
-constexpr int kScreenCount = 20; // menu screens 1..20
-
-// Repaint flag bits.
-constexpr std::uint16_t kRepaint = 0x1;
-constexpr std::uint16_t kResizeWindow = 0x2;
-constexpr std::uint16_t kApplyFullscreen = 0x4;
-constexpr std::uint16_t kShowTextField = 0x8;
-constexpr std::uint16_t kEndProgram = 0x100;
-
 constexpr int kTickMs = 30;
 constexpr int kFrameCounterWrap = 19200;
 // A command handler that keeps posting commands cannot hold the tick for longer.
 constexpr int kMaxCommandPasses = 64;
-
-// Whole run; set at start-up and changed only by the frame loop and the handlers it calls.
-struct Shell {
-    std::int32_t mode = kModeMenu;     // top-level interaction mode
-    std::int16_t screenId = 0;         // current menu screen in mode 0, 1..20
-    std::int32_t gameSubMode = 0;      // 0 story, 1 private, 2 party, 3 slideshow, 4 animation, 5 options
-    std::int32_t tryOnSubMode = 0;     // owned by the try-on: 0 selection, 1 view, 2 picture
-    std::int32_t pendingCode = 0;      // 0 none, else 1..19
-    std::int16_t pendingArg = 0;
-    std::int16_t messageRequest = 0;   // k: shows message 400 + k
-    std::uint16_t repaintFlags = 0;
-    std::int16_t frameCounter = 0;     // wraps at 19200; screens may set it negative
-    std::uint16_t keyModifiers = 0;    // bit 0 Shift, bit 1 Ctrl, from key events
-    std::uint16_t mouseModifiers = 0;  // from the last press, double-click or move a mode received
-    bool altHeld = false;              // set by every tick
-    bool lastDoubleClickConsumed = false;
-    std::int16_t messageBoxState = 0;  // 0 none, 1 message box, 2 help text
-    bool textEntryActive = false;      // the text-entry field is shown
-    bool fullscreenApplied = false;    // what the display is now
-    std::int16_t screenReturnKind = 0; // which caller opened the colour picker; negated on cancel
-    bool minimised = false;
-    bool running = false;              // cleared by the orderly end
-    int lastMessage = 0;               // string number of the last message box shown
-    int tracedMode = -1;               // last mode written to the trace
-};
-
-// Operations offered to every handler.
-void postCommand(Program& p, int code, int arg);
-void postMessage(Program& p, int k);
-void setRepaint(Program& p, std::uint16_t flags);
 
 // Input from the host, in window client coordinates.
 void handleEvent(Program& p, const platform::Event& e);
@@ -75,12 +30,6 @@ void showPendingMessage(Program& p);
 void paint(Program& p);
 void sizeWindow(Program& p);
 void applyFullscreen(Program& p, bool on);
-
-// Sets mode 0 and starts menu screen n with argument 0.
-void goToScreen(Program& p, int n);
-// Runs the screen-start operation of menu screen n with arg (the screen return kind
-// is readable during the start and 0 afterwards).
-void startScreen(Program& p, int n, int arg);
 
 // Client sizes per window size index.
 platform::Size clientSizeOf(int sizeIndex);

@@ -1,14 +1,18 @@
 // Start-up in its fixed order, and the orderly end that writes the settings.
 #include "app/startup.h"
 
-#include "app/dispatch.h"
 #include "app/music.h"
-#include "app/program.h"
+#include "app/screen_registry.h"
+#include "app/settings.h"
+#include "app/shell.h"
 #include "app/user_folder.h"
 #include "material/material_files.h"
-#include "platform/paths.h"
-#include "raster/picture.h"
 #include "menu/menu_screens.h"
+#include "platform/paths.h"
+#include "program/music_requests.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
+#include "raster/picture.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
 
@@ -24,7 +28,6 @@ namespace {
 constexpr int kTitleText = 1;
 constexpr int kDefaultSurnameText = 2;
 constexpr int kDefaultGivenNameText = 3;
-constexpr int kFirstScreen = 6;
 constexpr int kIconSize = 48;
 constexpr int kFirstTrack = 1; // the music until a screen asks for another
 
@@ -145,14 +148,14 @@ bool startUp(Program& p, const Options& o, std::string& error)
 
     p.shell = Shell{};
     setDefaultSettings(p.settings, text(p.strings, kDefaultSurnameText), text(p.strings, kDefaultGivenNameText));
-    registerHandlers();
+    registerScreens(p.screens);
     menu::resetMenuState(p);
 
     bool foldersOk = makeUserFolders(f);
     readSettings(p.settings, f.settingsFile());
-    setMusicOn(p, p.settings.musicOn);
-    requestTrack(p, kFirstTrack);
-    setRepaint(p, kResizeWindow | kApplyFullscreen);
+    program::setMusicOn(p, p.settings.musicOn);
+    program::requestTrack(p, kFirstTrack);
+    program::setRepaint(p, kResizeWindow | kApplyFullscreen);
 
     std::uint32_t seed = o.seed ? *o.seed
                                 : std::uint32_t(std::chrono::duration_cast<std::chrono::seconds>(
@@ -173,9 +176,9 @@ bool startUp(Program& p, const Options& o, std::string& error)
     p.shell.mode = kModeMenu;
     base::traceEvent(p.trace, "mode", 0);
     p.shell.tracedMode = 0;
-    startScreen(p, kFirstScreen, 0);
+    program::startScreen(p, program::kScreenMainMenu, 0);
     if (!foldersOk)
-        postMessage(p, 50); // a user folder could not be created
+        program::postMessage(p, 50); // a user folder could not be created
     showPendingMessage(p);
     return true;
 }
@@ -186,7 +189,7 @@ void openWindow(Program& p)
     raster::Surface icon = raster::makeSurface(kIconSize, kIconSize);
     if (raster::loadPicture(p.folders.data / "icon.dat", icon, kIconSize, kIconSize) == raster::BmpError::None)
         p.host->setIcon(icon);
-    setRepaint(p, kResizeWindow);
+    program::setRepaint(p, kResizeWindow);
     applyRepaintFlags(p);
     ui::showHideTextField(p);
     startMusicWorker(p); // the audio device is open by now

@@ -3,7 +3,7 @@
 // temporaries of the file writer.
 #include "app/user_folder.h"
 
-#include "app/program.h"
+#include "program/program.h"
 #include "base/atomic_file.h"
 #include "platform/file_lock.h"
 #include "platform/host.h"

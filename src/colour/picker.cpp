@@ -3,14 +3,13 @@
 // the picked and the current colour, number entry, restore, confirm and cancel.
 #include "colour/picker.h"
 
-#include "app/dispatch.h"
-#include "app/program.h"
 #include "base/string_table.h"
 #include "base/trace.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_screens.h"
 #include "ui/submenu.h"
 #include "ui/text_field.h"
 
@@ -19,7 +18,6 @@ namespace colour {
 namespace {
 
 constexpr int kFirstLayout = 9; // layouts 9, 10, 11 for ways 1, 2, 3
-constexpr int kReturnCommand = 10;
 
 // The panel, in cells, and the two swatches in pixels.
 constexpr int kPanelColumn = 22, kPanelRow = 11, kPanelWidth = 42, kPanelHeight = 41;
@@ -86,7 +84,7 @@ void setMaxima(Program& p, int b, int maximum1, int maximum2)
 void drawSwatches(Program& p)
 {
     raster::Surface& s = p.surfaces.screen;
-    raster::Colour picked = menu::menuState(p).pickedColour & 0xFFFFFF;
+    raster::Colour picked = p.picker.request.colour & 0xFFFFFF;
     raster::fillRect(s, kSwatchX, kPickedY, kSwatchWidth, kSwatchHeight, picked);
     raster::fillRect(s, kSwatchX, kCurrentY, kSwatchWidth, kSwatchHeight, p.picker.current.colour);
     raster::frameRect(s, {kSwatchX - 1, kPickedY - 1, kSwatchWidth + 2, kSwatchHeight + 1}, kSwatchEdge);
@@ -158,7 +156,7 @@ void showColour(Program& p, bool full)
     case 2: drawFieldWay(p, full); break;
     default: drawSliderWay(p, full); break;
     }
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 // The choice submenu's selection and the menu button's text.
@@ -193,25 +191,23 @@ void switchWay(Program& p, int way)
 
 void restoreColour(Program& p)
 {
-    p.picker.current = pickerColourOf(menu::menuState(p).pickedColour & 0xFFFFFF);
+    p.picker.current = pickerColourOf(p.picker.request.colour & 0xFFFFFF);
     showColour(p, false);
 }
 
-// Confirm hands the current colour over; cancel negates the caller's return kind and
-// leaves the picked colour as the caller set it.
+// Confirm hands the current colour over; cancel hands back the caller's return kind
+// negated and its colour as it came.
 void finish(Program& p, bool confirmed)
 {
     Picker& k = p.picker;
-    if (confirmed)
-        menu::menuState(p).pickedColour = k.current.colour;
-    else
-        p.shell.screenReturnKind = std::int16_t(-p.shell.screenReturnKind);
+    k.result.returnKind = std::int16_t(confirmed ? k.request.returnKind : -k.request.returnKind);
+    k.result.colour = confirmed ? k.current.colour : k.request.colour;
     k.cancelled = !confirmed;
     k.kind = 0;
     restoreCaller(p);
     ui::closeAllSubmenus(p);
     base::traceEvent(p.trace, "picker", confirmed ? 1 : 0, long(k.current.colour));
-    app::postCommand(p, kReturnCommand, 0);
+    program::postCommand(p, program::kCommandReturnFromPicker, 0);
 }
 
 // A number field's value as component i (0..5 red, green, blue, hue, lightness,
@@ -324,7 +320,7 @@ void startPicker(Program& p, int arg)
     p.shell.mode = app::kModePicker;
     k.kind = kPickColour;
     k.cancelled = false;
-    k.current = pickerColourOf(menu::menuState(p).pickedColour & 0xFFFFFF);
+    k.current = pickerColourOf(k.request.colour & 0xFFFFFF);
     saveCaller(p);
     openWay(p);
 }
@@ -340,9 +336,9 @@ void pickerCommand(Program& p, int b)
     }
 }
 
-void registerPicker()
+void registerPicker(program::ScreenTable& t)
 {
-    app::Handlers& h = app::modeHandlers(app::kModePicker);
+    program::Handlers& h = t.modes[app::kModePicker];
     h.start = startPicker;
     h.command = pickerCommand;
 }

@@ -1,25 +1,21 @@
-// The colour picker (mode 3): opened by command 9 over the calling screen, it lets the
-// user choose one colour from palettes, two-axis fields or sliders and hands it back
-// through command 10 (the picked colour on confirm, a negated return kind on cancel).
+// The colour picker (mode 3): opened by command 9 over the calling screen with the
+// request of src/program/picker_state.h, it lets the user choose one colour from
+// palettes, two-axis fields or sliders and hands it back in its result through
+// command 10, which resumes the caller (the colour on confirm, a negated return kind
+// on cancel).
 #pragma once
 
 #include "colour/picker_model.h"
+#include "program/picker_state.h"
 #include "raster/surface.h"
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace colour {
 
-constexpr int kPickColour = 1; // the only purpose the picker serves
-
-// Whole run, in the program record: open between command 9 and command 10.
-struct Picker {
-    int kind = 0;               // 1 while picking a colour, 0 closed
-    PickerColour current;       // the colour being chosen
-    bool cancelled = false;     // the last picking ended by cancel
-    raster::Surface savedScreen; // the calling screen's picture, put back at the end
-    raster::Surface savedFaces;  // its button faces, which the picker draws over
-};
 Picker& picker(Program& p);
 
 // Way 1..3, palette type 1..7 and axis pair 1..6 from the settings; a value out of
@@ -28,13 +24,14 @@ int pickerWay(const Program& p);
 int paletteType(const Program& p);
 int axisPair(const Program& p);
 
-// Command 9: opens the picker for purpose arg over the current screen. Any purpose other
-// than picking a colour is refused and the caller stays where it is.
+// Command 9: opens the picker for purpose arg over the current screen, starting from
+// the request's colour. Any purpose other than picking a colour is refused and the
+// caller stays where it is.
 void startPicker(Program& p, int arg);
 // Command 1 of mode 3: button b of the current way's layout.
 void pickerCommand(Program& p, int b);
 
 // Enters the start and command entries of mode 3.
-void registerPicker();
+void registerPicker(program::ScreenTable& t);
 
 } // namespace colour

@@ -3,6 +3,7 @@
 // slider gradients, and what a chosen cell or point does to the colour.
 #pragma once
 
+#include "program/picker_state.h"
 #include "raster/surface.h"
 
 namespace colour {
@@ -10,13 +11,6 @@ namespace colour {
 constexpr int kPaletteTypes = 7; // palette types 1..7
 constexpr int kAxisPairs = 6;    // axis pairs 1..6
 constexpr int kWays = 3;         // 1 palette, 2 two-axis field, 3 sliders
-
-// The colour being picked, in both scales.
-struct PickerColour {
-    raster::Colour colour = 0; // 0x00BBGGRR
-    int red = 0, green = 0, blue = 0;            // 0..255
-    int hue = 0, lightness = 0, saturation = 0;  // 0..240, hue 0 for greys
-};
 
 // From a colour: HLS recomputed (hue 0 for greys).
 PickerColour pickerColourOf(raster::Colour c);

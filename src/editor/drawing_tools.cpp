@@ -2,9 +2,9 @@
 // the commit that cuts a stroke's path into the runs inside the garment.
 #include "editor/drawing_tools.h"
 
-#include "app/shell.h"
 #include "garment/path.h"
 #include "garment/render.h"
+#include "program/screen_protocol.h"
 
 #include <algorithm>
 #include <climits>
@@ -252,7 +252,7 @@ CommitResult commitStroke(Program& p, garment::Workspace& w, const garment::Stro
 {
     CommitResult r = commitStroke(w, s);
     if (r.full)
-        app::postMessage(p, 4);
+        program::postMessage(p, 4);
     return r;
 }
 

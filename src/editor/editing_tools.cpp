@@ -4,9 +4,9 @@
 // by the pieces that remain outside the removed stretch.
 #include "editor/editing_tools.h"
 
-#include "app/shell.h"
 #include "garment/path.h"
 #include "garment/render.h"
+#include "program/screen_protocol.h"
 
 #include <algorithm>
 #include <climits>
@@ -524,7 +524,7 @@ void renumberGroups(garment::GarmentDrawing& d, int& counter)
 void reportFull(Program& p, const EditResult& r)
 {
     if (r.full)
-        app::postMessage(p, 4);
+        program::postMessage(p, 4);
 }
 
 } // namespace editor

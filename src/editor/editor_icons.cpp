@@ -3,14 +3,14 @@
 // tools, inked at three times the face size and averaged down onto a light card.
 #include "editor/editor_icons.h"
 
-#include "app/program.h"
-#include "app/shell.h"
 #include "base/string_table.h"
-#include "garment/decoration.h"
 #include "editor/editor_buttons.h"
+#include "garment/decoration.h"
 #include "garment/patterns.h"
 #include "garment/shapes.h"
 #include "garment/stroke.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/button_kinds.h"
 
 #include <algorithm>
@@ -525,7 +525,7 @@ void drawEditorIcons(Program& p)
     std::vector<double> spreads(garment::kDecorationCount, 0.0);
     for (int b = 1; b <= p.ui.buttonCount; ++b)
         drawSubject(p, iconSubject(p, b), runtimeFace(p.ui.buttons[b]), spreads);
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void drawToolIcon(Program& p, int button, int iconOf)
@@ -534,7 +534,7 @@ void drawToolIcon(Program& p, int button, int iconOf)
         return;
     std::vector<double> spreads(garment::kDecorationCount, 0.0);
     drawSubject(p, iconSubject(p, iconOf), runtimeFace(p.ui.buttons[button]), spreads);
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 } // namespace editor

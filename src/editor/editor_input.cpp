@@ -3,12 +3,12 @@
 // or, at zoom 1, switches faces at the release.
 #include "editor/editor_screen.h"
 
-#include "app/program.h"
 #include "editor/drawing_tools.h"
 #include "editor/editor_buttons.h"
 #include "editor/editor_view.h"
 #include "editor/fill_commands.h"
 #include "editor/tool_action.h"
+#include "program/program.h"
 
 #include <algorithm>
 

@@ -4,8 +4,6 @@
 // button states, and completing or cancelling.
 #include "editor/editor_screen.h"
 
-#include "app/dispatch.h"
-#include "app/program.h"
 #include "base/string_table.h"
 #include "base/trace.h"
 #include "editor/drawing_tools.h"
@@ -14,12 +12,14 @@
 #include "editor/editor_view.h"
 #include "editor/fill_commands.h"
 #include "editor/garment_messages.h"
+#include "editor/tool_action.h"
 #include "garment/garment_session.h"
 #include "garment/render.h"
-#include "editor/tool_action.h"
 #include "material/material_list.h"
-#include "menu/materials_screen.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/layout.h"
+#include "ui/material_swatch.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
 
@@ -30,16 +30,13 @@ namespace editor {
 
 namespace {
 
-// Pending commands and message requests.
-constexpr int kToDressingRoom = 5;
+// Message requests.
 constexpr int kNoHistoryMessage = 5;
 constexpr int kMissingLayoutMessage = 75; // message 475: the editor's screens are not in the data folder
 constexpr int kFirstFaceName = 13; // 13 front, 14 back
 constexpr int kDrawingHelp = 3, kMaterialsHelp = 4;
 // Cancelling an edited garment asks first (question 350); Yes comes back as this code.
 constexpr int kCancelQuestion = 50, kCancelYes = 240, kAnswerNo = 2;
-
-constexpr int kSwatchSize = 36; // the small swatch, scaled to the slot buttons' faces
 
 // Decorations, shapes and patterns: the choice menus share one scheme.
 struct ChoiceFamily {
@@ -108,8 +105,8 @@ void drawSlotSwatch(Program& p, int slot)
 {
     if (!ui::isButton(p.ui, slot))
         return;
-    raster::Surface scratch = raster::makeSurface(kSwatchSize, kSwatchSize);
-    menu::drawFaceSwatch(p, slot, p.garmentWork.materials[std::size_t(slot)], scratch);
+    raster::Surface scratch = raster::makeSurface(ui::kSwatchSize, ui::kSwatchSize);
+    ui::drawFaceSwatch(p, slot, p.garmentWork.materials[std::size_t(slot)], scratch);
     ui::enableButton(p, slot, true); // redraws the button with its new face
 }
 
@@ -291,7 +288,10 @@ void openMaterialsOn(Program& p, int slot)
     if (slot < kFirstSlot || slot > kLastSlot)
         return;
     p.editorScreen.openedSlot = slot;
-    menu::openMaterialsScreen(p, p.garmentWork.materials[std::size_t(slot)]);
+    if (!program::screenReady(p, program::kScreenMaterials))
+        return;
+    p.materialsScreen.request.material = p.garmentWork.materials[std::size_t(slot)];
+    program::postCommand(p, program::kCommandToMaterials, 0);
 }
 
 void slotChanged(Program& p, int slot)
@@ -370,7 +370,7 @@ void startEditor(Program& p, int n)
         return;
     // Without its layouts the editor would have no button to leave by.
     if (!ui::layoutExists(p, kDrawingLayout) || !ui::layoutExists(p, kMaterialsLayout)) {
-        app::postMessage(p, kMissingLayoutMessage);
+        program::postMessage(p, kMissingLayoutMessage);
         return;
     }
     garment::Workspace& w = p.garmentWork;
@@ -386,7 +386,7 @@ void startEditor(Program& p, int n)
     es.changed = false;
     es.history = garment::allocateHistory();
     if (!es.history)
-        app::postMessage(p, kNoHistoryMessage);
+        program::postMessage(p, kNoHistoryMessage);
     else
         garment::startHistory(*es.history, w);
     drawEditorScreen(p);
@@ -403,7 +403,7 @@ void finishEditor(Program& p, bool store)
     es.cleanView = raster::Surface{};
     es.mainView = raster::Surface{};
     w.state.dragState = 0;
-    app::postCommand(p, kToDressingRoom, 0);
+    program::postCommand(p, program::kCommandEditorToDressingRoom, 0);
 }
 
 void drawEditorScreen(Program& p)
@@ -492,7 +492,7 @@ void returnFromMaterials(Program& p)
         return; // the editor is not open: nothing to return to
     int slot = es.openedSlot;
     if (slot >= kFirstSlot && slot <= kLastSlot) {
-        material::MaterialRecord r = p.materialsScreen.transfer;
+        material::MaterialRecord r = p.materialsScreen.result.material;
         material::repairMaterial(r);
         es.changed = es.changed || std::memcmp(&r, &w.materials[std::size_t(slot)], sizeof r) != 0;
         w.materials[std::size_t(slot)] = r;
@@ -562,9 +562,9 @@ void renderAndRefresh(Program& p)
     updateEditorButtons(p);
 }
 
-void registerEditorScreen()
+void registerEditorScreen(program::ScreenTable& t)
 {
-    app::Handlers& h = app::modeHandlers(app::kModeEditor);
+    program::Handlers& h = t.modes[app::kModeEditor];
     h.start = start;
     h.command = editorCommand;
     h.doubleClick = editorDoubleClick;
@@ -573,7 +573,7 @@ void registerEditorScreen()
     h.pressDouble = editorPress; // a quick second press on the views is a press like any other
     h.move = editorMove;
     h.release = editorRelease;
-    app::crossHooks().materialsToEditor = returnFromMaterials;
+    h.resume = returnFromMaterials;
 }
 
 } // namespace editor

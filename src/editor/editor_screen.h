@@ -1,56 +1,16 @@
-// The garment editor as the player meets it (mode 1): the state the screen keeps
-// beside the working copy (history, tool choices, the drag, the view pictures), its
-// start and end, and the entry points of its commands and mouse handlers.
+// The garment editor as the player meets it (mode 1): its start and end, and the entry
+// points of its commands and mouse handlers. What it keeps beside the working copy is
+// in src/program/editor_state.h.
 #pragma once
 
-#include "garment/decoration.h"
-#include "garment/history.h"
-#include "raster/surface.h"
-
-#include <array>
-#include <cstdint>
-#include <memory>
+#include "program/editor_state.h"
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace editor {
-
-constexpr int kDecorationCategories = 7;
-constexpr int kShapeCategories = 3;
-constexpr int kPatternCategories = 6;
-
-// Button states as last applied, so that only changes touch the buttons.
-struct EditorButtonStates {
-    bool valid = false; // false: apply everything next time
-    bool zoomOut = false, zoomIn = false, undo = false, redo = false;
-    bool deleteAll = false, faceEdits = false, deleteOther = false;
-};
-
-// Whole run: tool choices persist between editor sessions; the rest is set up by
-// each start.
-struct EditorScreen {
-    std::unique_ptr<garment::History> history;  // null while the editor is closed or when memory ran out
-    garment::DecorationState decoration;        // the decoration drag's seed and the group counter
-    int decorationItem = 0;            // 0..79, what tool 7 draws
-    int shapeItem = 0;                 // 0..59
-    int patternItem = 0;               // 0..29
-    std::array<std::int8_t, kDecorationCategories> decorationPosition{}; // last position chosen per category
-    std::array<std::int8_t, kShapeCategories> shapePosition{};
-    std::array<std::int8_t, kPatternCategories> patternPosition{};
-    int editingTool = 12;              // 10..13, the last editing tool chosen from its menu
-    // The drag that drives a tool, kept so that a new tool can redraw its preview.
-    raster::Point dragPoint;           // last pointer position, face coordinates before snapping
-    int dragButton = 0;                // 1 left, 2 right
-    int dragModifiers = 0;             // Shift bit 0, Ctrl bit 1
-    raster::Point panPoint;            // panning: the remembered half point
-    raster::Point overviewGrab;        // overview drag: pointer offset inside the zoom rectangle
-    int menuSlot = 1;                  // the slot whose menu the right button opened
-    int openedSlot = 0;                // the slot the materials screen edits, 0 none
-    raster::Surface cleanView;         // 1024 x 688: current face, front and back half views
-    raster::Surface mainView;          // 688 x 688: the clean face (zoomed) plus the drag preview
-    EditorButtonStates buttons;        // what the buttons show now
-    bool changed = false;              // the garment was edited since the editor opened
-};
 
 // Pending command 4: opens the editor on base garment n (1..12). Out-of-range numbers
 // and unusable data leave the mode and screen as they were (with a message).
@@ -62,7 +22,8 @@ void finishEditor(Program& p, bool store);
 void editorCommand(Program& p, int button);
 void editorDoubleClick(Program& p, int button);
 void editorSecondary(Program& p, int button);
-// Pending command 12: the materials screen's result goes into the remembered slot.
+// The editor's resume, by pending command 12: the materials screen's result goes into
+// the remembered slot.
 void returnFromMaterials(Program& p);
 
 // Mouse handlers on the views (back-buffer coordinates).
@@ -80,6 +41,6 @@ void renderAndRefresh(Program& p);
 // Loads the stage's layout, its icons and swatches and draws the views.
 void drawEditorScreen(Program& p);
 
-void registerEditorScreen();
+void registerEditorScreen(program::ScreenTable& t);
 
 } // namespace editor

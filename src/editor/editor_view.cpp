@@ -4,9 +4,10 @@
 // view looks. The column beside the main view carries the garment's name and hints.
 #include "editor/editor_view.h"
 
-#include "app/program.h"
 #include "base/string_table.h"
 #include "editor/editor_screen.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 
@@ -189,7 +190,7 @@ void showViews(Program& p)
         raster::frameRect(screen, {r.x + 1, r.y + 1, r.width - 2, r.height - 2}, kZoomFrameInner);
         raster::frameRect(screen, {r.x - 1, r.y - 1, r.width + 2, r.height + 2}, kZoomFrame);
     }
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void drawEditorArea(Program& p)

@@ -1,7 +1,7 @@
 // The editor's messages for the garment model's results.
 #include "editor/garment_messages.h"
 
-#include "app/shell.h"
+#include "program/screen_protocol.h"
 
 namespace editor {
 
@@ -11,9 +11,9 @@ using garment::SessionResult;
 void reportAppend(Program& p, AppendResult r)
 {
     if (r == AppendResult::Full)
-        app::postMessage(p, 4);
+        program::postMessage(p, 4);
     else if (r == AppendResult::Overflow)
-        app::postMessage(p, 6);
+        program::postMessage(p, 6);
 }
 
 SessionResult startEditing(Program& p, garment::Workspace& w, const garment::GarmentStore& store,
@@ -21,7 +21,7 @@ SessionResult startEditing(Program& p, garment::Workspace& w, const garment::Gar
 {
     SessionResult r = garment::startEditing(w, store, dataDir, n);
     if (r == SessionResult::NoMemory || r == SessionResult::BadData)
-        app::postMessage(p, 7);
+        program::postMessage(p, 7);
     return r;
 }
 
@@ -30,7 +30,7 @@ SessionResult prepareTryOn(Program& p, garment::Workspace& w, const garment::Gar
 {
     SessionResult r = garment::prepareTryOn(w, store, dataDir, n);
     if (r == SessionResult::SeamLinesCut)
-        app::postMessage(p, 3);
+        program::postMessage(p, 3);
     return r;
 }
 

@@ -3,18 +3,18 @@
 // release; the editing tools frame their rectangle and erase or copy at the release.
 #include "editor/tool_action.h"
 
-#include "app/program.h"
 #include "base/string_table.h"
-#include "garment/decoration.h"
 #include "editor/drawing_tools.h"
 #include "editor/editing_tools.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
+#include "garment/decoration.h"
 #include "garment/patterns.h"
 #include "garment/render.h"
 #include "garment/shapes.h"
 #include "material/region_fill.h"
 #include "platform/host.h"
+#include "program/program.h"
 
 #include <vector>
 

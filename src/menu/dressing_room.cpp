@@ -3,16 +3,16 @@
 // hand-over to the editor (command 4), the try-on (command 6) and the other screens.
 #include "menu/dressing_room.h"
 
-#include "app/dispatch.h"
-#include "app/program.h"
 #include "base/string_table.h"
 #include "garment/garment.h"
 #include "garment/garment_session.h"
+#include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/picture.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
 
@@ -20,17 +20,13 @@ namespace menu {
 
 namespace {
 
-constexpr int kScreen = 1;
 constexpr int kStoryLayout = 1, kOtherLayout = 2;
-constexpr int kStory = 0, kPrivate = 1, kParty = 2, kAnimation = 4; // game sub-modes
 constexpr int kCharacters = 5;
 constexpr int kCharacterBits = 31;        // bits 0..4; a sixth character does not exist
 constexpr int kPartyClearedBit = 2;       // progress bit 1: the story is cleared
 constexpr int kDirectPrivateBit = 4;      // progress bit 2
 constexpr int kAllAccessories = 2047, kAllMakeup = 255;
 
-// Pending commands.
-constexpr int kStartEditor = 4, kStartTryOn = 6, kStartStory = 13, kToMainMenu = 16;
 // Message requests (message 400 + k).
 constexpr int kNoCharacterMessage = 15, kNotClearedMessage = 16;
 // Question boxes (text 300 + k).
@@ -100,7 +96,7 @@ bool stored(std::uint16_t mask, int t)
     return t >= 1 && t <= garment::kBaseGarmentCount && ((mask >> (t - 1)) & 1) != 0;
 }
 bool validTemplate(int t) { return t >= 1 && t <= garment::kBaseGarmentCount; }
-bool inStory(const Program& p) { return p.shell.gameSubMode == kStory; }
+bool inStory(const Program& p) { return p.shell.gameSubMode == app::kSubModeStory; }
 
 void resetFigure(DressingState& d)
 {
@@ -171,7 +167,8 @@ void refreshModes(Program& p)
 {
     const app::Settings& s = p.settings;
     int sub = p.shell.gameSubMode;
-    ui::copyDisplayText(p, kModeLabel, sub == kStory ? kStoryMode : sub == kParty ? kPartyMode : kPrivateMode);
+    int label = sub == app::kSubModeStory ? kStoryMode : sub == app::kSubModeParty ? kPartyMode : kPrivateMode;
+    ui::copyDisplayText(p, kModeLabel, label);
     ui::enableButton(p, kStoryMode, s.storyMask2 != 0);
     ui::enableButton(p, kPrivateMode, s.privateMask2 != 0 && (s.progressFlags & kDirectPrivateBit) != 0);
     if (inStory(p))
@@ -188,19 +185,20 @@ int currentCharacter(Program& p)
     return c >= 0 && c < kCharacters ? c : 0;
 }
 
-// Black screen, then the story engine on scenario n.
+// Black screen, then the story engine on scenario n; while the story cannot be entered
+// the room stays on show under the refusal's message.
 void startStory(Program& p, int n)
 {
-    raster::fillRect(p.surfaces.screen, 0, 0, raster::kScreenWidth, raster::kScreenHeight, 0);
-    app::postCommand(p, kStartStory, n);
+    if (program::refusalOf(p, app::kModeStory, 0) == 0)
+        raster::fillRect(p.surfaces.screen, 0, 0, raster::kScreenWidth, raster::kScreenHeight, 0);
+    program::postCommand(p, program::kCommandStartStory, n);
 }
 
-// The file browser takes the request when it exists; until then nothing happens.
+// The file browser takes the request; while it is not in the game its refusal says so.
 void openBrowser(Program& p, int kind, int operation, int fixedGarment)
 {
     p.dressing.browser = {kind, operation, fixedGarment};
-    if (app::screenHandlers(5).start)
-        app::goToScreen(p, 5);
+    program::goToScreen(p, program::kScreenBrowser);
 }
 
 // True when the garments may be worn together; otherwise the rule's message is posted.
@@ -208,7 +206,7 @@ bool layeringAllows(Program& p)
 {
     int m = layeringMessage(p.garments.mask);
     if (m != 0)
-        app::postMessage(p, m - 400);
+        program::postMessage(p, m - 400);
     return m == 0;
 }
 
@@ -243,17 +241,17 @@ void start(Program& p, int arg)
     DressingState& d = p.dressing;
     app::Settings& s = p.settings;
     int sub = p.shell.gameSubMode;
-    if (sub == kParty && (s.progressFlags & kPartyClearedBit) == 0) {
-        app::postMessage(p, kNotClearedMessage);
-        app::postCommand(p, kToMainMenu, 0);
+    if (sub == app::kSubModeParty && (s.progressFlags & kPartyClearedBit) == 0) {
+        program::postMessage(p, kNotClearedMessage);
+        program::postCommand(p, program::kCommandToMainMenu, 0);
         return;
     }
     MenuState& m = menuState(p);
-    if (sub == kStory || sub == kPrivate) {
-        int mask = (sub == kStory ? s.storyMask2 : s.privateMask2) & kCharacterBits;
+    if (sub == app::kSubModeStory || sub == app::kSubModePrivate) {
+        int mask = (sub == app::kSubModeStory ? s.storyMask2 : s.privateMask2) & kCharacterBits;
         if (mask == 0) {
-            app::postMessage(p, kNoCharacterMessage);
-            app::postCommand(p, kToMainMenu, 0);
+            program::postMessage(p, kNoCharacterMessage);
+            program::postCommand(p, program::kCommandToMainMenu, 0);
             return;
         }
         if (((mask >> currentCharacter(p)) & 1) == 0)
@@ -262,7 +260,7 @@ void start(Program& p, int arg)
                     m.currentCharacter = std::int16_t(c);
     }
     int c = currentCharacter(p);
-    if (sub == kStory) {
+    if (sub == app::kSubModeStory) {
         loadRoomLayout(p, kStoryLayout);
         d.affection = s.affection[c];
         m.afterStoryAction = 2;
@@ -280,11 +278,11 @@ void start(Program& p, int arg)
         resetFigure(d);
         d.pose = 2;
     }
-    if (sub == kPrivate || sub == kAnimation) {
+    if (sub == app::kSubModePrivate || sub == app::kSubModeAnimation) {
         for (int k = 0; k < kCharacters; ++k)
             ui::enableButton(p, kFirstCharacter + k, (s.privateMask2 >> k) & 1);
         ui::showButton(p, kFirstCharacter + kCharacters, false);
-    } else if (sub == kParty) {
+    } else if (sub == app::kSubModeParty) {
         ui::showButton(p, kCharacterLabel, false);
         ui::showButton(p, kScenario, false);
         for (int k = 0; k < kCharacters; ++k)
@@ -306,7 +304,7 @@ void command(Program& p, int button)
             for (garment::ElementList& l : store.garments[std::size_t(n - 1)].drawing.lists)
                 garment::clearList(l);
         }
-        app::postCommand(p, kStartEditor, n);
+        program::postCommand(p, program::kCommandStartEditor, n);
         return;
     }
     if (b >= kFirstMember && b < kFirstMember + kCharacters) {
@@ -366,8 +364,8 @@ void command(Program& p, int button)
         ui::openSubmenu(p, 0);
         break;
     case kScenario: startStory(p, 11 + currentCharacter(p)); break;
-    case kAccessory: app::goToScreen(p, 3); break;
-    case kMakeup: app::goToScreen(p, 4); break;
+    case kAccessory: program::goToScreen(p, program::kScreenAccessories); break;
+    case kMakeup: program::goToScreen(p, program::kScreenMakeup); break;
     case kStoryButton: startStory(p, 10); break;
     case kHelp: ui::showHelpPage(p, inStory(p) ? 1 : 2); break;
     case kResetAll: ui::showQuestion(p, 0, 0, kResetAllQuestion, kResetAllYes, 0, kAnswerNo); break;
@@ -380,10 +378,12 @@ void command(Program& p, int button)
         break;
     case kTryOn:
         if (layeringAllows(p))
-            app::postCommand(p, kStartTryOn, 0);
+            program::postCommand(p, program::kCommandStartTryOn, 0);
         break;
     case kBack:
-        app::goToScreen(p, inStory(p) ? 7 : p.shell.gameSubMode == kAnimation ? 11 : 6);
+        program::goToScreen(p, inStory(p)                                   ? program::kScreenCharacterChoice
+                              : p.shell.gameSubMode == app::kSubModeAnimation ? program::kScreenAnimationTop
+                                                                              : program::kScreenMainMenu);
         break;
     case kAppendOne:
         if (validTemplate(t) && !stored(store.mask, t))
@@ -400,8 +400,8 @@ void command(Program& p, int button)
         break;
     case kStoryMode:
     case kPrivateMode:
-        p.shell.gameSubMode = std::int16_t(b == kStoryMode ? kStory : kPrivate);
-        app::startScreen(p, kScreen, 1);
+        p.shell.gameSubMode = std::int16_t(b == kStoryMode ? app::kSubModeStory : app::kSubModePrivate);
+        program::startScreen(p, program::kScreenDressingRoom, 1);
         break;
     case kOpenAccessories: openBrowser(p, 2, 1, 0); break;
     case kSaveAccessories: openBrowser(p, 2, 0, 0); break;
@@ -526,9 +526,9 @@ void refreshDressingRoom(Program& p, int bits)
     ui::rebuildHitGrid(p, false);
 }
 
-void registerDressingRoom()
+void registerDressingRoom(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenDressingRoom];
     h.start = start;
     h.command = command;
     h.secondary = secondary;

@@ -3,15 +3,16 @@
 // colours, sliders), the preview and the swatches it draws, OK and cancel.
 #include "menu/materials_screen.h"
 
-#include "app/dispatch.h"
-#include "app/program.h"
 #include "base/string_table.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
 #include "menu/materials_screen_list.h"
+#include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
-#include "menu/menu_screens.h"
+#include "ui/material_swatch.h"
 #include "ui/message_box.h"
 #include "ui/parts_regions.h"
 #include "ui/submenu.h"
@@ -25,12 +26,9 @@ namespace {
 
 constexpr int kHelpPage = 5;
 constexpr int kMissingLayoutMessage = 75; // message 475
-constexpr int kPickerCommand = 9, kPickerPurpose = 1;
-constexpr int kToEditorCommand = 12;
 
-// The preview of the edited material and the size of the small swatches.
+// The preview of the edited material.
 constexpr int kPreviewX = 108, kPreviewY = 112, kPreviewSize = 196;
-constexpr int kSwatchSize = 36;
 
 // Texts the screen draws: the slider labels above the slider rows.
 constexpr int kOpacityLabel = 1308, kBrightnessLabel = 1309;
@@ -53,11 +51,6 @@ constexpr raster::Colour kSampleColour2 = raster::rgb(244, 238, 226);
 constexpr raster::Colour kSwatchEdge = raster::rgb(40, 40, 48);
 constexpr int kBackdropStrength = 235; // a menu's panel over the list hides the list
 
-raster::Rect faceOf(const ui::Button& b)
-{
-    return {b.faceX, b.faceY, 12 * b.width - 12, 12 * b.height - 12};
-}
-
 int radioGroupOf(Program& p, int b) { return ui::isButton(p.ui, b) ? p.ui.buttons[b].radioGroup : 0; }
 
 // The first texture command of textured kind k: its kind button's item value.
@@ -73,12 +66,6 @@ void rememberTexture(MaterialsScreen& m, const material::MaterialRecord& r)
         m.lastTexture[std::size_t(r.kind - material::kFirstTexturedKind)] = r.texture;
 }
 
-material::SwatchBackground smallBackground(Program& p)
-{
-    const ui::parts::Region& r = ui::parts::kMaterialBlock;
-    return {&p.surfaces.parts, {r.x, r.y, r.width, r.height}, 1};
-}
-
 material::SwatchBackground previewBackground(Program& p)
 {
     const ui::parts::Region& r = ui::parts::kPreviewBackground;
@@ -89,7 +76,7 @@ material::SwatchBackground previewBackground(Program& p)
 // hold stays on the menu, greyed.
 void drawTextureFaces(Program& p)
 {
-    raster::Surface scratch = raster::makeSurface(kSwatchSize, kSwatchSize);
+    raster::Surface scratch = raster::makeSurface(ui::kSwatchSize, ui::kSwatchSize);
     for (int kind = material::kFirstTexturedKind; kind < material::kMaterialKinds; ++kind) {
         int first = firstTextureCommand(p, kind);
         for (int t = 0; t < material::kTexturesPerKind && first > 0; ++t) {
@@ -103,7 +90,7 @@ void drawTextureFaces(Program& p)
             material::setKind(r, kind);
             r.colour1 = kSampleColour1;
             r.colour2 = kSampleColour2;
-            drawFaceSwatch(p, b, r, scratch);
+            ui::drawFaceSwatch(p, b, r, scratch);
         }
     }
 }
@@ -114,7 +101,7 @@ void drawTrack(Program& p, int b, int slot, bool opacity)
 {
     if (!ui::isButton(p.ui, b))
         return;
-    raster::Rect f = faceOf(p.ui.buttons[b]);
+    raster::Rect f = ui::swatchFace(p.ui.buttons[b]);
     const material::MaterialRecord& e = p.materialsScreen.edited;
     raster::Colour c = slot == 1 ? e.colour1 : e.colour2;
     const raster::Surface& parts = p.surfaces.parts;
@@ -144,7 +131,7 @@ void drawColourFace(Program& p, int b, raster::Colour c)
 {
     if (!ui::isButton(p.ui, b))
         return;
-    raster::Rect f = faceOf(p.ui.buttons[b]);
+    raster::Rect f = ui::swatchFace(p.ui.buttons[b]);
     raster::fillRect(p.surfaces.faces, f.x, f.y, f.width, f.height, c);
     raster::frameRect(p.surfaces.faces, f, kSwatchEdge);
 }
@@ -250,13 +237,18 @@ void chooseTexture(Program& p, int b)
     edited(p);
 }
 
+// The picker's return kind for colour slot 1 or 2.
+colour::PickerReturn pickerReturnOf(int slot)
+{
+    return slot == 1 ? colour::kPickerForMaterialsColour1 : colour::kPickerForMaterialsColour2;
+}
+
 void pickColour(Program& p, int slot)
 {
     MaterialsScreen& m = p.materialsScreen;
     m.pickState = slot;
-    menu::menuState(p).pickedColour = slot == 1 ? m.edited.colour1 : m.edited.colour2;
-    p.shell.screenReturnKind = std::int16_t(slot);
-    app::postCommand(p, kPickerCommand, kPickerPurpose);
+    p.picker.request = {pickerReturnOf(slot), slot == 1 ? m.edited.colour1 : m.edited.colour2};
+    program::postCommand(p, program::kCommandStartPicker, colour::kPickColour);
 }
 
 bool materialCommand(Program& p, int b)
@@ -323,54 +315,18 @@ void paintMenuBackdrop(Program& p)
                       kBackdropStrength, 0, true);
 }
 
-} // namespace
+// Without its layout the screen would have no button to go back to the editor by.
+int missingData(Program& p) { return ui::layoutExists(p, kMaterialsScreenLayout) ? 0 : kMissingLayoutMessage; }
 
-void drawFaceSwatch(Program& p, int b, const material::MaterialRecord& r, raster::Surface& scratch)
+// The screen as a fresh entry from the editor (fresh) or as it was before the colour
+// picker opened over it.
+void showMaterialsScreen(Program& p, bool fresh)
 {
-    if (!ui::isButton(p.ui, b))
-        return;
-    raster::Rect f = faceOf(p.ui.buttons[b]);
-    drawSwatch(&p.materials.textures, r, kSwatchSize, smallBackground(p), scratch);
-    if (f.width == kSwatchSize && f.height == kSwatchSize)
-        raster::blockCopy(p.surfaces.faces, f.x, f.y, f.width, f.height, scratch, 0, 0);
-    else
-        raster::stretchCopy(p.surfaces.faces, f, scratch, {0, 0, kSwatchSize, kSwatchSize});
-}
-
-void openMaterialsScreen(Program& p, const material::MaterialRecord& m)
-{
-    // Without its layout the screen would have no button to come back by.
-    if (!ui::layoutExists(p, kMaterialsScreenLayout)) {
-        app::postMessage(p, kMissingLayoutMessage);
-        return;
-    }
-    p.materialsScreen.transfer = m;
-    p.materialsScreen.pickState = 0;
-    app::postCommand(p, 11, 0);
-}
-
-void registerMaterialsScreen()
-{
-    app::Handlers& h = app::screenHandlers(kMaterialsScreen);
-    h.start = startMaterialsScreen;
-    h.command = materialsCommand;
-    h.doubleClick = materialsDoubleClick;
-    h.secondary = materialsSecondary;
-    h.paint = paintMenuBackdrop;
-    app::crossHooks().storePickedColour = storePickedColour;
-}
-
-void startMaterialsScreen(Program& p, int arg)
-{
-    (void)arg;
     MaterialsScreen& m = p.materialsScreen;
-    // A clear pick state is a fresh entry from the editor; otherwise the screen comes
-    // back from the colour picker and shows what it showed.
-    bool fresh = m.pickState == 0;
     if (fresh) {
-        // A slot holding values out of range is edited held to them; the transfer
-        // record itself stays as it came, for cancel.
-        material::MaterialRecord r = m.transfer;
+        // A slot holding values out of range is edited held to them; the request
+        // itself stays as it came, for cancel.
+        material::MaterialRecord r = m.request.material;
         material::repairMaterial(r);
         m.edited = m.incoming = r;
         m.page = 0;
@@ -384,6 +340,34 @@ void startMaterialsScreen(Program& p, int arg)
     if (fresh)
         searchEdited(p);
     refreshMaterialsScreen(p);
+}
+
+} // namespace
+
+void registerMaterialsScreen(program::ScreenTable& t)
+{
+    program::Handlers& h = t.screens[program::kScreenMaterials];
+    h.start = startMaterialsScreen;
+    h.resume = resumeMaterialsScreen;
+    h.missingData = missingData;
+    h.command = materialsCommand;
+    h.doubleClick = materialsDoubleClick;
+    h.secondary = materialsSecondary;
+    h.paint = paintMenuBackdrop;
+}
+
+void startMaterialsScreen(Program& p, int arg)
+{
+    (void)arg;
+    p.materialsScreen.pickState = 0;
+    showMaterialsScreen(p, true);
+}
+
+void resumeMaterialsScreen(Program& p)
+{
+    storePickedColour(p);
+    // Back from a picking of this screen's: it shows what it showed.
+    showMaterialsScreen(p, p.materialsScreen.pickState == 0);
 }
 
 void materialsCommand(Program& p, int b)
@@ -405,10 +389,10 @@ void materialsCommand(Program& p, int b)
         break;
     case kHelpButton: ui::showHelpPage(p, kHelpPage); break;
     case kOkButton:
-        m.transfer = m.edited;
-        app::postCommand(p, kToEditorCommand, 0);
+    case kCancelButton:
+        m.result.material = b == kOkButton ? m.edited : m.request.material;
+        program::postCommand(p, program::kCommandReturnFromMaterials, 0);
         break;
-    case kCancelButton: app::postCommand(p, kToEditorCommand, 0); break;
     default: break;
     }
 }
@@ -438,14 +422,16 @@ void materialsSecondary(Program& p, int b)
     ui::rebuildHitGrid(p, false);
 }
 
-void storePickedColour(Program& p, int slot)
+void storePickedColour(Program& p)
 {
     MaterialsScreen& m = p.materialsScreen;
-    // Only the picking this screen started: other screens' return kinds are theirs.
-    if (p.shell.screenId != kMaterialsScreen || m.pickState != slot)
+    const colour::PickerResult& r = p.picker.result;
+    // Only a confirmed picking this screen started: other screens' return kinds are theirs.
+    bool mine = p.shell.screenId == program::kScreenMaterials && m.pickState != 0;
+    if (!mine || r.returnKind != pickerReturnOf(m.pickState))
         return;
-    raster::Colour c = menu::menuState(p).pickedColour & 0xFFFFFF;
-    (slot == 1 ? m.edited.colour1 : m.edited.colour2) = c;
+    raster::Colour c = r.colour & 0xFFFFFF;
+    (m.pickState == 1 ? m.edited.colour1 : m.edited.colour2) = c;
 }
 
 int listPages(int entries) { return std::max(1, (entries + kListPageCells - 1) / kListPageCells); }

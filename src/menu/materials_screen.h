@@ -4,54 +4,40 @@
 #pragma once
 
 #include "material/material.h"
-#include "material/texture_store.h"
+#include "program/materials_screen_state.h"
 #include "raster/surface.h"
 
-#include <array>
-#include <cstdint>
-
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
 
-constexpr int kMaterialsScreen = 2;
 constexpr int kMaterialsScreenLayout = 5; // its layout, "tm05"
 constexpr int kListPageCells = 120;       // list cells on one page
 constexpr int kFirstListCell = 10;        // commands 10..129
 constexpr int kSaveFailedMessage = 48;    // message 448: the list could not be written
 
-// Whole run. The editor fills transfer and opens the screen; OK and cancel hand it back.
-struct MaterialsScreen {
-    material::MaterialRecord transfer;  // the record handed over both ways with the editor
-    material::MaterialRecord edited;    // the material being edited, from screen start to OK or cancel
-    material::MaterialRecord incoming;  // what the screen started from (reset goes back to it)
-    int pickState = 0;        // 0 clear, 1 or 2: the colour the picker is choosing
-    int page = 0;             // list page shown, 0..pages - 1
-    std::array<std::int16_t, material::kTexturedKinds> lastTexture{}; // texture last used per kind 4..9
-    int clicked = -1;         // list entry whose cell opened the entry menu, -1 none
-    raster::Surface clean;    // the screen picture as the layout drew it, for redrawing
-};
-
-// The editor's double-click on a slot: copies m into the transfer record, clears the
-// colour-pick state and posts pending command 11 (the shell starts screen 2).
-void openMaterialsScreen(Program& p, const material::MaterialRecord& m);
-
-// The small swatch of r (36 x 36 over the parts picture's material block) on button b's
-// face in the button-face surface, scaled to the face; scratch is a 36 x 36 surface the
-// swatch is drawn in. The editor's slot buttons show their materials this way too.
-void drawFaceSwatch(Program& p, int b, const material::MaterialRecord& r, raster::Surface& scratch);
-
-// Fills screen 2's entries and the picker's colour hook.
-void registerMaterialsScreen();
+// Fills screen 2's entries. The editor opens the screen by filling the request of
+// src/program/materials_screen_state.h and posting command 11 (once the protocol says
+// the screen is ready: without its layout it is refused with message 475); OK and
+// cancel fill the result and post command 12, which resumes the editor.
+void registerMaterialsScreen(program::ScreenTable& t);
 
 // ---- The screen's handlers and rules, offered for the tests ------------------------
 
+// A fresh entry from the editor: the request's material is edited.
 void startMaterialsScreen(Program& p, int arg);
+// Back from the colour picker: a confirmed colour is stored, and the screen shows what
+// it showed.
+void resumeMaterialsScreen(Program& p);
 void materialsCommand(Program& p, int button);
 void materialsDoubleClick(Program& p, int button);
 void materialsSecondary(Program& p, int button);
-// The picker's confirmed colour (the menu state's picked colour) into colour slot 1 or 2.
-void storePickedColour(Program& p, int slot);
+// The picker's confirmed colour into colour 1 or 2 of the edited material, whichever
+// this screen's picking was for; nothing for a cancel or another screen's picking.
+void storePickedColour(Program& p);
 
 // Pages the list needs (at least one, so that the empty list has a page to show).
 int listPages(int entries);

@@ -3,13 +3,15 @@
 // entry menu of a clicked cell with its two-point and range operations.
 #include "menu/materials_screen_list.h"
 
-#include "app/program.h"
 #include "base/string_table.h"
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "menu/materials_screen.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/text.h"
 #include "ui/layout.h"
+#include "ui/material_swatch.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
 
@@ -54,7 +56,7 @@ void listChanged(Program& p)
 void refuseWhenFull(Program& p, bool inserted)
 {
     if (!inserted)
-        app::postMessage(p, material::kListFullMessage);
+        program::postMessage(p, material::kListFullMessage);
 }
 
 // The question of command b (175..179) with its "yes" answer.
@@ -83,7 +85,7 @@ void answerYes(Program& p, int b)
         if (material::saveMaterialList(material::userListFile(f.user), l))
             ui::showNotice(p, kSavedNotice, 0);
         else
-            app::postMessage(p, kSaveFailedMessage);
+            program::postMessage(p, kSaveFailedMessage);
         break;
     default: return;
     }
@@ -267,14 +269,14 @@ void refreshListPage(Program& p)
     const material::MaterialList& l = listOf(p);
     clampPage(p);
     int n = sizeOf(p), pages = listPages(n);
-    raster::Surface scratch = raster::makeSurface(36, 36);
+    raster::Surface scratch = raster::makeSurface(ui::kSwatchSize, ui::kSwatchSize);
     for (int i = 0; i < kListPageCells; ++i) {
         int b = kFirstListCell + i, e = m.page * kListPageCells + i;
         if (!ui::isButton(p.ui, b))
             continue;
         ui::showButton(p, b, e < n);
         if (e < n)
-            drawFaceSwatch(p, b, l.entries[std::size_t(e)], scratch);
+            ui::drawFaceSwatch(p, b, l.entries[std::size_t(e)], scratch);
     }
     int onPage = l.cursor - m.page * kListPageCells;
     int group = ui::isButton(p.ui, kFirstListCell) ? p.ui.buttons[kFirstListCell].radioGroup : 0;

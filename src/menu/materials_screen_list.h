@@ -1,6 +1,6 @@
-// Between the two halves of the materials screen: its button numbers, the list half
+// Between the two halves of the materials screen: its button numbers and the list half
 // (list commands with their questions, the entry menu, paging that keeps the cursor in
-// view) and the swatch faces both halves draw. Used only by the screen itself.
+// view). Used only by the screen itself.
 #pragma once
 
 #include "material/material.h"

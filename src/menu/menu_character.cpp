@@ -1,13 +1,13 @@
 // Screen 7, the character choice: the five characters with icon, name and affection,
 // each with a scenario button and a dressing-room button enabled by the masks of the
 // current game sub-mode (story or private).
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "menu/menu_entries.h"
+#include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_entries.h"
-#include "menu/menu_screens.h"
 #include "ui/parts_regions.h"
 
 #include <cstdio>
@@ -16,9 +16,7 @@ namespace menu {
 
 namespace {
 
-constexpr int kScreen = 7;
 constexpr int kLayout = 16;
-constexpr int kStorySubMode = 0;
 
 constexpr int kStoryTitle = 1467;   // "続きから"
 constexpr int kPrivateTitle = 1047; // "プライベートモード"
@@ -35,7 +33,6 @@ constexpr int kFirstDressingHint = 718;
 constexpr int kLoadStory = 11;     // story sub-mode only
 constexpr int kFreeDressing = 12;  // private sub-mode only
 constexpr int kBack = 13;
-constexpr int kStartStory = 13;    // command: start the story engine with the argument
 
 void drawCharacter(Program& p, int k)
 {
@@ -55,7 +52,7 @@ void drawCharacter(Program& p, int k)
 void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
-    bool story = p.shell.gameSubMode == kStorySubMode;
+    bool story = p.shell.gameSubMode == app::kSubModeStory;
     raster::drawText(p.fonts, p.surfaces.screen, base::text(p.strings, story ? kStoryTitle : kPrivateTitle),
                      kTitleX, kTitleY, 5, kTitleFont, p.ui.theme.text);
     const app::Settings& st = p.settings;
@@ -77,7 +74,7 @@ void start(Program& p, int)
 void dressCharacter(Program& p, int k)
 {
     menuState(p).currentCharacter = std::int16_t(k);
-    app::startScreen(p, 1, 1);
+    program::startScreen(p, program::kScreenDressingRoom, 1);
 }
 
 void command(Program& p, int button)
@@ -85,24 +82,25 @@ void command(Program& p, int button)
     if (button >= 1 && button <= 2 * ui::parts::kCharacterCount) {
         int k = (button - 1) / 2;
         if (button % 2 == 1)
-            app::postCommand(p, kStartStory, p.shell.gameSubMode == kStorySubMode ? k + 1 : k + 11);
+            program::postCommand(p, program::kCommandStartStory,
+                                 p.shell.gameSubMode == app::kSubModeStory ? k + 1 : k + 11);
         else
             dressCharacter(p, k);
         return;
     }
     switch (button) {
-    case kLoadStory: app::postCommand(p, kStartStory, -1); break;
+    case kLoadStory: program::postCommand(p, program::kCommandStartStory, -1); break;
     case kFreeDressing: dressCharacter(p, 0); break;
-    case kBack: app::goToScreen(p, 6); break;
+    case kBack: program::goToScreen(p, program::kScreenMainMenu); break;
     default: break;
     }
 }
 
 } // namespace
 
-void registerCharacterChoice()
+void registerCharacterChoice(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenCharacterChoice];
     h.start = start;
     h.command = command;
 }

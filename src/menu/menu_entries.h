@@ -4,16 +4,19 @@
 #pragma once
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
 
-void registerMainMenu();        // screen 6
-void registerCharacterChoice(); // screen 7
-void registerInterlude();       // screen 8
-void registerOptionsMenu();     // screen 15
-void registerNameChange();      // screen 16
-void registerContentReset();    // screen 19
-void registerOtherSettings();   // screen 20
+void registerMainMenu(program::ScreenTable& t);        // screen 6
+void registerCharacterChoice(program::ScreenTable& t); // screen 7
+void registerInterlude(program::ScreenTable& t);       // screen 8
+void registerOptionsMenu(program::ScreenTable& t);     // screen 15
+void registerNameChange(program::ScreenTable& t);      // screen 16
+void registerContentReset(program::ScreenTable& t);    // screen 19
+void registerOtherSettings(program::ScreenTable& t);   // screen 20
 
 // Loads layout n over the tiled wallpaper, so that a screen whose background picture
 // is missing still shows a finished background.

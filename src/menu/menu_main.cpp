@@ -1,16 +1,15 @@
 // Screen 6, the main menu: the game modes offered by the progress masks, the options
 // and the end of the program. Its start also resets what the modes read on entry.
-#include "app/dispatch.h"
-#include "app/program.h"
-#include "ui/layout.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
+#include "ui/layout.h"
 
 namespace menu {
 
 namespace {
 
-constexpr int kScreen = 6;
 constexpr int kLayout = 15;
 constexpr int kAllCharacters = 31;  // bits 0..4
 constexpr int kDirectPrivateBit = 4; // progress bit 2: the private button opens the dressing room
@@ -25,12 +24,6 @@ enum Button : int {
     kOptions = 7,
     kQuit = 8,
 };
-
-// Game sub-modes.
-constexpr int kStory = 0, kPrivateMode = 1, kPartyMode = 2, kSlideshowMode = 3, kAnimationMode = 4,
-              kOptionsMode = 5;
-
-constexpr int kStartStory = 13; // command: start the story engine with the argument
 
 void start(Program& p, int)
 {
@@ -51,37 +44,37 @@ void command(Program& p, int button)
     app::Shell& s = p.shell;
     switch (button) {
     case kNewStory:
-        s.gameSubMode = kStory;
-        app::postCommand(p, kStartStory, 6);
+        s.gameSubMode = app::kSubModeStory;
+        program::postCommand(p, program::kCommandStartStory, 6);
         break;
     case kContinue:
-        s.gameSubMode = kStory;
-        app::goToScreen(p, 7);
+        s.gameSubMode = app::kSubModeStory;
+        program::goToScreen(p, program::kScreenCharacterChoice);
         break;
     case kPrivate:
-        s.gameSubMode = kPrivateMode;
+        s.gameSubMode = app::kSubModePrivate;
         if (p.settings.progressFlags & kDirectPrivateBit)
-            app::startScreen(p, 1, 1);
+            program::startScreen(p, program::kScreenDressingRoom, 1);
         else
-            app::postCommand(p, kStartStory, 9);
+            program::postCommand(p, program::kCommandStartStory, 9);
         break;
     case kParty:
-        s.gameSubMode = kPartyMode;
-        app::postCommand(p, kStartStory, 17);
+        s.gameSubMode = app::kSubModeParty;
+        program::postCommand(p, program::kCommandStartStory, 17);
         break;
     case kSlideshow:
-        s.gameSubMode = kSlideshowMode;
-        app::startScreen(p, 9, 1);
+        s.gameSubMode = app::kSubModeSlideshow;
+        program::startScreen(p, program::kScreenSlideshowFolders, 1);
         break;
     case kAnimation:
-        s.gameSubMode = kAnimationMode;
-        app::goToScreen(p, 11);
+        s.gameSubMode = app::kSubModeAnimation;
+        program::goToScreen(p, program::kScreenAnimationTop);
         break;
     case kOptions:
-        s.gameSubMode = kOptionsMode;
-        app::goToScreen(p, 15);
+        s.gameSubMode = app::kSubModeOptions;
+        program::goToScreen(p, program::kScreenOptions);
         break;
-    case kQuit: app::setRepaint(p, app::kEndProgram); break;
+    case kQuit: program::setRepaint(p, app::kEndProgram); break;
     default: break;
     }
 }
@@ -97,9 +90,9 @@ MainMenuButtons mainMenuButtons(const app::Settings& s)
     return b;
 }
 
-void registerMainMenu()
+void registerMainMenu(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenMainMenu];
     h.start = start;
     h.command = command;
 }

@@ -1,20 +1,20 @@
 // Screen 16, the name change: the protagonist's surname and given name in two text
 // fields, a reset to the default names, and the accept rule that fills an empty part
 // from the other one.
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "menu/menu_entries.h"
+
 #include "base/utf8.h"
+#include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
-#include "menu/menu_entries.h"
-#include "menu/menu_screens.h"
 #include "ui/message_box.h"
 
 namespace menu {
 
 namespace {
 
-constexpr int kScreen = 16;
 constexpr int kLayout = 27;
 constexpr int kTitle = 1701, kTitleY = 276; // "主人公の名前"
 constexpr int kSurnameLabel = 1702, kGivenNameLabel = 1703; // "姓", "名", left of their fields
@@ -24,7 +24,6 @@ constexpr int kDefaultsAnswer = 9;   // Yes to the question of button 3
 constexpr int kDefaultsQuestion = 25; // 325 "名前を初期化します。"
 constexpr int kNoNameRequest = 47;    // 447
 constexpr int kDefaultSurname = 2, kDefaultGivenName = 3;
-constexpr int kOptionsScreen = 15;
 // Each part keeps at most half a name line, so that the full name always fits whole.
 constexpr std::size_t kPartBytes = app::kMaxNameBytes / 2;
 
@@ -84,14 +83,14 @@ void accept(Program& p)
 {
     Names names;
     if (!acceptNames(ui::extraText(p, kSurnameField), ui::extraText(p, kGivenField), names)) {
-        app::postMessage(p, kNoNameRequest);
+        program::postMessage(p, kNoNameRequest);
         return;
     }
     app::Settings& s = p.settings;
     s.surname = names.surname;
     s.givenName = names.givenName;
     s.fullName = names.fullName;
-    app::goToScreen(p, kOptionsScreen);
+    program::goToScreen(p, program::kScreenOptions);
 }
 
 void command(Program& p, int button)
@@ -101,7 +100,7 @@ void command(Program& p, int button)
     case kGivenField: refresh(p); break;
     case kDefaults: ui::showQuestion(p, 0, 0, kDefaultsQuestion, kDefaultsAnswer, 0, 1); break;
     case kAccept: accept(p); break;
-    case kCancel: app::goToScreen(p, kOptionsScreen); break;
+    case kCancel: program::goToScreen(p, program::kScreenOptions); break;
     case kDefaultsAnswer:
         ui::setExtraText(p, kSurnameField, base::text(p.strings, kDefaultSurname));
         ui::setExtraText(p, kGivenField, base::text(p.strings, kDefaultGivenName));
@@ -125,9 +124,9 @@ bool acceptNames(std::string_view surnameField, std::string_view givenField, Nam
     return true;
 }
 
-void registerNameChange()
+void registerNameChange(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenNames];
     h.start = start;
     h.command = command;
 }

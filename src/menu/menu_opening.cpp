@@ -1,12 +1,12 @@
 // Screen 8, the interlude between story chapters: opens with an iris that widens from
 // the centre over 64 ticks, then hands over to the story, the dressing room or the
 // main menu as the story asked.
-#include "app/dispatch.h"
-#include "app/program.h"
-#include "raster/surfaces.h"
-#include "ui/layout.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
+#include "raster/surfaces.h"
+#include "ui/layout.h"
 
 #include <cmath>
 
@@ -14,7 +14,6 @@ namespace menu {
 
 namespace {
 
-constexpr int kScreen = 8;
 constexpr int kLayout = 20;
 constexpr int kTitle = 1694, kTitleY = 354; // "ひと休み"
 constexpr int kPrompt = 1706, kPromptY = 408; // "クリックすると次へ進みます"
@@ -25,8 +24,6 @@ constexpr int kDarkRim = 120;    // o below this darkens by o / 128
 constexpr int kSoftRim = 136;    // o below this darkens by (o + 120) / 256
 
 constexpr int kContinue = 1, kMenu = 2;
-constexpr int kStartStory = 13;  // command: start the story engine with the argument
-constexpr int kStorySubMode = 0;
 
 void start(Program& p, int)
 {
@@ -40,7 +37,7 @@ void start(Program& p, int)
 void tick(Program& p)
 {
     if (p.shell.frameCounter <= 0)
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
 }
 
 void paint(Program& p)
@@ -51,14 +48,14 @@ void paint(Program& p)
 
 void goOn(Program& p)
 {
-    p.shell.gameSubMode = kStorySubMode;
+    p.shell.gameSubMode = app::kSubModeStory;
     int action = menuState(p).afterStoryAction;
     if (action == 1)
-        app::postCommand(p, kStartStory, 0);
+        program::postCommand(p, program::kCommandStartStory, 0);
     else if (action == 2)
-        app::goToScreen(p, 1);
+        program::goToScreen(p, program::kScreenDressingRoom);
     else
-        app::goToScreen(p, 6);
+        program::goToScreen(p, program::kScreenMainMenu);
 }
 
 void command(Program& p, int button)
@@ -66,7 +63,7 @@ void command(Program& p, int button)
     if (button == kContinue)
         goOn(p);
     else if (button == kMenu)
-        app::goToScreen(p, 6);
+        program::goToScreen(p, program::kScreenMainMenu);
 }
 
 // A press the buttons did not take acts as button 1.
@@ -100,9 +97,9 @@ void applyIris(raster::Surface& s, int c)
     }
 }
 
-void registerInterlude()
+void registerInterlude(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenInterlude];
     h.start = start;
     h.command = command;
     h.tick = tick;

@@ -1,17 +1,16 @@
 // Screen 15, the options menu: the way to the name change, the theme screen, the
 // game-content reset and the other settings, its help page, and back to the main menu.
-#include "app/dispatch.h"
-#include "app/program.h"
-#include "ui/layout.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
+#include "ui/layout.h"
 #include "ui/message_box.h"
 
 namespace menu {
 
 namespace {
 
-constexpr int kScreen = 15;
 constexpr int kLayout = 26;
 constexpr int kHelpPage = 16;
 constexpr int kTitle = 1685, kTitleY = 204; // "オプション"
@@ -26,21 +25,21 @@ void start(Program& p, int)
 void command(Program& p, int button)
 {
     switch (button) {
-    case 1: app::goToScreen(p, 16); break; // name change
-    case 2: app::goToScreen(p, 17); break; // theme customisation
-    case 4: app::goToScreen(p, 19); break; // game-content reset
-    case 5: app::goToScreen(p, 20); break; // other settings
+    case 1: program::goToScreen(p, program::kScreenNames); break; // name change
+    case 2: program::goToScreen(p, program::kScreenTheme); break; // theme customisation
+    case 4: program::goToScreen(p, program::kScreenContentReset); break; // game-content reset
+    case 5: program::goToScreen(p, program::kScreenOtherSettings); break; // other settings
     case 6: ui::showHelpPage(p, kHelpPage); break;
-    case 7: app::goToScreen(p, 6); break;
+    case 7: program::goToScreen(p, program::kScreenMainMenu); break;
     default: break;
     }
 }
 
 } // namespace
 
-void registerOptionsMenu()
+void registerOptionsMenu(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenOptions];
     h.start = start;
     h.command = command;
 }

@@ -1,21 +1,19 @@
 // Screen 19, the game-content reset: affection values and story progress, each after a
 // question and followed by a notice. The points-and-bonuses reset is kept in the layout
 // but never offered.
-#include "app/dispatch.h"
-#include "app/program.h"
-#include "ui/layout.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
+#include "ui/layout.h"
 #include "ui/message_box.h"
 
 namespace menu {
 
 namespace {
 
-constexpr int kScreen = 19;
 constexpr int kLayout = 30;
 constexpr int kTitle = 1697, kTitleY = 216; // "ゲーム内容の初期化"
-constexpr int kOptionsScreen = 15;
 
 enum Button : int {
     kResetAffection = 1,
@@ -58,7 +56,7 @@ void command(Program& p, int button)
     case kResetProgress: ask(p, kProgressQuestion, kProgressYes); break;
     case kResetPoints: ask(p, kPointsQuestion, kPointsYes); break;
     case kBack:
-    case kBackToo: app::goToScreen(p, kOptionsScreen); break;
+    case kBackToo: program::goToScreen(p, program::kScreenOptions); break;
     case kAffectionYes:
         for (auto& a : s.affection)
             a = 0;
@@ -91,9 +89,9 @@ ResetButtons resetButtons(const app::Settings& s)
     return b;
 }
 
-void registerContentReset()
+void registerContentReset(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenContentReset];
     h.start = start;
     h.command = command;
 }

@@ -1,13 +1,12 @@
 // The menu screens' shared state, their registration in the screen table and the
-// music each screen start selects.
+// music each screen's start selects, which the registration puts in the table.
 #include "menu/menu_screens.h"
 
-#include "app/music.h"
-#include "app/program.h"
+#include "menu/menu_entries.h"
+#include "program/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
-#include "menu/menu_entries.h"
 
 namespace menu {
 
@@ -41,27 +40,22 @@ MenuState& menuState(Program& p) { return p.menu; }
 
 void resetMenuState(Program& p) { p.menu = MenuState{}; }
 
-void registerMenuScreens()
+void registerMenuScreens(program::ScreenTable& t)
 {
-    registerMainMenu();
-    registerCharacterChoice();
-    registerInterlude();
-    registerOptionsMenu();
-    registerNameChange();
-    registerContentReset();
-    registerOtherSettings();
+    registerMainMenu(t);
+    registerCharacterChoice(t);
+    registerInterlude(t);
+    registerOptionsMenu(t);
+    registerNameChange(t);
+    registerContentReset(t);
+    registerOtherSettings(t);
+    for (int n = 1; n <= app::kScreenCount; ++n)
+        t.tracks[std::size_t(n)] = std::int8_t(kScreenTracks[n]);
 }
 
 int menuScreenTrack(int screen)
 {
     return screen >= 1 && screen <= app::kScreenCount ? kScreenTracks[screen] : -1;
-}
-
-void requestScreenTrack(Program& p, int screen)
-{
-    int track = menuScreenTrack(screen);
-    if (track >= 0)
-        app::requestTrack(p, track);
 }
 
 void loadMenuLayout(Program& p, int n)

@@ -3,7 +3,8 @@
 // with the state they share and the rules that decide their buttons.
 #pragma once
 
-#include "app/settings.h"
+#include "program/menu_state.h"
+#include "program/settings_state.h"
 #include "raster/surface.h"
 
 #include <cstdint>
@@ -11,41 +12,24 @@
 #include <string_view>
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
-
-// What screen 20 remembers on entry so that Cancel can put it back.
-struct SavedOptions {
-    bool fullscreen = false;          // full-screen setting
-    std::int16_t windowSizeIndex = 1; // 0..3
-    bool musicOn = true;              // music setting and the worker's enable flag
-    bool soundOn = true;              // sound-effects setting
-    std::int16_t hintOption = 0;      // 0..5
-    int red = 0, green = 0, blue = 0; // try-on background colour
-};
-
-// Whole run. Values the menu screens set for the screens and modes they hand over to.
-struct MenuState {
-    std::int16_t currentCharacter = 0;   // 0..4, the character the dressing room works on
-    std::int16_t afterStoryAction = 0;   // 1 continue the story, 2 dressing room, other main menu
-    std::int16_t dressingViewFlags = 31; // the dressing room's view flags, 31 from the main menu
-    raster::Colour pickedColour = 0;     // the colour picker's start colour and its result
-    SavedOptions saved;                  // screen 20's values at entry
-};
 
 // The menu-screen state of the program.
 MenuState& menuState(Program& p);
 // Back to the values of a fresh start (start-up and tests).
 void resetMenuState(Program& p);
 
-// Fills the screen table with the entries of screens 6, 7, 8, 15, 16, 19 and 20.
-void registerMenuScreens();
+// Fills the screen table with the entries of screens 6, 7, 8, 15, 16, 19 and 20, and
+// with the track of every screen that has one.
+void registerMenuScreens(program::ScreenTable& t);
 
 // The music track a menu screen's start selects (1 -> 3, 6 -> 1, 7 -> 1, 8 -> 5, 9 -> 2,
 // 10 -> 4, 11 -> 2, 15 -> 2), or -1 when the screen keeps the current one.
 int menuScreenTrack(int screen);
-// Requests that track, if the screen has one.
-void requestScreenTrack(Program& p, int screen);
 
 // ---- Rules of the screens, offered for the tests ---------------------------------------
 

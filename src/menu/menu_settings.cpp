@@ -1,23 +1,21 @@
 // Screen 20, the other settings: screen mode, window size, music, sound effects and the
 // hint delay chosen from submenus, and the try-on background colour through the colour
 // picker. Changes apply at once; Cancel puts back the values found on entry.
-#include "app/dispatch.h"
-#include "app/music.h"
-#include "app/program.h"
-#include "raster/surfaces.h"
-#include "ui/layout.h"
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
+#include "program/music_requests.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
+#include "raster/surfaces.h"
+#include "ui/layout.h"
 #include "ui/submenu.h"
 
 namespace menu {
 
 namespace {
 
-constexpr int kScreen = 20;
 constexpr int kLayout = 31;
 constexpr int kTitle = 1698, kTitleY = 180; // "その他の設定"
-constexpr int kOptionsScreen = 15;
 
 // Option labels 1..5 and their choices; the choices of one option form a radio group.
 constexpr int kScreenModeLabel = 1, kSizeLabel = 2, kMusicLabel = 3, kSoundLabel = 4, kHintLabel = 5;
@@ -28,9 +26,6 @@ constexpr int kMusicOn = 15, kMusicOff = 16;
 constexpr int kSoundOn = 17, kSoundOff = 18;
 constexpr int kFirstHint = 19, kLastHint = 24;
 
-constexpr int kPickerReturnKind = 5; // the picker was opened for the try-on background
-constexpr int kStartPicker = 9;      // command: start the colour picker with the argument
-constexpr int kPickColour = 1;       // the picker's purpose: pick one colour
 constexpr int kSwatchSize = 36;      // block of the pixel surface stretched onto the swatch
 constexpr int kRecheckTicks = 30;    // how often the choices are compared with the settings
 
@@ -78,7 +73,7 @@ void refresh(Program& p)
     showChoice(p, kHintLabel, c.hint, kFirstHint);
     raster::fillRect(p.surfaces.pixel, 0, 0, kSwatchSize, kSwatchSize, p.settings.tryOnBackground & 0xFFFFFF);
     ui::stretchIntoFace(p, kSwatch, {0, 0, kSwatchSize, kSwatchSize});
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void remember(Program& p)
@@ -105,22 +100,34 @@ void restore(Program& p)
     s.soundOn = v.soundOn;
     s.hintOption = v.hintOption;
     s.tryOnBackground = std::int32_t(raster::rgb(v.red, v.green, v.blue));
-    app::setRepaint(p, app::kResizeWindow | app::kApplyFullscreen);
-    app::setMusicOn(p, v.musicOn);
+    program::setRepaint(p, app::kResizeWindow | app::kApplyFullscreen);
+    program::setMusicOn(p, v.musicOn);
+}
+
+void show(Program& p)
+{
+    loadMenuLayout(p, kLayout);
+    drawMenuTitle(p, kTitle, kTitleY);
+    refresh(p);
+    ui::rebuildHitGrid(p, true);
 }
 
 void start(Program& p, int)
 {
-    loadMenuLayout(p, kLayout);
-    drawMenuTitle(p, kTitle, kTitleY);
-    int returnKind = p.shell.screenReturnKind;
-    if (returnKind > 0)
-        p.settings.tryOnBackground = std::int32_t(menuState(p).pickedColour);
-    else if (returnKind == 0)
-        remember(p);
-    // A cancelled picker (negative kind) leaves the colour and what Cancel restores alone.
-    refresh(p);
-    ui::rebuildHitGrid(p, true);
+    remember(p);
+    show(p);
+}
+
+// Back from the colour picker: a confirmed colour becomes the try-on background; a
+// cancelled one (negative kind) leaves the colour and what Cancel restores alone.
+void resume(Program& p)
+{
+    const colour::PickerResult& r = p.picker.result;
+    if (r.returnKind > 0)
+        p.settings.tryOnBackground = std::int32_t(r.colour);
+    else if (r.returnKind == 0)
+        remember(p); // nothing was picked: as a fresh entry
+    show(p);
 }
 
 void tick(Program& p)
@@ -141,24 +148,23 @@ void command(Program& p, int button)
     if (button >= kScreenModeLabel && button <= kHintLabel) {
         ui::openSubmenu(p, 0);
     } else if (button == kSwatch) {
-        menuState(p).pickedColour = raster::Colour(s.tryOnBackground) & 0xFFFFFF;
-        p.shell.screenReturnKind = kPickerReturnKind;
-        app::postCommand(p, kStartPicker, kPickColour);
+        p.picker.request = {colour::kPickerForBackground, raster::Colour(s.tryOnBackground) & 0xFFFFFF};
+        program::postCommand(p, program::kCommandStartPicker, colour::kPickColour);
     } else if (button == kOk) {
-        app::goToScreen(p, kOptionsScreen);
+        program::goToScreen(p, program::kScreenOptions);
     } else if (button == kCancel) {
         restore(p);
-        app::goToScreen(p, kOptionsScreen);
+        program::goToScreen(p, program::kScreenOptions);
     } else if (button == kFullscreenOn || button == kFullscreenOff) {
         s.fullscreen = button == kFullscreenOn;
-        app::setRepaint(p, app::kApplyFullscreen);
+        program::setRepaint(p, app::kApplyFullscreen);
         refresh(p);
     } else if (button >= kFirstSize && button <= kLastSize) {
         s.windowSizeIndex = std::int16_t(button - kFirstSize);
-        app::setRepaint(p, app::kResizeWindow);
+        program::setRepaint(p, app::kResizeWindow);
         refresh(p);
     } else if (button == kMusicOn || button == kMusicOff) {
-        app::setMusicOn(p, button == kMusicOn);
+        program::setMusicOn(p, button == kMusicOn);
         refresh(p);
     } else if (button == kSoundOn || button == kSoundOff) {
         s.soundOn = button == kSoundOn;
@@ -171,10 +177,11 @@ void command(Program& p, int button)
 
 } // namespace
 
-void registerOtherSettings()
+void registerOtherSettings(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenOtherSettings];
     h.start = start;
+    h.resume = resume;
     h.command = command;
     h.tick = tick;
 }

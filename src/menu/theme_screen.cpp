@@ -3,8 +3,8 @@
 // previews that apply the theme at once, restore, OK (rebuild and cache) and Cancel.
 #include "menu/theme_screen.h"
 
-#include "app/dispatch.h"
-#include "app/program.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/button_kinds.h"
@@ -18,9 +18,7 @@ namespace menu {
 
 namespace {
 
-constexpr int kScreen = 17;
 constexpr int kLayout = 28;
-constexpr int kOptionsScreen = 15;
 
 // Buttons of layout 28.
 constexpr int kPresetButton = 1;
@@ -130,7 +128,7 @@ void paintSamples(Program& p, int item)
         else if (item == kFrameColourItem || item == kSelectedFrameItem)
             paintFrameSample(p, r, item, v);
     }
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void restoreValues(Program& p)
@@ -174,9 +172,9 @@ void chooseItem(Program& p, int item)
 
 ThemeScreen& themeScreen(Program& p) { return p.themeScreen; }
 
-void registerThemeScreen()
+void registerThemeScreen(program::ScreenTable& t)
 {
-    app::Handlers& h = app::screenHandlers(kScreen);
+    program::Handlers& h = t.screens[program::kScreenTheme];
     h.start = startThemeScreen;
     h.command = themeScreenCommand;
     h.secondary = themeScreenSecondary;
@@ -236,11 +234,11 @@ void themeScreenCommand(Program& p, int button)
         drawThemeScreen(p);
     } else if (button == kOkButton) {
         ui::applyTheme(p, 3);
-        app::goToScreen(p, kOptionsScreen);
+        program::goToScreen(p, program::kScreenOptions);
     } else if (button == kCancelButton) {
         restoreValues(p);
         ui::applyTheme(p, 0);
-        app::goToScreen(p, kOptionsScreen);
+        program::goToScreen(p, program::kScreenOptions);
     } else if (button >= kFirstPresetButton && button < kFirstPresetButton + ui::kThemePresets) {
         applyPreset(p, button - kFirstPresetButton);
     } else if (button >= kFirstChoiceButton && button <= kLastChoiceButton) {

@@ -2,24 +2,22 @@
 // one of sixteen presets, previewed at once, kept with OK and put back with Cancel.
 #pragma once
 
+#include "program/theme_screen_state.h"
 #include "ui/theme.h"
 
 #include <cstdint>
 
 struct Program;
+namespace program {
+struct ScreenTable;
+}
 
 namespace menu {
-
-// Whole run: what the screen keeps between its commands.
-struct ThemeScreen {
-    std::int16_t remembered[ui::kThemeItems] = {}; // the values when the screen started
-    int currentItem = 0;                       // item 0..11 whose choices are open or last opened
-};
 
 ThemeScreen& themeScreen(Program& p);
 
 // Puts screen 17's start, command and secondary handlers into the screen table.
-void registerThemeScreen();
+void registerThemeScreen(program::ScreenTable& t);
 
 // The screen's handlers, offered for the tests.
 void startThemeScreen(Program& p, int arg);

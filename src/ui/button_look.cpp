@@ -3,8 +3,8 @@
 // and the masked thumbs of value controls.
 #include "ui/button_look.h"
 
-#include "app/program.h"
 #include "platform/virtual_keys.h"
+#include "program/program.h"
 #include "ui/button_kinds.h"
 #include "ui/layout.h"
 #include "ui/text_field.h"

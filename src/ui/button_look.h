@@ -2,7 +2,7 @@
 // captions, shortcut labels and value-control thumbs, drawn onto the back buffer.
 #pragma once
 
-#include "ui/widget_state.h"
+#include "program/widget_state.h"
 
 #include <string>
 

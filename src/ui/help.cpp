@@ -1,7 +1,8 @@
 // Help pages from "th01.dat": a page starts at a line "!NN" and runs to the next
 // "!" line or the first empty line; shown centred on a panel until a key or release.
-#include "app/program.h"
 #include "base/data_lines.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ bool readHelpPage(const std::string& fileText, int page, std::vector<std::string
 
 void showHelpPage(Program& p, int page)
 {
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
     std::string text;
     if (!base::readTextFile(p.folders.data / kHelpFile, text))
         return;
@@ -56,7 +57,7 @@ void showHelpPage(Program& p, int page)
 void closeHelp(Program& p)
 {
     p.shell.messageBoxState = 0;
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void drawHelp(Program& p)

@@ -2,7 +2,8 @@
 // the hint delay and the auto-repeat of a held value control.
 #include "ui/hints.h"
 
-#include "app/program.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/button_kinds.h"
 #include "ui/layout.h"
 #include "ui/value_controls.h"
@@ -29,7 +30,7 @@ void restartHintDelay(Program& p)
 void cancelHintDelay(Program& p)
 {
     if (p.ui.hintCountdown == 1)
-        app::setRepaint(p, app::kRepaint); // the hint on screen goes away
+        program::setRepaint(p, app::kRepaint); // the hint on screen goes away
     p.ui.hintCountdown = 0;
 }
 
@@ -41,7 +42,7 @@ void advanceTimers(Program& p)
     if (ui.hintCountdown > 1) {
         --ui.hintCountdown;
         if (ui.hintCountdown == 1)
-            app::setRepaint(p, app::kRepaint);
+            program::setRepaint(p, app::kRepaint);
     }
     if (ui.repeatCountdown > 0 && --ui.repeatCountdown == 0) {
         int b = ui.pressed;

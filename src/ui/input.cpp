@@ -3,8 +3,9 @@
 // Tab, Escape and the arrows, and the actions they lead to.
 #include "ui/widget_layer.h"
 
-#include "app/program.h"
 #include "platform/virtual_keys.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/button_kinds.h"
 #include "ui/hints.h"
 #include "ui/layout.h"
@@ -27,7 +28,7 @@ bool isValueControl(const WidgetState& ui, int b)
     return isButton(ui, b) && ui.buttons[b].kind == kButtonValueControl;
 }
 
-void repaint(Program& p) { app::setRepaint(p, app::kRepaint); }
+void repaint(Program& p) { program::setRepaint(p, app::kRepaint); }
 
 // Screens may change buttons without rebuilding; the grid is brought up to date
 // before any point is looked up in it.
@@ -49,7 +50,7 @@ void primaryAction(Program& p, int b)
     if (button.kind == kButtonTextField)
         startTextEntry(p, b);
     else
-        app::postCommand(p, 1, b);
+        program::postCommand(p, program::kCommandButton, b);
     repaint(p);
 }
 
@@ -61,12 +62,12 @@ void secondaryAction(Program& p, int b)
     decideSubmenuToggle(p, b);
     ui.lastChosen = std::int16_t(b);
     ui.pendingMenuAction = kMenuOpen;
-    app::postCommand(p, 3, b);
+    program::postCommand(p, program::kCommandSecondary, b);
 }
 
 void doubleClickAction(Program& p, int b, int code)
 {
-    app::postCommand(p, code, b);
+    program::postCommand(p, code, b);
     p.ui.lastChosen = std::int16_t(b);
     p.ui.pendingMenuAction = kMenuCloseAll;
 }
@@ -75,7 +76,7 @@ void activateByModifiers(Program& p, int b, int modifiers)
 {
     const Button& button = p.ui.buttons[b];
     if ((modifiers & kCtrlBit) && button.doubleClickKind != 0)
-        doubleClickAction(p, b, 2);
+        doubleClickAction(p, b, program::kCommandDoubleClick);
     else if ((modifiers & kShiftBit) && button.submenu != 0)
         secondaryAction(p, b);
     else
@@ -233,8 +234,10 @@ bool onDoubleClick(Program& p, int x, int y)
     refreshGrid(p);
     int cell = ui.grid[column * kGridRows + row];
     ui.hover = std::int16_t(cell > 0 ? cell : 0);
-    if (cell > 0 && ui.buttons[cell].doubleClickKind != 0)
-        doubleClickAction(p, cell, ui.buttons[cell].doubleClickKind == 2 ? 1 : 2);
+    if (cell > 0 && ui.buttons[cell].doubleClickKind != 0) {
+        bool chooses = ui.buttons[cell].doubleClickKind == 2;
+        doubleClickAction(p, cell, chooses ? program::kCommandButton : program::kCommandDoubleClick);
+    }
     return cell != 0;
 }
 

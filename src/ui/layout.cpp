@@ -2,8 +2,10 @@
 // and focus validation, and the operations screens use to change their buttons.
 #include "ui/layout.h"
 
-#include "app/program.h"
 #include "base/data_lines.h"
+#include "base/field_parser.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/picture.h"
 #include "ui/button_kinds.h"
 #include "ui/layout_file.h"
@@ -180,7 +182,7 @@ Button* layoutButton(Program& p, int b) { return isButton(p.ui, b) ? &p.ui.butto
 void markChanged(Program& p)
 {
     p.ui.gridStale = true;
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 // Width and height of a button's face picture.
@@ -295,7 +297,7 @@ void rebuildHitGrid(Program& p, bool force)
         ui.gridStale = false;
         setFocus(p, 0);
     }
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void setFocus(Program& p, int b)
@@ -319,7 +321,7 @@ void setFocus(Program& p, int b)
     if (ui.focus != old) {
         ui.navAxis = 0;
         ui.navDirection[0] = ui.navDirection[1] = 0;
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 
@@ -360,7 +362,7 @@ void setCaption(Program& p, int b, int captionNumber)
         button->captionNumber = std::int16_t(captionNumber);
         button->caption = captionNumber != 0 ? base::text(p.strings, kCaptionBase + captionNumber) : "";
         button->displayText = makeDisplayText(button->caption, button->extraText);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 
@@ -369,7 +371,7 @@ void setExtraText(Program& p, int b, std::string_view text)
     if (Button* button = layoutButton(p, b)) {
         button->extraText = std::string(text);
         button->displayText = makeDisplayText(button->caption, button->extraText);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 
@@ -399,7 +401,7 @@ void setButtonValues(Program& p, int b, int value1, int value2)
     if (Button* button = layoutButton(p, b)) {
         button->value1 = std::int16_t(std::clamp(value1, 0, int(button->maximum1)));
         button->value2 = std::int16_t(std::clamp(value2, 0, int(button->maximum2)));
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 
@@ -407,7 +409,7 @@ void selectRadio(Program& p, int group, int b)
 {
     if (group >= 1 && group < kRadioGroups) {
         p.ui.radio[group] = std::int16_t(b);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 
@@ -415,7 +417,7 @@ void stretchIntoFace(Program& p, int b, raster::Rect from)
 {
     if (Button* button = layoutButton(p, b)) {
         raster::stretchCopy(p.surfaces.faces, faceArea(*button), p.surfaces.pixel, from);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 
@@ -429,7 +431,7 @@ void copyFace(Program& p, int to, int from)
     const raster::Surface& src = faceFromParts(source->kind, false) ? p.surfaces.parts : p.surfaces.faces;
     raster::blockCopy(p.surfaces.faces, t.x, t.y, std::min(t.width, s.width), std::min(t.height, s.height),
                       src, s.x, s.y);
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 } // namespace ui

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "raster/surface.h"
-#include "ui/widget_state.h"
+#include "program/widget_state.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/button_kinds.h"
-#include "ui/widget_state.h"
+#include "program/widget_state.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,9 @@
 // mouse and key answers, and drawing it over the screen.
 #include "ui/message_box.h"
 
-#include "app/program.h"
 #include "platform/virtual_keys.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/button_kinds.h"
 #include "ui/button_look.h"
 #include "ui/layout.h"
@@ -86,7 +87,7 @@ void openBox(Program& p, int textNumber, const std::string& text, int type, cons
     p.shell.messageBoxState = 1;
     p.shell.lastMessage = textNumber;
     base::traceEvent(p.trace, "message", textNumber);
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void chooseAnswer(Program& p, int i)
@@ -94,13 +95,13 @@ void chooseAnswer(Program& p, int i)
     WidgetState& ui = p.ui;
     int code = ui.answerCodes[i - 1];
     if (code != 0)
-        app::postCommand(p, 1, code);
+        program::postCommand(p, program::kCommandButton, code);
     p.shell.messageBoxState = 0;
     ui.boxType = 0;
     ui.hover = ui.pressed = 0;
     ui.keyboardShown = false;
     ui.keyboardMode = false;
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 } // namespace
@@ -177,7 +178,7 @@ void pressMessageBox(Program& p, int x, int y)
     if (i != 0)
         ui.keyboardShown = false;
     ui.hover = ui.pressed = std::int16_t(i != 0 ? answerButton(i) : 0);
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void moveMessageBox(Program& p, int x, int y)
@@ -189,7 +190,7 @@ void moveMessageBox(Program& p, int x, int y)
     int hover = ui.pressed != 0 ? 0 : (i != 0 ? answerButton(i) : 0);
     if (hover != ui.hover) {
         ui.hover = std::int16_t(hover);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 
@@ -204,7 +205,7 @@ void releaseMessageBox(Program& p, int x, int y)
         return;
     }
     ui.pressed = 0;
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
 }
 
 void keyMessageBox(Program& p, int vk)
@@ -217,7 +218,7 @@ void keyMessageBox(Program& p, int vk)
         vk = kVkRight;
     if (!ui.keyboardShown && (vk == kVkTab || vk == kVkLeft || vk == kVkRight || vk == kVkSpace)) {
         ui.keyboardShown = true;
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
         return;
     }
     switch (vk) {
@@ -226,11 +227,11 @@ void keyMessageBox(Program& p, int vk)
     case kVkEscape: chooseAnswer(p, count); break;
     case kVkLeft:
         ui.selection = std::int16_t(ui.selection <= 1 ? count : ui.selection - 1);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
         break;
     case kVkRight:
         ui.selection = std::int16_t(ui.selection >= count ? 1 : ui.selection + 1);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
         break;
     case kVkY:
         if (count >= 2)

@@ -2,8 +2,9 @@
 // Both directions of the grid are handled by one search with the axes swapped.
 #include "ui/navigation.h"
 
-#include "app/program.h"
 #include "platform/virtual_keys.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/layout.h"
 
 #include <algorithm>
@@ -177,7 +178,7 @@ void navigateByArrow(Program& p, int vk)
     }
     if (target > 0 && target != ui.focus) {
         ui.focus = std::int16_t(target);
-        app::setRepaint(p, app::kRepaint);
+        program::setRepaint(p, app::kRepaint);
     }
 }
 

@@ -2,7 +2,8 @@
 // closing one level or all, and the pending menu action of the command loop.
 #include "ui/submenu.h"
 
-#include "app/program.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"
 
@@ -99,7 +100,7 @@ void openSubmenu(Program& p, int b)
         if (!placed) {
             // Where no placement fits, the level stands where the file put it.
             placeAtHome(ui, ui.depth);
-            app::postMessage(p, kMenuOverflowRequest);
+            program::postMessage(p, kMenuOverflowRequest);
         }
     }
     rebuildHitGrid(p, true);

@@ -3,10 +3,12 @@
 // cancelling, the host's text input, and the drawing over the back buffer.
 #include "ui/text_field.h"
 
-#include "app/program.h"
 #include "base/field_parser.h"
 #include "base/utf8.h"
+#include "platform/host.h"
 #include "platform/virtual_keys.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/button_kinds.h"
@@ -142,7 +144,7 @@ int digitsOf(int v)
     return std::snprintf(buffer, sizeof buffer, "%d", v);
 }
 
-void repaint(Program& p) { app::setRepaint(p, app::kRepaint); }
+void repaint(Program& p) { program::setRepaint(p, app::kRepaint); }
 
 const Button* fieldButton(Program& p)
 {
@@ -253,7 +255,7 @@ void endEntry(Program& p)
     t.preeditCursor = 0;
     p.shell.textEntryActive = false;
     p.ui.pendingMenuAction = kMenuCloseAll;
-    app::setRepaint(p, app::kShowTextField | app::kRepaint);
+    program::setRepaint(p, app::kShowTextField | app::kRepaint);
 }
 
 void beep(Program& p)
@@ -521,7 +523,7 @@ void startTextEntry(Program& p, int b)
     t.edit.anchor = 0;
     t.edit.caret = int(text.size());
     p.shell.textEntryActive = true;
-    app::setRepaint(p, app::kShowTextField);
+    program::setRepaint(p, app::kShowTextField);
     scrollToCaret(p);
     repaint(p);
 }
@@ -539,7 +541,7 @@ bool acceptTextEntry(Program& p)
     }
     endEntry(p);
     setExtraText(p, b, text);
-    app::postCommand(p, 1, b);
+    program::postCommand(p, program::kCommandButton, b);
     return true;
 }
 

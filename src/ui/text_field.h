@@ -3,7 +3,8 @@
 // text being composed shown at the caret), its clipboard, prompt panel and value rules.
 #pragma once
 
-#include "ui/widget_state.h"
+#include "program/text_entry_state.h"
+#include "program/widget_state.h"
 
 #include <cstdint>
 #include <string>
@@ -13,54 +14,10 @@ struct Program;
 
 namespace ui {
 
-// Value kinds of a text field (layout field 21); any other value takes digits with an
-// optional leading "-".
-constexpr int kFieldNumber = 1;     // a number between maximum 1 and maximum 2
-constexpr int kFieldIdentifier = 2; // digits, upper-case letters and "_"
-constexpr int kFieldFreeText = 3;   // any one-line text, Japanese through the input method
-
-// Lengths in code points. A number is four characters, or as many as its limits need.
-constexpr int kNumberLength = 4;
-constexpr int kIdentifierLength = 32;
-constexpr int kFreeTextLength = 16;
-// Free text is also kept to 32 bytes of UTF-8, so that a surname and a given name
-// together still fit one line of the settings file.
-constexpr int kFreeTextBytes = 32;
-
-// What a field accepts, taken from its button record.
-struct FieldRules {
-    int kind = kFieldFreeText;       // value kind
-    int maxLength = kFreeTextLength; // code points
-    int maxBytes = 0;                // UTF-8 bytes of the whole text, 0 = no limit
-    bool signAllowed = false;        // a "-" may stand first
-    int minimum = 0;                 // accepted numbers of value kind 1
-    int maximum = 0;
-};
-
-// A line being edited: code points, a caret and an anchor; the selection lies between them.
-struct LineEdit {
-    std::u32string text; // the characters
-    int caret = 0;       // 0..length
-    int anchor = 0;      // other end of the selection; equal to caret: nothing selected
-};
-
 enum class EditResult : std::uint8_t {
     Unchanged, // the input had nothing to do (a character the field ignores)
     Changed,
     Refused, // the input broke a rule (too long, a bad paste); the caller beeps
-};
-
-// Whole run: the entry in progress. Reset when an entry starts and when it ends.
-struct TextEntry {
-    std::int16_t field = 0;  // the active field's button number, 0 = no entry
-    std::int16_t layout = 0; // layout the field belongs to; another layout ends the entry
-    FieldRules rules;        // of the active field
-    LineEdit edit;           // the text being edited
-    int firstVisible = 0;    // first shown character of the line with the pre-edit text in it
-    bool dragging = false;   // a press in the field is selecting
-    bool inputShown = false; // the host's text input runs (typed text is taken only then)
-    std::u32string preedit;  // text the input method is composing; not part of the line yet
-    int preeditCursor = 0;   // the input method's caret inside it
 };
 
 // ---- Rules of the line, free of the program ---------------------------------------------

@@ -4,7 +4,7 @@
 #include "ui/theme.h"
 
 #include "base/atomic_file.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 

@@ -2,6 +2,7 @@
 // picture built by recolouring the two base pictures (or loaded from its cache).
 #pragma once
 
+#include "program/widget_state.h"
 #include "raster/surface.h"
 
 #include <cstdint>
@@ -12,17 +13,6 @@ struct Program;
 
 namespace ui {
 
-struct ThemeColours {
-    raster::Colour panel = 0;        // panels and message boxes
-    raster::Colour text = 0;         // texts on panels
-    raster::Colour selectedText = 0; // texts of selected items
-    raster::Colour emphasis = 0;     // emphasised texts, help titles
-    raster::Colour caption = 0;      // button captions
-    raster::Colour shortcut = 0;     // shortcut labels on buttons
-    raster::Colour hint = 0;         // hint texts
-};
-
-constexpr int kThemeItems = 12;   // theme values per theme
 constexpr int kThemePresets = 16; // presets of string 42
 
 // A preset list: each preset is its twelve-character code followed by a comma.

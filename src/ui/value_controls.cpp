@@ -2,8 +2,9 @@
 // placement for drawing, and the change reported as command 1 with auto-repeat.
 #include "ui/value_controls.h"
 
-#include "app/program.h"
 #include "platform/virtual_keys.h"
+#include "program/program.h"
+#include "program/screen_protocol.h"
 #include "ui/layout.h"
 #include "ui/submenu.h"
 
@@ -71,10 +72,10 @@ bool reportChange(Program& p, int b, int value1, int value2)
         return false;
     button.value1 = std::int16_t(value1);
     button.value2 = std::int16_t(value2);
-    app::postCommand(p, 1, b);
+    program::postCommand(p, program::kCommandButton, b);
     if (!onCurrentLevel(p, b))
         p.ui.pendingMenuAction = kMenuCloseAll;
-    app::setRepaint(p, app::kRepaint);
+    program::setRepaint(p, app::kRepaint);
     return true;
 }
 

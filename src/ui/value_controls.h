@@ -4,7 +4,7 @@
 #pragma once
 
 #include "raster/surface.h"
-#include "ui/widget_state.h"
+#include "program/widget_state.h"
 
 struct Program;
 

@@ -3,7 +3,7 @@
 // points.
 #include "ui/widget_layer.h"
 
-#include "app/program.h"
+#include "program/program.h"
 #include "ui/button_look.h"
 #include "ui/hints.h"
 #include "ui/layout.h"

@@ -1,6 +1,7 @@
 // The music worker's parameter block: the requested track and the music-on flag in
 // one atomic word that the window thread writes and the worker polls, and the worker
-// thread itself (src/app/music.h starts, feeds and stops it).
+// thread itself (src/app/music.h starts and stops it; the requests are in
+// src/program/music_requests.h).
 #pragma once
 
 #include <atomic>

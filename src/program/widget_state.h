@@ -1,15 +1,29 @@
-// State of the widget layer: the loaded layout and its buttons, the hit grid, focus
-// and input tracking, submenus, hints, the message box and the help text. A layout
-// load resets the layout groups; the theme, the message box and the help text survive it.
+// State of the widget layer: the theme colours, the loaded layout and its buttons, the
+// hit grid, focus and input tracking, submenus, hints, the message box and the help
+// text. A layout load resets the layout groups; the theme, the message box and the help
+// text survive it. The functions are in src/ui.
 #pragma once
 
-#include "ui/theme.h"
+#include "raster/surface.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace ui {
+
+// The theme's seven colours, computed from the twelve theme values (src/ui/theme.h).
+struct ThemeColours {
+    raster::Colour panel = 0;        // panels and message boxes
+    raster::Colour text = 0;         // texts on panels
+    raster::Colour selectedText = 0; // texts of selected items
+    raster::Colour emphasis = 0;     // emphasised texts, help titles
+    raster::Colour caption = 0;      // button captions
+    raster::Colour shortcut = 0;     // shortcut labels on buttons
+    raster::Colour hint = 0;         // hint texts
+};
+
+constexpr int kThemeItems = 12; // theme values per theme
 
 // The 12 x 12 pixel cell grid over the 1024 x 768 picture, 8 pixels in from the left.
 constexpr int kGridColumns = 84;
