@@ -33,20 +33,20 @@ public:
     bool open(const std::string&, platform::Size) override { return true; }
     void close() override {}
     void setTitle(const std::string&) override {}
-    void setIcon(const raster::Surface&) override {}
+    void setIcon(const platform::PixelView&) override {}
     bool waitEvent(platform::Event&, int) override { return false; }
     std::uint64_t milliseconds() override { return 0; }
     platform::Size desktopSize() override { return {1920, 1080}; }
     void placeWindow(platform::Size) override {}
     bool setFullscreen(bool) override { return false; }
     platform::Viewport viewport() override { return {}; }
-    void present(const raster::Surface&) override {}
+    void present(const platform::PixelView&) override {}
     void captureMouse(bool) override {}
     bool altDown() override { return false; }
     int modifierKeys() override { return 0; }
     std::string clipboardText() override { return {}; }
     void setClipboardText(const std::string&) override {}
-    void startTextInput(raster::Rect) override {}
+    void startTextInput(platform::Rect) override {}
     void stopTextInput() override {}
     void beep() override {}
 

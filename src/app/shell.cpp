@@ -7,6 +7,7 @@
 #include "app/music.h"
 #include "app/program.h"
 #include "menu/menu_screens.h"
+#include "raster/pixel_view.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -373,7 +374,7 @@ void paint(Program& p)
     if (auto f = current(p).paint)
         f(p);
     ui::paintOverlays(p);
-    p.host->present(sf.back);
+    p.host->present(raster::pixelView(sf.back));
 }
 
 void applyRepaintFlags(Program& p)

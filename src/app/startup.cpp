@@ -7,6 +7,7 @@
 #include "material/material_files.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
+#include "raster/pixel_view.h"
 #include "menu/menu_screens.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
@@ -181,7 +182,7 @@ void openWindow(Program& p)
     p.host->setTitle(text(p.strings, kTitleText));
     raster::Surface icon = raster::makeSurface(kIconSize, kIconSize);
     if (raster::loadPicture(p.folders.data / "icon.dat", icon, kIconSize, kIconSize) == raster::BmpError::None)
-        p.host->setIcon(icon);
+        p.host->setIcon(raster::pixelView(icon));
     setRepaint(p, kResizeWindow);
     applyRepaintFlags(p);
     ui::showHideTextField(p);

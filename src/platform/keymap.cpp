@@ -1,6 +1,9 @@
 // The scancode table read top to bottom, and the lookup built from it once.
 #include "platform/keymap.h"
 
+#include <SDL_keycode.h>
+#include <SDL_scancode.h>
+
 #include <array>
 
 namespace platform {
@@ -131,7 +134,7 @@ KeyLookup buildLookup()
 
 std::span<const KeyMapping> keyTable() { return kKeyTable; }
 
-int virtualKeyOf(SDL_Scancode scancode, SDL_Keycode key)
+int virtualKeyOf(int scancode, std::int32_t key)
 {
     static const KeyLookup lookup = buildLookup();
     if (key >= SDLK_a && key <= SDLK_z)
