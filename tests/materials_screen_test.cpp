@@ -45,9 +45,10 @@ void recordEditor(Program&) { screentest::gStarts.push_back("editor"); }
 void recordPicker(Program&, int arg) { screentest::gStarts.push_back("picker " + std::to_string(arg)); }
 
 struct MaterialsTest : screentest::ScreenTest {
+    MaterialsTest() : ScreenTest({.user = true}) {}
+
     app::CrossHooks savedHooks;
     app::Handlers savedPicker;
-    std::filesystem::path user;
 
     void SetUp() override
     {
@@ -58,18 +59,12 @@ struct MaterialsTest : screentest::ScreenTest {
         app::crossHooks().materialsToEditor = recordEditor;
         app::modeHandlers(app::kModePicker) = app::Handlers{};
         app::modeHandlers(app::kModePicker).start = recordPicker;
-        std::random_device rd;
-        user = std::filesystem::temp_directory_path() / ("qx-materials-screen-" + std::to_string(rd()));
-        std::filesystem::create_directories(user);
-        p.folders.user = user;
         material::loadTextureStore(p.folders.data / "dt01.dat", p.materials.textures);
     }
     void TearDown() override
     {
         app::crossHooks() = savedHooks;
         app::modeHandlers(app::kModePicker) = savedPicker;
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
     }
 
     menu::MaterialsScreen& screen() { return p.materialsScreen; }

@@ -4,6 +4,7 @@
 #include "app/music.h"
 #include "app/program.h"
 #include "platform/host.h"
+#include "program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -129,28 +130,21 @@ private:
 
 using Calls = std::vector<std::string>;
 
-struct MusicTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    RecordingHost host;
-    std::filesystem::path folder;
+// The data folder is the test's own, for the music and effect files it needs.
+struct MusicTest : programtest::HostedProgramTest<RecordingHost> {
+    MusicTest()
+        : HostedProgramTest({.data = programtest::Data::Temporary, .strings = false,
+                             .surfaces = programtest::Surfaces::None, .screens = false, .running = false})
+    {
+    }
 
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qx-music-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        p.folders.data = folder;
-        p.host = &host;
+        HostedProgramTest::SetUp();
         p.music.pollMs = 5;
     }
 
-    void TearDown() override
-    {
-        app::stopMusicWorker(p);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { app::stopMusicWorker(p); }
 
     // Waits until the worker has polled twice more, so that it has seen every request
     // stored before the call.
@@ -307,7 +301,7 @@ struct MusicTraceTest : MusicTest {
     void SetUp() override
     {
         MusicTest::SetUp();
-        traceFile = folder / "trace.txt";
+        traceFile = dir / "trace.txt";
         ASSERT_TRUE(base::openTrace(p.trace, traceFile.string()));
     }
 
@@ -325,7 +319,7 @@ struct MusicTraceTest : MusicTest {
     {
         char name[16];
         std::snprintf(name, sizeof name, "ww%02d.dat", n);
-        std::ofstream(folder / name) << "RIFF";
+        std::ofstream(dir / name) << "RIFF";
     }
 };
 
