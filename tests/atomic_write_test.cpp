@@ -170,7 +170,8 @@ TEST(AtomicWrite, TwoWritersNeverLeaveAMixedFile)
     constexpr int kWrites = 150;
     TempFolder t;
     fs::path file = t.path / "datas.dat";
-    const std::string versions[2] = {std::string(40000, 'a') + "\n", std::string(70001, 'b')};
+    std::string versions[2] = {std::string(40000, 'a'), std::string(70001, 'b')};
+    versions[0].push_back('\n');
     ASSERT_TRUE(base::writeFileAtomically(file, versions[0]));
     base::seedTemporaryNames(5);
     pid_t children[2];

@@ -6,6 +6,7 @@
 #include "program/screen_protocol.h"
 #include "colour/picker.h"
 #include "platform/headless_host.h"
+#include "program_fixture.h"
 #include "raster/colour.h"
 #include "ui/layout.h"
 #include "menu/menu_screens.h"
@@ -148,26 +149,13 @@ constexpr int kCaller = 2; // a stand-in for a screen that opens the picker
 int gCallerStarts = 0;
 int gKindAtStart = 0;
 
-struct PickerModeTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    platform::HeadlessHost host;
-    std::filesystem::path user; // the theme's parts-picture cache goes here
+// The theme's parts-picture cache goes to the user folder.
+struct PickerModeTest : programtest::ProgramTest {
+    PickerModeTest() : ProgramTest({.user = true, .theme = 0}) {}
 
     void SetUp() override
     {
-        p.folders.data = QX_DATA_DIR;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        user = std::filesystem::temp_directory_path() / ("qx-picker-" + std::string(info->name()));
-        std::filesystem::remove_all(user);
-        std::filesystem::create_directories(user);
-        p.folders.user = user;
-        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        for (int n = 1; n <= app::kScreenCount; ++n)
-            program::screenHandlers(p, n) = program::Handlers{};
+        ProgramTest::SetUp();
         gCallerStarts = 0;
         program::screenHandlers(p, kCaller).start = [](Program& q, int) {
             ++gCallerStarts;
@@ -175,12 +163,9 @@ struct PickerModeTest : ::testing::Test {
             ui::loadLayout(q, 0);
         };
         colour::registerPicker(p.screens);
-        p.shell.running = true;
-        ui::applyTheme(p, 0);
         program::goToScreen(p, kCaller);
         gCallerStarts = 0;
     }
-    void TearDown() override { std::filesystem::remove_all(user); }
 
     void open(raster::Colour c, int kind = 5)
     {

@@ -357,7 +357,7 @@ PreviewCount countPreview(const raster::Surface& s)
 
 TEST_F(DressingTest, ThePreviewShowsTheGarmentsAndIsClearedWhenTheyGo)
 {
-    bool fonts = raster::createFonts(p.fonts);
+    bool fonts = openFonts();
     enterPrivate(maskOf({1}));
     PreviewCount worn = countPreview(p.surfaces.screen);
     EXPECT_EQ(worn.red, 0);
@@ -371,8 +371,6 @@ TEST_F(DressingTest, ThePreviewShowsTheGarmentsAndIsClearedWhenTheyGo)
     menu::dressingState(p).accessoriesSet = true;
     choose(201);
     EXPECT_EQ(countPreview(p.surfaces.screen).marked, 0);
-    if (fonts)
-        raster::destroyFonts(p.fonts);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // stored program on a set of drags (bounds, groups, preview against release), the
 // seeded randomiser, and damaged programs that must end without harm.
 #include "base/string_table.h"
+#include "editor_fixture.h"
 #include "garment/decoration.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,10 @@ void PrintTo(const Segment& s, std::ostream* os)
     *os << "(" << s.kind << ": " << s.x0 << "," << s.y0 << " -> " << s.x1 << "," << s.y1 << ")";
 }
 
-const base::StringTable& programs()
+std::string decoration(int k)
 {
-    static base::StringTable table = [] {
-        base::StringTable t;
-        base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
-        return t;
-    }();
-    return table;
+    return base::text(editortest::garmentPrograms(), garment::kFirstDecorationText + k);
 }
-
-std::string decoration(int k) { return base::text(programs(), garment::kFirstDecorationText + k); }
 
 std::vector<Stroke> run(std::string_view program, Point s, Point f, bool final, int counter = 0)
 {

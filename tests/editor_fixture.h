@@ -1,13 +1,15 @@
-// Shared helpers of the garment-engine tests: a workspace on a small template, and
-// strokes built from their kind and drag.
+// Shared helpers of the garment-engine tests: a workspace on a small template, strokes
+// built from their kind and drag, and the source table of the garment programs.
 #pragma once
 
+#include "base/string_table.h"
 #include "editor/drawing_tools.h"
 #include "garment/render.h"
 #include "garment/template_shape.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace editortest {
@@ -33,6 +35,17 @@ inline garment::Stroke stroke(int kind, raster::Point a, raster::Point b, int gr
     s.start = a;
     s.end = b;
     return s;
+}
+
+// The decoration, pattern and shape programs as the data sources write them, read once.
+inline const base::StringTable& garmentPrograms()
+{
+    static const base::StringTable table = [] {
+        base::StringTable t;
+        base::loadStringTable(t, std::filesystem::path(QX_SOURCE_DIR) / "data/strings/garment_programs.txt");
+        return t;
+    }();
+    return table;
 }
 
 } // namespace editortest

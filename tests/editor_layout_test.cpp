@@ -6,6 +6,7 @@
 #include "program/program.h"
 #include "base/string_table.h"
 #include "editor/editor_icons.h"
+#include "program_fixture.h"
 #include "raster/surfaces.h"
 #include "ui/layout.h"
 #include "ui/submenu.h"
@@ -20,16 +21,8 @@ namespace {
 
 constexpr raster::Colour kUntouched = raster::rgb(1, 2, 3);
 
-struct EditorLayoutTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-
-    void SetUp() override
-    {
-        raster::createSurfaces(p.surfaces);
-        p.folders.data = QX_DATA_DIR;
-        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
-    }
+struct EditorLayoutTest : programtest::ProgramTest {
+    EditorLayoutTest() : ProgramTest({.host = false, .running = false}) {}
     void load(int layout)
     {
         ui::loadLayout(p, layout);

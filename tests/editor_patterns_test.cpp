@@ -2,6 +2,7 @@
 // polyline cell, every stored choice on a set of boxes, damaged definitions, and the
 // pattern click's marking, clipping and restoring of the region plane.
 #include "base/string_table.h"
+#include "editor_fixture.h"
 #include "garment/patterns.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,7 @@ constexpr int kSize = garment::kFaceSize;
 
 std::string definition(int e)
 {
-    static base::StringTable table = [] {
-        base::StringTable t;
-        base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
-        return t;
-    }();
-    return base::text(table, garment::patternText(e));
+    return base::text(editortest::garmentPrograms(), garment::patternText(e));
 }
 
 std::int16_t& at(Plane& p, int x, int y) { return p[std::size_t(x) * kSize + std::size_t(y)]; }

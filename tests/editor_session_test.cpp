@@ -8,13 +8,13 @@
 #include "garment/path.h"
 #include "garment/render.h"
 #include "garment/template_shape.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -190,18 +190,16 @@ class TryOnPreparation : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("qx-tryon-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         std::ofstream(dir / "to01.dat") << "2,2,0 84,2,0 84,84,1 2,84,0 2,2,1\n2,60,2,84\n";
         drawing = std::make_unique<garment::GarmentDrawing>();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void line(int list, Point a, Point b, Point from, Point to)
     {
         garment::pushElement(drawing->lists[std::size_t(list)],
                             garment::makeDrawingElement(1, 9, a, b, from, to));
     }
-    std::filesystem::path dir;
+    TempFolder folder{"tryon"};
+    std::filesystem::path dir = folder.path;
     std::unique_ptr<garment::GarmentDrawing> drawing;
     std::unique_ptr<garment::GarmentStore> store = emptyStore();
     std::unique_ptr<Workspace> w = std::make_unique<Workspace>();

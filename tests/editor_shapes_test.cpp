@@ -3,6 +3,7 @@
 // every stored outline on a set of boxes, and damaged outlines.
 #include "base/field_parser.h"
 #include "base/string_table.h"
+#include "editor_fixture.h"
 #include "garment/shapes.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,7 @@ std::vector<Segment> segmentsOf(const std::vector<Stroke>& strokes)
 
 std::string shape(int k)
 {
-    static base::StringTable table = [] {
-        base::StringTable t;
-        base::loadStringTable(t, std::string(QX_SOURCE_DIR) + "/data/strings/garment_programs.txt");
-        return t;
-    }();
-    return base::text(table, garment::kFirstShapeText + k);
+    return base::text(editortest::garmentPrograms(), garment::kFirstShapeText + k);
 }
 
 bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }

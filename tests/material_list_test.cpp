@@ -5,6 +5,7 @@
 #include "material/material_files.h"
 #include "material/material_list.h"
 #include "material/texture_store.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,22 +75,6 @@ std::string readFile(const std::filesystem::path& f)
     std::ifstream in(f, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder()
-    {
-        path = std::filesystem::temp_directory_path() /
-               ("qx-material-list-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 TEST(MaterialFile, LineHoldsTheFourteenFieldsInFileOrder)
 {

@@ -46,7 +46,7 @@ void recordEditor(Program&) { screentest::gStarts.push_back("editor"); }
 void recordPicker(Program&, int arg) { screentest::gStarts.push_back("picker " + std::to_string(arg)); }
 
 struct MaterialsTest : screentest::ScreenTest {
-    std::filesystem::path user;
+    MaterialsTest() : ScreenTest({.user = true}) {}
 
     void SetUp() override
     {
@@ -54,16 +54,7 @@ struct MaterialsTest : screentest::ScreenTest {
         menu::registerMaterialsScreen(p.screens);
         program::modeHandlers(p, app::kModeEditor).resume = recordEditor;
         program::modeHandlers(p, app::kModePicker).start = recordPicker;
-        std::random_device rd;
-        user = std::filesystem::temp_directory_path() / ("qx-materials-screen-" + std::to_string(rd()));
-        std::filesystem::create_directories(user);
-        p.folders.user = user;
         material::loadTextureStore(p.folders.data / "dt01.dat", p.materials.textures);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
     }
 
     menu::MaterialsScreen& screen() { return p.materialsScreen; }

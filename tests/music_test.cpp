@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "program/music_requests.h"
 #include "program/program.h"
+#include "program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +35,20 @@ public:
     bool open(const std::string&, platform::Size) override { return true; }
     void close() override {}
     void setTitle(const std::string&) override {}
-    void setIcon(const raster::Surface&) override {}
+    void setIcon(const platform::PixelView&) override {}
     bool waitEvent(platform::Event&, int) override { return false; }
     std::uint64_t milliseconds() override { return 0; }
     platform::Size desktopSize() override { return {1920, 1080}; }
     void placeWindow(platform::Size) override {}
     bool setFullscreen(bool) override { return false; }
     platform::Viewport viewport() override { return {}; }
-    void present(const raster::Surface&) override {}
+    void present(const platform::PixelView&) override {}
     void captureMouse(bool) override {}
     bool altDown() override { return false; }
     int modifierKeys() override { return 0; }
     std::string clipboardText() override { return {}; }
     void setClipboardText(const std::string&) override {}
-    void startTextInput(raster::Rect) override {}
+    void startTextInput(platform::Rect) override {}
     void stopTextInput() override {}
     void beep() override {}
 
@@ -130,28 +131,21 @@ private:
 
 using Calls = std::vector<std::string>;
 
-struct MusicTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    RecordingHost host;
-    std::filesystem::path folder;
+// The data folder is the test's own, for the music and effect files it needs.
+struct MusicTest : programtest::HostedProgramTest<RecordingHost> {
+    MusicTest()
+        : HostedProgramTest({.data = programtest::Data::Temporary, .strings = false,
+                             .surfaces = programtest::Surfaces::None, .running = false})
+    {
+    }
 
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qx-music-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        p.folders.data = folder;
-        p.host = &host;
+        HostedProgramTest::SetUp();
         p.music.pollMs = 5;
     }
 
-    void TearDown() override
-    {
-        app::stopMusicWorker(p);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { app::stopMusicWorker(p); }
 
     // Waits until the worker has polled twice more, so that it has seen every request
     // stored before the call.
@@ -308,7 +302,7 @@ struct MusicTraceTest : MusicTest {
     void SetUp() override
     {
         MusicTest::SetUp();
-        traceFile = folder / "trace.txt";
+        traceFile = dir / "trace.txt";
         ASSERT_TRUE(base::openTrace(p.trace, traceFile.string()));
     }
 
@@ -326,7 +320,7 @@ struct MusicTraceTest : MusicTest {
     {
         char name[16];
         std::snprintf(name, sizeof name, "ww%02d.dat", n);
-        std::ofstream(folder / name) << "RIFF";
+        std::ofstream(dir / name) << "RIFF";
     }
 };
 

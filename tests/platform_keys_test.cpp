@@ -43,7 +43,7 @@ TEST(KeyTable, EachScancodeAppearsOnce)
 {
     std::set<int> seen;
     for (const platform::KeyMapping& k : platform::keyTable()) {
-        EXPECT_TRUE(seen.insert(k.scancode).second) << SDL_GetScancodeName(k.scancode);
+        EXPECT_TRUE(seen.insert(k.scancode).second) << SDL_GetScancodeName(SDL_Scancode(k.scancode));
         EXPECT_GT(k.vk, 0);
         EXPECT_LT(k.vk, 255);
     }

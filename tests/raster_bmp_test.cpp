@@ -2,6 +2,7 @@
 // accepts, a table of damaged headers, a mutation loop over valid files, and the
 // writer's size, round trip and failure reporting.
 #include "raster/bmp.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -462,25 +463,6 @@ TEST(BmpDecode, MutatedFilesNeverCrash)
     }
     EXPECT_GT(decoded, 0); // the loop reached the pixel decoders, not only the header checks
 }
-
-// A folder of its own under the system temporary folder, removed afterwards.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder()
-    {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("qx-bmp-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(path))
-            out.push_back(e.path().filename().string());
-        return out;
-    }
-};
 
 raster::Surface patternSurface(int width, int height, raster::PixelFormat format)
 {

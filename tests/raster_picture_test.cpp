@@ -2,6 +2,7 @@
 // regions by extension, composition files, and drawing sheet parts with transparency,
 // shadows, mirroring, clipping and the remembered sheet.
 #include "raster/picture.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +54,6 @@ Surface filled(int width, int height, Colour c, PixelFormat format = PixelFormat
 Colour pattern(int x, int y) { return rgb(x % 251, y % 241, (x / 251) * 16 + y / 241); }
 
 const Colour kGrey = rgb(9, 9, 9);
-
-// A folder of its own under the system temporary folder, removed afterwards.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder()
-    {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("qx-picture-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
 
 void writePattern(const std::filesystem::path& file, int width, int height)
 {

@@ -1,6 +1,6 @@
-// Shared set-up of the tests that drive the game's screens through their commands: a
-// program with the headless host and the generated data folder, a log of the starts
-// that stand-in screens and modes record, and readers of the buttons' state.
+// Shared set-up of the tests that drive the game's screens through their commands: the
+// program fixture on the generated data folder, a log of the starts that stand-in
+// screens and modes record, and readers of the buttons' state.
 #pragma once
 
 #include "app/shell.h"
@@ -8,10 +8,10 @@
 #include "program/screen_protocol.h"
 #include "platform/headless_host.h"
 #include "menu/menu_screens.h"
+#include "program_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,24 +25,14 @@ inline void recordScreen(Program& p, int arg)
     gStarts.push_back("screen " + std::to_string(p.shell.screenId) + " " + std::to_string(arg));
 }
 
-struct ScreenTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    platform::HeadlessHost host;
+struct ScreenTest : programtest::ProgramTest {
+    explicit ScreenTest(const programtest::Options& o = {}) : ProgramTest(o) {}
 
     // Clears the log and every screen entry; the test then registers what it drives.
     void SetUp() override
     {
         gStarts.clear();
-        for (int n = 1; n <= app::kScreenCount; ++n)
-            program::screenHandlers(p, n) = program::Handlers{};
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.folders.data = QX_DATA_DIR;
-        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
-        p.shell.running = true;
-        p.shell.mode = app::kModeMenu;
+        ProgramTest::SetUp();
         menu::resetMenuState(p);
     }
 

@@ -5,6 +5,7 @@
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "platform/headless_host.h"
+#include "program_fixture.h"
 #include "ui/widget_layer.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,13 @@ Seen gSeen;
 
 constexpr int kTestScreen = 20;
 
-struct ShellTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    platform::HeadlessHost host;
+struct ShellTest : programtest::ProgramTest {
+    ShellTest() : ProgramTest({.data = programtest::Data::None, .strings = false}) {}
 
     void SetUp() override
     {
         gSeen = Seen{};
-        for (int n = 1; n <= app::kScreenCount; ++n)
-            program::screenHandlers(p, n) = program::Handlers{};
+        ProgramTest::SetUp();
         program::Handlers& h = program::screenHandlers(p, kTestScreen);
         h.press = [](Program&, int x, int y, int b) {
             gSeen.calls.push_back("press " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(b));
@@ -53,11 +51,6 @@ struct ShellTest : ::testing::Test {
             }
         };
         program::screenHandlers(p, 7).start = [](Program& p, int) { gSeen.calls.push_back("start 7"); };
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.shell.running = true;
-        p.shell.mode = app::kModeMenu;
         p.shell.screenId = kTestScreen;
     }
 

@@ -625,7 +625,7 @@ TEST_F(TextEntryTest, DrawsThePromptPanelAndTheCaret)
 
 TEST_F(TextEntryTest, SelectedTextIsDrawnOnTheTextColour)
 {
-    if (!raster::createFonts(p.fonts))
+    if (!openFonts())
         GTEST_SKIP() << "no interface fonts";
     fill(p.surfaces.parts, raster::rgb(60, 60, 60));
     ui::setExtraText(p, kFree, "WWW");
@@ -638,12 +638,11 @@ TEST_F(TextEntryTest, SelectedTextIsDrawnOnTheTextColour)
     for (int x = left; x < left + width; ++x)
         textColoured += raster::readPixel(p.surfaces.back, x, middle - 6) == p.ui.theme.text;
     EXPECT_GT(textColoured, width / 2);
-    raster::destroyFonts(p.fonts);
 }
 
 TEST_F(TextEntryTest, ClicksPlaceTheCaretBetweenTheDrawnCharacters)
 {
-    if (!raster::createFonts(p.fonts))
+    if (!openFonts())
         GTEST_SKIP() << "no interface fonts";
     open(kFree);
     text("ABCD");
@@ -662,12 +661,11 @@ TEST_F(TextEntryTest, ClicksPlaceTheCaretBetweenTheDrawnCharacters)
     ui::textFieldRelease(p);
     EXPECT_EQ(ui::textEntry(p).edit.anchor, 1);
     EXPECT_EQ(ui::textEntry(p).edit.caret, 4);
-    raster::destroyFonts(p.fonts);
 }
 
 TEST_F(TextEntryTest, ALongLineScrollsToKeepTheCaretInView)
 {
-    if (!raster::createFonts(p.fonts))
+    if (!openFonts())
         GTEST_SKIP() << "no interface fonts";
     open(kIdent);
     text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
@@ -678,7 +676,6 @@ TEST_F(TextEntryTest, ALongLineScrollsToKeepTheCaretInView)
     EXPECT_LE(raster::textWidth(p.fonts, 1, shown), room);
     type(kVkHome);
     EXPECT_EQ(t.firstVisible, 0);
-    raster::destroyFonts(p.fonts);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "platform/headless_host.h"
+#include "program_fixture.h"
 #include "raster/bmp.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"
@@ -91,34 +92,17 @@ TEST(ThemeCode, ChoiceColoursFollowTheLists)
 
 // ---- The screen ------------------------------------------------------------------------
 
-struct ThemeScreenTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    platform::HeadlessHost host;
-    std::filesystem::path user;
+struct ThemeScreenTest : programtest::ProgramTest {
+    ThemeScreenTest() : ProgramTest({.user = true, .theme = 0}) {}
 
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        user = std::filesystem::temp_directory_path() / ("qx-theme-screen-" + std::string(info->name()));
-        std::filesystem::remove_all(user);
-        std::filesystem::create_directories(user);
-        p.folders.data = QX_DATA_DIR;
-        p.folders.user = user;
-        ASSERT_TRUE(base::loadStringTable(p.strings, p.folders.data / "strings.txt"));
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        for (int n = 1; n <= app::kScreenCount; ++n)
-            program::screenHandlers(p, n) = program::Handlers{};
+        ProgramTest::SetUp();
         menu::registerThemeScreen(p.screens);
         // OK and Cancel go back to the options screen; here a stand-in.
         program::screenHandlers(p, program::kScreenOptions).start = [](Program&, int) {};
-        p.shell.running = true;
-        ui::applyTheme(p, 0);
         program::goToScreen(p, 17);
     }
-    void TearDown() override { std::filesystem::remove_all(user); }
 
     // A click on a button where it stands now, through the frame loop, and the tick
     // that carries out its command.

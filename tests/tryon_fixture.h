@@ -3,13 +3,13 @@
 #pragma once
 
 #include "raster/bmp.h"
+#include "temp_folder.h"
 #include "tryon/body_data.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -51,19 +51,9 @@ inline void writeBytes(const std::filesystem::path& file, const std::vector<std:
 }
 
 struct DataDirTest : ::testing::Test {
-    std::filesystem::path dir;
+    TempFolder folder{"tryon"};
+    std::filesystem::path dir = folder.path;
 
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("qx-tryon-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     std::filesystem::path set(int n) const { return tryon::dataSetFolder(dir, n, false); }
 };
 

@@ -1,20 +1,20 @@
-// Shared set-up of the widget-layer tests: a program with a headless host, a data
-// folder of its own where each test writes its fixture layouts, and a menu screen
-// that records the commands it receives. Events go through the real frame loop.
+// Shared set-up of the widget-layer tests: the program fixture with a data folder of
+// its own where each test writes its fixture layouts, and a menu screen that records
+// the commands it receives. Events go through the real frame loop.
 #pragma once
 
 #include "app/shell.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "platform/headless_host.h"
+#include "program_fixture.h"
 #include "ui/layout.h"
 #include "ui/widget_layer.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,33 +51,18 @@ inline std::vector<std::string> gSeen; // commands the test screen received: "1 
 constexpr int kTestScreen = 20;
 constexpr int kLayout = 90;
 
-struct UiTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    platform::HeadlessHost host;
-    std::filesystem::path dir;
+struct UiTest : programtest::ProgramTest {
+    UiTest() : ProgramTest({.data = programtest::Data::Temporary, .strings = false}) {}
 
     void SetUp() override
     {
         gSeen.clear();
-        for (int n = 1; n <= app::kScreenCount; ++n)
-            program::screenHandlers(p, n) = program::Handlers{};
+        ProgramTest::SetUp();
         program::Handlers& h = program::screenHandlers(p, kTestScreen);
         h.command = [](Program&, int b) { gSeen.push_back("1 " + std::to_string(b)); };
         h.doubleClick = [](Program&, int b) { gSeen.push_back("2 " + std::to_string(b)); };
         h.secondary = [](Program&, int b) { gSeen.push_back("3 " + std::to_string(b)); };
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.shell.running = true;
-        p.shell.mode = app::kModeMenu;
         p.shell.screenId = kTestScreen;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("qx-ui-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        p.folders.data = dir;
         base::parseStringTable(p.strings, "37\t;report this\n1002\tOK\n1005\tCancel\n1008\tYes\n1009\tNo\n"
                                          "1001\tPlain\n1003\tValue @\n2001\tHint one\n2002\tHint two\n"
                                          "302\tOverwrite?\n335\tDelete @ files?;Sure?\n"
@@ -89,8 +74,6 @@ struct UiTest : ::testing::Test {
         p.ui.theme.shortcut = raster::rgb(0, 0, 200);
         p.ui.theme.emphasis = raster::rgb(255, 128, 0);
     }
-
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Writes layout n (CR LF lines) and loads it.
     void load(const std::string& header, const std::vector<ButtonLine>& buttons, int n = kLayout)

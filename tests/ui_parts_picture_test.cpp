@@ -2,6 +2,7 @@
 // and the screens that cut from it: placement, keys, masks, and pieces that stretch or
 // repeat without seams.
 #include "program/program.h"
+#include "program_fixture.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 #include "ui/theme.h"
@@ -44,10 +45,8 @@ const raster::Surface& defaultParts()
     static std::unique_ptr<Program> p;
     if (!p) {
         p = std::make_unique<Program>();
-        p->folders.data = QX_DATA_DIR;
-        p->folders.user = std::filesystem::temp_directory_path() / "qx-parts-picture-test";
-        p->surfaces.parts = raster::makeSurface(parts::kPartsWidth, parts::kPartsHeight);
-        ui::applyTheme(*p, 2);
+        programtest::fillProgram(*p, {.strings = false, .surfaces = programtest::Surfaces::Parts,
+                                      .running = false, .theme = 2}); // mode 2 keeps no cache
     }
     return p->surfaces.parts;
 }

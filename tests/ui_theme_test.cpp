@@ -2,6 +2,7 @@
 // parts picture (which regions a theme may change) and its cache in the user folder.
 #include "program/program.h"
 #include "base/string_table.h"
+#include "program_fixture.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 #include "ui/theme.h"
@@ -49,22 +50,12 @@ std::vector<std::string> presets()
 }
 
 // A program whose data folder is the generated dat/ and whose user folder is its own.
-struct ThemeTest : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    std::filesystem::path user;
-
-    void SetUp() override
+struct ThemeTest : programtest::ProgramTest {
+    ThemeTest()
+        : ProgramTest({.strings = false, .user = true, .surfaces = programtest::Surfaces::Parts, .host = false,
+                       .running = false})
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        user = std::filesystem::temp_directory_path() / ("qx-theme-" + std::string(info->name()));
-        std::filesystem::remove_all(user);
-        std::filesystem::create_directories(user);
-        p.folders.data = QX_DATA_DIR;
-        p.folders.user = user;
-        p.surfaces.parts = raster::makeSurface(parts::kPartsWidth, parts::kPartsHeight);
     }
-    void TearDown() override { std::filesystem::remove_all(user); }
 
     void setTheme(const std::int16_t v[12])
     {

@@ -10,6 +10,7 @@
 #include "program/music_requests.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "raster/pixel_view.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -281,7 +282,7 @@ void paint(Program& p)
     if (auto f = program::currentHandlers(p).paint)
         f(p);
     ui::paintOverlays(p);
-    p.host->present(sf.back);
+    p.host->present(raster::pixelView(sf.back));
 }
 
 void applyRepaintFlags(Program& p)

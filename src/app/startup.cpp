@@ -7,6 +7,9 @@
 #include "app/shell.h"
 #include "app/user_folder.h"
 #include "material/material_files.h"
+#include "platform/paths.h"
+#include "raster/picture.h"
+#include "raster/pixel_view.h"
 #include "menu/menu_screens.h"
 #include "platform/paths.h"
 #include "program/music_requests.h"
@@ -188,7 +191,7 @@ void openWindow(Program& p)
     p.host->setTitle(text(p.strings, kTitleText));
     raster::Surface icon = raster::makeSurface(kIconSize, kIconSize);
     if (raster::loadPicture(p.folders.data / "icon.dat", icon, kIconSize, kIconSize) == raster::BmpError::None)
-        p.host->setIcon(icon);
+        p.host->setIcon(raster::pixelView(icon));
     program::setRepaint(p, kResizeWindow);
     applyRepaintFlags(p);
     ui::showHideTextField(p);

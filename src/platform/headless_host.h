@@ -14,7 +14,7 @@ public:
     bool open(const std::string& title, Size client) override;
     void close() override {}
     void setTitle(const std::string& title) override { title_ = title; }
-    void setIcon(const raster::Surface& icon) override {}
+    void setIcon(const PixelView& icon) override {}
 
     bool waitEvent(Event& e, int timeoutMs) override;
     std::uint64_t milliseconds() override { return clock_; }
@@ -23,7 +23,7 @@ public:
     void placeWindow(Size client) override { client_ = client; }
     bool setFullscreen(bool on) override;
     Viewport viewport() override;
-    void present(const raster::Surface& back) override { ++presents_; }
+    void present(const PixelView& back) override { ++presents_; }
 
     void captureMouse(bool on) override { captured_ = on; }
     bool altDown() override { return alt_; }
@@ -31,7 +31,7 @@ public:
 
     std::string clipboardText() override { return clipboard_; }
     void setClipboardText(const std::string& text) override { clipboard_ = text; }
-    void startTextInput(raster::Rect where) override { textInput_ = true; }
+    void startTextInput(Rect where) override { textInput_ = true; }
     void stopTextInput() override { textInput_ = false; }
     void beep() override { ++beeps_; }
 

@@ -3,8 +3,6 @@
 // input, the beep and the audio device. Two implementations: SDL2 and headless.
 #pragma once
 
-#include "raster/surface.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +45,19 @@ struct Event {
     std::string text;   // Text and Editing
 };
 
+// A picture handed to the window: 32-bit pixels (red in the low byte, top byte 0),
+// rows of `pitch` pixels from the top. An empty view (no pixels) shows nothing.
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int pitch = 0; // pixels from the start of one row to the next
+};
+
+// A rectangle in back-buffer pixels.
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Size {
     int width = 0, height = 0;
 };
@@ -74,8 +85,8 @@ public:
     virtual bool open(const std::string& title, Size client) = 0;
     virtual void close() = 0;
     virtual void setTitle(const std::string& title) = 0;
-    // The window's icon, from a small Word32 picture.
-    virtual void setIcon(const raster::Surface& icon) = 0;
+    // The window's icon, from a small picture whose black pixels are transparent.
+    virtual void setIcon(const PixelView& icon) = 0;
 
     // Waits at most timeoutMs for an event; false when none arrived.
     virtual bool waitEvent(Event& e, int timeoutMs) = 0;
@@ -89,7 +100,8 @@ public:
     virtual bool setFullscreen(bool on) = 0;
     virtual Viewport viewport() = 0;
     // Stretches the back buffer (nearest neighbour) to the window and shows it.
-    virtual void present(const raster::Surface& back) = 0;
+    // Only a 1024 x 768 view is shown; any other is ignored.
+    virtual void present(const PixelView& back) = 0;
 
     virtual void captureMouse(bool on) = 0;
     virtual bool altDown() = 0;
@@ -99,7 +111,7 @@ public:
     virtual void setClipboardText(const std::string& text) = 0;
     // Text input with the input method; the rectangle is where pre-edit text shows,
     // in back-buffer coordinates.
-    virtual void startTextInput(raster::Rect where) = 0;
+    virtual void startTextInput(Rect where) = 0;
     virtual void stopTextInput() = 0;
     virtual void beep() = 0;
     // A notice shown on the desktop before any window exists (a start-up that cannot

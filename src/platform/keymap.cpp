@@ -2,6 +2,8 @@
 #include "platform/keymap.h"
 
 #include "platform/virtual_keys.h"
+#include <SDL_keycode.h>
+#include <SDL_scancode.h>
 
 #include <array>
 
@@ -135,7 +137,7 @@ KeyLookup buildLookup()
 
 std::span<const KeyMapping> keyTable() { return kKeyTable; }
 
-int virtualKeyOf(SDL_Scancode scancode, SDL_Keycode key)
+int virtualKeyOf(int scancode, std::int32_t key)
 {
     static const KeyLookup lookup = buildLookup();
     if (key >= SDLK_a && key <= SDLK_z)

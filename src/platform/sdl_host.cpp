@@ -93,7 +93,7 @@ public:
     void close() override;
     void setTitle(const std::string& title) override;
 
-    void setIcon(const raster::Surface& icon) override;
+    void setIcon(const PixelView& icon) override;
     bool waitEvent(Event& e, int timeoutMs) override;
     std::uint64_t milliseconds() override { return SDL_GetTicks64(); }
 
@@ -101,7 +101,7 @@ public:
     void placeWindow(Size client) override;
     bool setFullscreen(bool on) override;
     Viewport viewport() override;
-    void present(const raster::Surface& back) override;
+    void present(const PixelView& back) override;
 
     void captureMouse(bool on) override
     {
@@ -117,7 +117,7 @@ public:
         if (videoUp_)
             SDL_SetClipboardText(text.c_str());
     }
-    void startTextInput(raster::Rect where) override;
+    void startTextInput(Rect where) override;
     void stopTextInput() override
     {
         if (videoUp_)
@@ -230,13 +230,13 @@ void SdlHost::setTitle(const std::string& title)
         SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void SdlHost::setIcon(const raster::Surface& icon)
+void SdlHost::setIcon(const PixelView& icon)
 {
-    if (!window_ || icon.format != raster::PixelFormat::Word32 || icon.width <= 0 || icon.height <= 0)
+    if (!window_ || !icon.pixels || icon.width <= 0 || icon.height <= 0 || icon.pitch < icon.width)
         return;
     // Our words are red in the low byte; black stays transparent around the figure.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.bytes.data()), icon.width,
-                                                        icon.height, 32, icon.stride, SDL_PIXELFORMAT_XBGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels), icon.width,
+                                                        icon.height, 32, icon.pitch * 4, SDL_PIXELFORMAT_XBGR8888);
     if (!s)
         return;
     SDL_SetColorKey(s, SDL_TRUE, 0);
@@ -320,16 +320,14 @@ Viewport SdlHost::viewport()
     return letterbox(w, h);
 }
 
-void SdlHost::present(const raster::Surface& back)
+void SdlHost::present(const PixelView& back)
 {
     if (!renderer_ || !texture_)
         return;
-    // Only the full-size display-format back buffer can go to the texture as it is.
-    if (back.width != kPictureWidth || back.height != kPictureHeight
-        || back.format != raster::PixelFormat::Word32 || back.stride < kPictureWidth * 4
-        || back.bytes.size() < std::size_t(back.stride) * (kPictureHeight - 1) + kPictureWidth * 4)
+    // Only the full-size back buffer can go to the texture as it is.
+    if (!back.pixels || back.width != kPictureWidth || back.height != kPictureHeight || back.pitch < kPictureWidth)
         return;
-    if (SDL_UpdateTexture(texture_, nullptr, back.bytes.data(), back.stride) != 0)
+    if (SDL_UpdateTexture(texture_, nullptr, back.pixels, back.pitch * 4) != 0)
         return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -473,7 +471,7 @@ std::string SdlHost::clipboardText()
     return s;
 }
 
-void SdlHost::startTextInput(raster::Rect where)
+void SdlHost::startTextInput(Rect where)
 {
     if (!window_)
         return;

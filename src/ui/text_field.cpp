@@ -692,8 +692,10 @@ void showOrHideTextInput(Program& p)
     TextEntry& t = p.textEntry;
     const Button* b = fieldButton(p);
     if (b) {
-        if (p.host)
-            p.host->startTextInput(fieldRect(*b)); // where the input method shows its window
+        if (p.host) {
+            raster::Rect r = fieldRect(*b); // where the input method shows its window
+            p.host->startTextInput({r.x, r.y, r.width, r.height});
+        }
         t.inputShown = true;
     } else {
         if (p.host)
