@@ -237,4 +237,25 @@ TEST(Integer, FieldsSaturateBothWays)
         EXPECT_EQ(base::parseFieldList(c.line, ','), c.fields) << c.line;
 }
 
+TEST(Tokens, SpaceSeparatedTokensSkipEmptyOnes)
+{
+    const struct {
+        const char* line;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"1,2", {"1,2"}},
+        {"1,2 3,4", {"1,2", "3,4"}},
+        {"  1,2   3,4  ", {"1,2", "3,4"}},
+        {"a\tb c", {"a\tb", "c"}}, // only the space separates
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        for (std::string_view t : base::spaceSeparated(c.line))
+            got.emplace_back(t);
+        EXPECT_EQ(got, c.tokens) << '"' << c.line << '"';
+    }
+}
+
 } // namespace

@@ -53,6 +53,21 @@ std::vector<long> parseFieldList(std::string_view line, char separator)
     return out;
 }
 
+std::vector<std::string_view> spaceSeparated(std::string_view line)
+{
+    std::vector<std::string_view> tokens;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        std::size_t space = line.find(' ', pos);
+        if (space == std::string_view::npos)
+            space = line.size();
+        if (space > pos)
+            tokens.push_back(line.substr(pos, space - pos));
+        pos = space + 1;
+    }
+    return tokens;
+}
+
 bool parseInteger(std::string_view text, int maxDigits, Sign sign, long& out)
 {
     const bool negative = sign == Sign::Minus && !text.empty() && text.front() == '-';

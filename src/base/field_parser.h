@@ -1,7 +1,7 @@
 // The two number rules of the data files. Fields: a line is split at a separator,
 // digits accumulate, a '-' anywhere makes the field negative and every other character
 // is ignored; an empty line is one field 0. Whole numbers: a token that must be an
-// optional '-' and digits with nothing else.
+// optional '-' and digits with nothing else. Lists of such tokens are split at spaces.
 #pragma once
 
 #include <string_view>
@@ -22,6 +22,10 @@ struct Fields {
 Fields parseFields(std::string_view line, char separator, int maxFields);
 // The same rule for lines of any length.
 std::vector<long> parseFieldList(std::string_view line, char separator);
+
+// The tokens of a line split at every space, in order; runs of spaces give no empty
+// token. The views point into line.
+std::vector<std::string_view> spaceSeparated(std::string_view line);
 
 enum class Sign {
     None,  // digits only

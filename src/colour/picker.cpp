@@ -338,9 +338,7 @@ void pickerCommand(Program& p, int b)
 
 void registerPicker(program::ScreenTable& t)
 {
-    program::Handlers& h = t.modes[app::kModePicker];
-    h.start = startPicker;
-    h.command = pickerCommand;
+    t.modes[app::kModePicker] = {.start = startPicker, .command = pickerCommand};
 }
 
 } // namespace colour

@@ -28,6 +28,30 @@ int setOffset(int v, int s, int d) { return v > s ? s + d : (v < s ? s - d : s);
 // Room on the face from s towards v.
 int roomTowards(int v, int s) { return v > s ? garment::kFaceSize - 1 - s : s; }
 
+Point transposed(Point p) { return {p.y, p.x}; }
+
+// Shift on the half ellipse whose flat side lies along x: the drag's box becomes a
+// square, or, when it is more than one and a half times as wide as tall, a half
+// circle's box (the width by half the width) kept on the face.
+Point constrainHalfFlat(Point start, Point p)
+{
+    int h = std::abs(p.x - start.x), v = std::abs(p.y - start.y);
+    Point r = p;
+    if (h > v) {
+        if (3 * v >= 2 * h) {
+            r.x = setOffset(p.x, start.x, v);
+        } else {
+            int d = h / 2, room = roomTowards(p.y, start.y);
+            if (p.y != start.y && d > room)
+                r.x = setOffset(p.x, start.x, 2 * room), d = room;
+            r.y = setOffset(p.y, start.y, d);
+        }
+    } else {
+        r.y = setOffset(p.y, start.y, h);
+    }
+    return r;
+}
+
 struct Run {
     int from, to;
 };
@@ -78,34 +102,9 @@ Point constrainShift(int tool, Point start, Point p)
                 r.x = start.x;
         }
         break;
-    case kToolHalfFlat:
-        if (h > v) {
-            if (3 * v >= 2 * h) {
-                r.x = setOffset(p.x, start.x, v);
-            } else {
-                int d = h / 2, room = roomTowards(p.y, start.y);
-                if (p.y != start.y && d > room) // keep the half circle on the face
-                    r.x = setOffset(p.x, start.x, 2 * room), d = room;
-                r.y = setOffset(p.y, start.y, d);
-            }
-        } else {
-            r.y = setOffset(p.y, start.y, h);
-        }
-        break;
-    case kToolHalfSide:
-        if (v > h) {
-            if (3 * h >= 2 * v) {
-                r.y = setOffset(p.y, start.y, h);
-            } else {
-                int d = v / 2, room = roomTowards(p.x, start.x);
-                if (p.x != start.x && d > room)
-                    r.y = setOffset(p.y, start.y, 2 * room), d = room;
-                r.x = setOffset(p.x, start.x, d);
-            }
-        } else {
-            r.x = setOffset(p.x, start.x, v);
-        }
-        break;
+    case kToolHalfFlat: r = constrainHalfFlat(start, p); break;
+    // The half ellipse with its flat side along y: the same with the axes exchanged.
+    case kToolHalfSide: r = transposed(constrainHalfFlat(transposed(start), transposed(p))); break;
     case kToolEllipse:
     case kToolArc1:
     case kToolArc2:

@@ -196,6 +196,15 @@ struct Replacement {
     std::vector<garment::Element> pieces; // what takes its place, in order
 };
 
+// The element a click at p on the face reaches, newest first, with the drawn pixel it
+// was found by; 0 when no drawn pixel is within reach or no element covers it.
+int clickedElement(garment::Workspace& w, int face, Point p, Point& pixel)
+{
+    if (!findDrawnPixel(w, face, p, pixel))
+        return 0;
+    return findElementAt(w, face, pixel);
+}
+
 } // namespace
 
 Box boxOf(Point a, Point b)
@@ -370,9 +379,7 @@ EditResult eraseClick(garment::Workspace& w, Point p)
 {
     int face = w.state.face & 1;
     Point pixel;
-    if (!findDrawnPixel(w, face, p, pixel))
-        return {};
-    int i = findElementAt(w, face, pixel);
+    int i = clickedElement(w, face, p, pixel);
     if (i == 0)
         return {};
     return trimElement(w, face, i, pixel, nullptr);
@@ -480,9 +487,7 @@ EditResult copyClick(garment::Workspace& w, Point p, bool otherFace, int& groupC
 {
     int face = w.state.face & 1;
     Point pixel;
-    if (!findDrawnPixel(w, face, p, pixel))
-        return {};
-    int i = findElementAt(w, face, pixel);
+    int i = clickedElement(w, face, p, pixel);
     if (i == 0)
         return {};
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];

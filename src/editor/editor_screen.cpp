@@ -564,16 +564,12 @@ void renderAndRefresh(Program& p)
 
 void registerEditorScreen(program::ScreenTable& t)
 {
-    program::Handlers& h = t.modes[app::kModeEditor];
-    h.start = start;
-    h.command = editorCommand;
-    h.doubleClick = editorDoubleClick;
-    h.secondary = editorSecondary;
-    h.press = editorPress;
-    h.pressDouble = editorPress; // a quick second press on the views is a press like any other
-    h.move = editorMove;
-    h.release = editorRelease;
-    h.resume = returnFromMaterials;
+    // pressDouble: a quick second press on the views is a press like any other.
+    t.modes[app::kModeEditor] = {
+        .start = start, .resume = returnFromMaterials, .command = editorCommand, .doubleClick = editorDoubleClick,
+        .secondary = editorSecondary, .press = editorPress, .pressDouble = editorPress, .move = editorMove,
+        .release = editorRelease
+    };
 }
 
 } // namespace editor

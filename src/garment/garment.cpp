@@ -31,20 +31,7 @@ constexpr int kMoveTable[kBaseGarmentCount][kMoveChoices] = {
 
 bool validGarment(int n) { return n >= 1 && n <= kBaseGarmentCount; }
 
-bool makePicture(raster::Surface& s)
-{
-    try {
-        s.bytes.assign(std::size_t(kPictureWidth) * kPictureHeight * 4, 0xff);
-    } catch (const std::bad_alloc&) {
-        s = raster::Surface{};
-        return false;
-    }
-    s.width = kPictureWidth;
-    s.height = kPictureHeight;
-    s.format = raster::PixelFormat::Word32;
-    s.stride = kPictureWidth * 4;
-    return true;
-}
+bool makePicture(raster::Surface& s) { return allocateSurface(s, kPictureWidth, kPictureHeight, 0xff); }
 
 void setCount(ElementList& l, int n) { l.slots[0].w[0] = std::int16_t(n); }
 
@@ -141,6 +128,21 @@ void addEndpointAt(Planes& p, int face, int x, int y, int delta)
         std::int16_t& v = endpointPlane(p, face)[planeIndex(x, y)];
         v = std::int16_t(std::clamp(int(v) + delta, -32768, 32767));
     }
+}
+
+bool allocateSurface(raster::Surface& s, int width, int height, std::uint8_t fill)
+{
+    try {
+        s.bytes.assign(std::size_t(width) * std::size_t(height) * 4, fill);
+    } catch (const std::bad_alloc&) {
+        s = raster::Surface{};
+        return false;
+    }
+    s.width = width;
+    s.height = height;
+    s.format = raster::PixelFormat::Word32;
+    s.stride = width * 4;
+    return true;
 }
 
 bool allocatePictures(Pictures& pics)

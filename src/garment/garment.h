@@ -223,6 +223,9 @@ void addEndpointAt(Planes& p, int face, int x, int y, int delta);
 
 // ---- Pictures (every accessor checks the picture bounds) ----
 
+// A display-format surface of width x height with every byte set to fill (0xff: white).
+// False, with s emptied, when memory runs out.
+bool allocateSurface(raster::Surface& s, int width, int height, std::uint8_t fill);
 // Allocates the three pictures (white). False, with nothing kept, when memory runs out.
 bool allocatePictures(Pictures& pics);
 void releasePictures(Pictures& pics);

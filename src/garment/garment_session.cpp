@@ -9,28 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace garment {
 
 namespace {
 
 using raster::Point;
-
-bool makeSurface(raster::Surface& s, int width, int height)
-{
-    try {
-        s.bytes.assign(std::size_t(width) * std::size_t(height) * 4, 0);
-    } catch (const std::bad_alloc&) {
-        s = raster::Surface{};
-        return false;
-    }
-    s.width = width;
-    s.height = height;
-    s.format = raster::PixelFormat::Word32;
-    s.stride = width * 4;
-    return true;
-}
 
 bool loadShape(Workspace& w, const std::filesystem::path& dataDir, int shape, bool pictures)
 {
@@ -73,7 +57,7 @@ void showLowerGarment(Workspace& w, const GarmentStore& store, const std::filesy
     if (lower == 0)
         return;
     raster::Surface drawn;
-    if (!makeSurface(drawn, kPictureWidth, kPictureHeight))
+    if (!allocateSurface(drawn, kPictureWidth, kPictureHeight, 0))
         return;
     int shape = templateShapeOf(n);
     if (!loadShape(w, dataDir, templateShapeOf(lower), true)) {
@@ -142,7 +126,7 @@ SessionResult previewStoredGarments(Workspace& w, const GarmentStore& store,
     bool ownPictures = !picturesReady(w.pictures);
     if (ownPictures && !allocatePictures(w.pictures))
         return SessionResult::NoMemory;
-    if (!makeSurface(out, kHalfSize, kHalfSize)) {
+    if (!allocateSurface(out, kHalfSize, kHalfSize, 0)) {
         if (ownPictures)
             releasePictures(w.pictures);
         return SessionResult::NoMemory;

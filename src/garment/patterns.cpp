@@ -70,16 +70,7 @@ bool parsePatternDefinition(std::string_view text, PatternDefinition& out)
     d.cellHeight = int(limited(h.value[3]));
     d.gapX = int(limited(h.value[4]));
     d.gapY = int(limited(h.value[5]));
-    std::string_view rest = text.substr(semi + 1);
-    std::size_t pos = 0;
-    while (pos < rest.size()) {
-        std::size_t space = rest.find(' ', pos);
-        if (space == std::string_view::npos)
-            space = rest.size();
-        std::string_view token = rest.substr(pos, space - pos);
-        pos = space + 1;
-        if (token.empty())
-            continue;
+    for (std::string_view token : base::spaceSeparated(text.substr(semi + 1))) {
         base::Fields p = base::parseFields(token, ',', 2);
         if (p.count != 2 || p.extra)
             return false;

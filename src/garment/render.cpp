@@ -55,6 +55,34 @@ std::int16_t covered(std::int16_t v)
     return v >= 0 ? std::int16_t(-1) : std::int16_t(std::max(-32768, v - 1));
 }
 
+// Visits the pixels of e's piece that lie on the face, in order along the piece, and
+// returns how many it visited; 0 also when the piece is not on e's path. w.path holds
+// the traced path meanwhile.
+template <class Visit> int forEachPiecePixel(Workspace& w, const Element& e, Visit visit)
+{
+    tracePath(e.w[kWordKind], startOf(e), endOf(e), w.path);
+    PieceSpan span;
+    if (!findPiece(e, w.path, span))
+        return 0;
+    int n = int(w.path.size()), len = pieceLength(span, n), pixels = 0;
+    for (int k = 0; k < len; ++k) {
+        raster::Point p = w.path[std::size_t(pieceIndex(span, k, n))];
+        if (!insideFace(p))
+            continue;
+        ++pixels;
+        visit(p);
+    }
+    return pixels;
+}
+
+// The endpoint counts at both ends of e's piece move by delta.
+void addPieceEnds(Workspace& w, int face, const Element& e, int delta)
+{
+    raster::Point a = pieceStartOf(e), b = pieceEndOf(e);
+    addEndpointAt(w.planes, face, a.x, a.y, delta);
+    addEndpointAt(w.planes, face, b.x, b.y, delta);
+}
+
 } // namespace
 
 raster::Colour materialColourAt(const material::TextureStore* textures, const material::MaterialTable& m, int slot,
@@ -67,55 +95,31 @@ raster::Colour materialColourAt(const material::TextureStore* textures, const ma
 
 int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
-    tracePath(e.w[kWordKind], startOf(e), endOf(e), w.path);
-    PieceSpan span;
-    if (!findPiece(e, w.path, span))
-        return 0;
     std::int16_t* plane = regionPlane(w.planes, face);
-    int n = int(w.path.size()), len = pieceLength(span, n), pixels = 0;
-    for (int k = 0; k < len; ++k) {
-        raster::Point p = w.path[std::size_t(pieceIndex(span, k, n))];
-        if (!insideFace(p))
-            continue;
+    int pixels = forEachPiecePixel(w, e, [&](raster::Point p) {
         std::int16_t& v = plane[planeIndex(p.x, p.y)];
         v = covered(v);
-        ++pixels;
         if (draw)
             updateComposedPixel(w, face, p.x, p.y);
-    }
-    if (pixels > 0) {
-        raster::Point a = pieceStartOf(e), b = pieceEndOf(e);
-        addEndpointAt(w.planes, face, a.x, a.y, -1);
-        addEndpointAt(w.planes, face, b.x, b.y, -1);
-    }
+    });
+    if (pixels > 0)
+        addPieceEnds(w, face, e, -1);
     return pixels;
 }
 
 void unrenderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
-    tracePath(e.w[kWordKind], startOf(e), endOf(e), w.path);
-    PieceSpan span;
-    if (!findPiece(e, w.path, span))
-        return;
     std::int16_t* plane = regionPlane(w.planes, face);
-    int n = int(w.path.size()), len = pieceLength(span, n), pixels = 0;
-    for (int k = 0; k < len; ++k) {
-        raster::Point p = w.path[std::size_t(pieceIndex(span, k, n))];
-        if (!insideFace(p))
-            continue;
-        ++pixels;
+    int pixels = forEachPiecePixel(w, e, [&](raster::Point p) {
         std::int16_t& v = plane[planeIndex(p.x, p.y)];
         if (v >= 0)
-            continue;
+            return;
         v = v == -1 ? w.planes.shape[planeIndex(p.x, p.y)] : std::int16_t(v + 1);
         if (draw)
             updateComposedPixel(w, face, p.x, p.y);
-    }
-    if (pixels > 0) {
-        raster::Point a = pieceStartOf(e), b = pieceEndOf(e);
-        addEndpointAt(w.planes, face, a.x, a.y, 1);
-        addEndpointAt(w.planes, face, b.x, b.y, 1);
-    }
+    });
+    if (pixels > 0)
+        addPieceEnds(w, face, e, 1);
 }
 
 namespace {

@@ -25,15 +25,7 @@ struct Item {
 std::vector<Item> parseOutline(std::string_view text)
 {
     std::vector<Item> items;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t space = text.find(' ', pos);
-        if (space == std::string_view::npos)
-            space = text.size();
-        std::string_view token = text.substr(pos, space - pos);
-        pos = space + 1;
-        if (token.empty())
-            continue;
+    for (std::string_view token : base::spaceSeparated(text)) {
         base::Fields f = base::parseFields(token, ',', 3);
         if (f.count != 3 || f.extra)
             continue;

@@ -73,16 +73,7 @@ TemplateError parseTemplate(std::string_view text, TemplateShape& out)
     if (text.find('\n') == std::string_view::npos)
         return TemplateError::Malformed;
     const std::vector<base::DataLine> lines = base::dataLines(text, {});
-    std::string_view first = lines[0].text;
-    std::size_t pos = 0;
-    while (pos < first.size()) {
-        std::size_t space = first.find(' ', pos);
-        if (space == std::string_view::npos)
-            space = first.size();
-        std::string_view group = first.substr(pos, space - pos);
-        pos = space + 1;
-        if (group.empty())
-            continue;
+    for (std::string_view group : base::spaceSeparated(lines[0].text)) {
         int v[3];
         if (!readNumbers(group, 3, v) || int(out.outline.size()) >= kMaxOutlinePoints)
             return TemplateError::Malformed;

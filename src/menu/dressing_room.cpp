@@ -528,10 +528,7 @@ void refreshDressingRoom(Program& p, int bits)
 
 void registerDressingRoom(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenDressingRoom];
-    h.start = start;
-    h.command = command;
-    h.secondary = secondary;
+    t.screens[program::kScreenDressingRoom] = {.start = start, .command = command, .secondary = secondary};
 }
 
 } // namespace menu

@@ -346,14 +346,11 @@ void showMaterialsScreen(Program& p, bool fresh)
 
 void registerMaterialsScreen(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenMaterials];
-    h.start = startMaterialsScreen;
-    h.resume = resumeMaterialsScreen;
-    h.missingData = missingData;
-    h.command = materialsCommand;
-    h.doubleClick = materialsDoubleClick;
-    h.secondary = materialsSecondary;
-    h.paint = paintMenuBackdrop;
+    t.screens[program::kScreenMaterials] = {
+        .start = startMaterialsScreen, .resume = resumeMaterialsScreen, .missingData = missingData,
+        .command = materialsCommand, .doubleClick = materialsDoubleClick, .secondary = materialsSecondary,
+        .paint = paintMenuBackdrop
+    };
 }
 
 void startMaterialsScreen(Program& p, int arg)

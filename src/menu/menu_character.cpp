@@ -100,9 +100,7 @@ void command(Program& p, int button)
 
 void registerCharacterChoice(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenCharacterChoice];
-    h.start = start;
-    h.command = command;
+    t.screens[program::kScreenCharacterChoice] = {.start = start, .command = command};
 }
 
 } // namespace menu

@@ -92,9 +92,7 @@ MainMenuButtons mainMenuButtons(const app::Settings& s)
 
 void registerMainMenu(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenMainMenu];
-    h.start = start;
-    h.command = command;
+    t.screens[program::kScreenMainMenu] = {.start = start, .command = command};
 }
 
 } // namespace menu

@@ -126,9 +126,7 @@ bool acceptNames(std::string_view surnameField, std::string_view givenField, Nam
 
 void registerNameChange(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenNames];
-    h.start = start;
-    h.command = command;
+    t.screens[program::kScreenNames] = {.start = start, .command = command};
 }
 
 } // namespace menu

@@ -99,12 +99,9 @@ void applyIris(raster::Surface& s, int c)
 
 void registerInterlude(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenInterlude];
-    h.start = start;
-    h.command = command;
-    h.tick = tick;
-    h.paint = paint;
-    h.press = press;
+    t.screens[program::kScreenInterlude] = {
+        .start = start, .command = command, .tick = tick, .paint = paint, .press = press
+    };
 }
 
 } // namespace menu

@@ -39,9 +39,7 @@ void command(Program& p, int button)
 
 void registerOptionsMenu(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenOptions];
-    h.start = start;
-    h.command = command;
+    t.screens[program::kScreenOptions] = {.start = start, .command = command};
 }
 
 } // namespace menu

@@ -91,9 +91,7 @@ ResetButtons resetButtons(const app::Settings& s)
 
 void registerContentReset(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenContentReset];
-    h.start = start;
-    h.command = command;
+    t.screens[program::kScreenContentReset] = {.start = start, .command = command};
 }
 
 } // namespace menu

@@ -179,11 +179,7 @@ void command(Program& p, int button)
 
 void registerOtherSettings(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenOtherSettings];
-    h.start = start;
-    h.resume = resume;
-    h.command = command;
-    h.tick = tick;
+    t.screens[program::kScreenOtherSettings] = {.start = start, .resume = resume, .command = command, .tick = tick};
 }
 
 } // namespace menu

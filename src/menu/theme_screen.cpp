@@ -174,10 +174,9 @@ ThemeScreen& themeScreen(Program& p) { return p.themeScreen; }
 
 void registerThemeScreen(program::ScreenTable& t)
 {
-    program::Handlers& h = t.screens[program::kScreenTheme];
-    h.start = startThemeScreen;
-    h.command = themeScreenCommand;
-    h.secondary = themeScreenSecondary;
+    t.screens[program::kScreenTheme] = {
+        .start = startThemeScreen, .command = themeScreenCommand, .secondary = themeScreenSecondary
+    };
 }
 
 void startThemeScreen(Program& p, int arg)

@@ -221,6 +221,12 @@ Colour paletteColour(const Header& h, unsigned index)
     return index < unsigned(h.paletteCount) ? h.palette[index] : rgb(0, 0, 0);
 }
 
+// A 16- or 32-bit pixel through the header's channel masks.
+Colour maskedColour(const Header& h, std::uint32_t pixel)
+{
+    return rgb(readChannel(pixel, h.red), readChannel(pixel, h.green), readChannel(pixel, h.blue));
+}
+
 // Uncompressed rows, padded to four bytes; the last row may lack its padding.
 BmpError decodeRows(const std::uint8_t* data, std::size_t size, const Header& h, Image& out)
 {
@@ -248,20 +254,16 @@ BmpError decodeRows(const std::uint8_t* data, std::size_t size, const Header& h,
             break;
         }
         case 16:
-            for (int x = 0; x < h.width; ++x) {
-                std::uint32_t v = read16(row + 2 * x);
-                px[x] = rgb(readChannel(v, h.red), readChannel(v, h.green), readChannel(v, h.blue));
-            }
+            for (int x = 0; x < h.width; ++x)
+                px[x] = maskedColour(h, read16(row + 2 * x));
             break;
         case 24:
             for (int x = 0; x < h.width; ++x)
                 px[x] = rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
             break;
         case 32:
-            for (int x = 0; x < h.width; ++x) {
-                std::uint32_t v = read32(row + 4 * x);
-                px[x] = rgb(readChannel(v, h.red), readChannel(v, h.green), readChannel(v, h.blue));
-            }
+            for (int x = 0; x < h.width; ++x)
+                px[x] = maskedColour(h, read32(row + 4 * x));
             break;
         }
     }

@@ -15,6 +15,8 @@
 #include "ui/text_field.h"
 #include "ui/value_controls.h"
 
+#include <optional>
+
 namespace ui {
 
 namespace {
@@ -102,32 +104,50 @@ void rememberPointer(WidgetState& ui, int x, int y)
     ui.pointerY = y;
 }
 
+// While a message box is up it takes the pointer: the box's own handler, when there
+// is one, for the message box; nothing for the help text. False when no box is up.
+bool boxTakesPointer(Program& p, int x, int y, void (*boxHandler)(Program&, int x, int y))
+{
+    if (p.shell.messageBoxState == 1 && boxHandler)
+        boxHandler(p, x, y);
+    return p.shell.messageBoxState != 0;
+}
+
+// The grid cell a press or a move at (x, y) reaches, the grid brought up to date and the
+// pointer remembered; none off the grid, without a layout, or while a key holds a
+// button down.
+std::optional<int> pointedCell(Program& p, int x, int y)
+{
+    WidgetState& ui = p.ui;
+    int column = 0, row = 0;
+    if (!cellAt(x, y, column, row) || ui.layoutNumber == 0 || (ui.keyboardMode && ui.pressed != 0))
+        return std::nullopt;
+    refreshGrid(p);
+    rememberPointer(ui, x, y);
+    return ui.grid[column * kGridRows + row];
+}
+
 } // namespace
 
 bool onLeftPress(Program& p, int x, int y)
 {
-    WidgetState& ui = p.ui;
     cancelHintDelay(p);
-    if (p.shell.messageBoxState == 1) {
-        pressMessageBox(p, x, y);
-        return true;
-    }
-    if (p.shell.messageBoxState == 2)
+    if (boxTakesPointer(p, x, y, pressMessageBox))
         return true;
     // An active field takes presses on itself; one elsewhere accepts it and goes on.
     if (activeTextField(p) != 0 && textFieldPress(p, x, y))
         return true;
+    WidgetState& ui = p.ui;
     int column = 0, row = 0;
     if (!cellAt(x, y, column, row)) {
         ui.hover = ui.pressed = 0;
         ui.pendingMenuAction = kMenuCloseAll;
         return false;
     }
-    if (ui.layoutNumber == 0 || (ui.keyboardMode && ui.pressed != 0))
+    std::optional<int> at = pointedCell(p, x, y);
+    if (!at)
         return false;
-    refreshGrid(p);
-    rememberPointer(ui, x, y);
-    int cell = ui.grid[column * kGridRows + row];
+    int cell = *at;
     ui.hover = ui.pressed = std::int16_t(cell > 0 ? cell : 0);
     ui.secondThumb = false;
     if (cell < 0)
@@ -193,18 +213,16 @@ bool onRelease(Program& p, int x, int y, int button)
 
 bool onRightPress(Program& p, int x, int y)
 {
-    WidgetState& ui = p.ui;
     cancelHintDelay(p);
-    if (p.shell.messageBoxState != 0)
+    if (boxTakesPointer(p, x, y, nullptr))
         return true;
     if (activeTextField(p) != 0)
         return textFieldRightPress(p, x, y);
-    int column = 0, row = 0;
-    if (!cellAt(x, y, column, row) || ui.layoutNumber == 0 || (ui.keyboardMode && ui.pressed != 0))
+    std::optional<int> at = pointedCell(p, x, y);
+    if (!at)
         return false;
-    refreshGrid(p);
-    rememberPointer(ui, x, y);
-    int cell = ui.grid[column * kGridRows + row];
+    WidgetState& ui = p.ui;
+    int cell = *at;
     ui.hover = std::int16_t(cell > 0 ? cell : 0);
     if (cell <= 0)
         return cell < 0;
@@ -224,7 +242,7 @@ bool onDoubleClick(Program& p, int x, int y)
 {
     WidgetState& ui = p.ui;
     cancelHintDelay(p);
-    if (p.shell.messageBoxState != 0)
+    if (boxTakesPointer(p, x, y, nullptr))
         return true;
     if (activeTextField(p) != 0 && textFieldDoubleClick(p, x, y))
         return true;
@@ -243,22 +261,16 @@ bool onDoubleClick(Program& p, int x, int y)
 
 bool onMove(Program& p, int x, int y)
 {
-    WidgetState& ui = p.ui;
     restartHintDelay(p);
-    if (p.shell.messageBoxState == 1) {
-        moveMessageBox(p, x, y);
-        return true;
-    }
-    if (p.shell.messageBoxState == 2)
+    if (boxTakesPointer(p, x, y, moveMessageBox))
         return true;
     if (textFieldDrag(p, x, y))
         return true;
-    int column = 0, row = 0;
-    if (!cellAt(x, y, column, row) || ui.layoutNumber == 0 || (ui.keyboardMode && ui.pressed != 0))
+    std::optional<int> at = pointedCell(p, x, y);
+    if (!at)
         return false;
-    refreshGrid(p);
-    rememberPointer(ui, x, y);
-    int cell = ui.grid[column * kGridRows + row];
+    WidgetState& ui = p.ui;
+    int cell = *at;
     int b = cell > 0 ? cell : 0;
     ui.hover = std::int16_t(b);
     if (ui.pressed == 0) {

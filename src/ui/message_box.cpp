@@ -57,6 +57,16 @@ int hitAnswer(const WidgetState& ui, int x, int y)
     return 0;
 }
 
+// The answer under the pointer, as hitAnswer; over an answer the pointer takes over
+// from the keyboard, whose cursor is hidden.
+int pointedAnswer(WidgetState& ui, int x, int y)
+{
+    int i = hitAnswer(ui, x, y);
+    if (i != 0)
+        ui.keyboardShown = false;
+    return i;
+}
+
 void openBox(Program& p, int textNumber, const std::string& text, int type, const Answer* answers, int count,
              const int* codes, int selection)
 {
@@ -174,9 +184,7 @@ void showErrorBox(Program& p, int firstValue, int k, int answerCode)
 void pressMessageBox(Program& p, int x, int y)
 {
     WidgetState& ui = p.ui;
-    int i = hitAnswer(ui, x, y);
-    if (i != 0)
-        ui.keyboardShown = false;
+    int i = pointedAnswer(ui, x, y);
     ui.hover = ui.pressed = std::int16_t(i != 0 ? answerButton(i) : 0);
     program::setRepaint(p, app::kRepaint);
 }
@@ -184,9 +192,7 @@ void pressMessageBox(Program& p, int x, int y)
 void moveMessageBox(Program& p, int x, int y)
 {
     WidgetState& ui = p.ui;
-    int i = hitAnswer(ui, x, y);
-    if (i != 0)
-        ui.keyboardShown = false;
+    int i = pointedAnswer(ui, x, y);
     int hover = ui.pressed != 0 ? 0 : (i != 0 ? answerButton(i) : 0);
     if (hover != ui.hover) {
         ui.hover = std::int16_t(hover);
@@ -197,9 +203,7 @@ void moveMessageBox(Program& p, int x, int y)
 void releaseMessageBox(Program& p, int x, int y)
 {
     WidgetState& ui = p.ui;
-    int i = hitAnswer(ui, x, y);
-    if (i != 0)
-        ui.keyboardShown = false;
+    int i = pointedAnswer(ui, x, y);
     if (ui.pressed != 0 && i != 0 && ui.pressed == answerButton(i)) {
         chooseAnswer(p, i);
         return;
