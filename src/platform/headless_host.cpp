@@ -2,6 +2,7 @@
 // desktop whose full-screen switch can be made to fail.
 #include "platform/headless_host.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace platform {
@@ -39,6 +40,17 @@ Viewport HeadlessHost::viewport()
     if (!fullscreen_)
         return {0, 0, s.width, s.height};
     return letterbox(s.width, s.height);
+}
+
+void HeadlessHost::present(const PixelView& back)
+{
+    ++presents_;
+    if (!keepPresented_)
+        return;
+    Viewport v = viewport();
+    shown_.assign(std::size_t(std::max(0, v.width)) * std::size_t(std::max(0, v.height)), 0);
+    shownSize_ = {v.width, v.height};
+    scalePicture(scalePlan_, back, {shown_.data(), v.width, v.height, v.width});
 }
 
 bool HeadlessHost::playMusic(const std::string& path)

@@ -1,11 +1,14 @@
 // A host without a window: events come from a script, time is a virtual clock,
-// presenting keeps nothing, audio requests are only counted. Used by the script
-// runner, the end-to-end tests and the benchmarks.
+// presenting keeps nothing unless asked to, audio requests are only counted. Used by
+// the script runner, the end-to-end tests and the benchmarks.
 #pragma once
 
 #include "platform/host.h"
+#include "platform/picture_scale.h"
 
+#include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace platform {
 
@@ -23,7 +26,7 @@ public:
     void placeWindow(Size client) override { client_ = client; }
     bool setFullscreen(bool on) override;
     Viewport viewport() override;
-    void present(const PixelView& back) override { ++presents_; }
+    void present(const PixelView& back) override;
 
     void captureMouse(bool on) override { captured_ = on; }
     bool altDown() override { return alt_; }
@@ -50,6 +53,10 @@ public:
     void setFullscreenFails(bool fails) { fullscreenFails_ = fails; }
     void setAltDown(bool down) { alt_ = down; }
     void setModifierKeys(int bits) { modifiers_ = bits; }
+    // Presenting then keeps the picture as the window would show it: scaled to the
+    // viewport's size.
+    void keepPresented(bool on) { keepPresented_ = on; }
+    PixelView presented() const { return {shown_.data(), shownSize_.width, shownSize_.height, shownSize_.width}; }
     Size clientSize() const { return fullscreen_ ? desktop_ : client_; }
     bool fullscreen() const { return fullscreen_; }
     bool captured() const { return captured_; }
@@ -72,6 +79,10 @@ private:
     bool audio_ = false;
     bool musicPlaying_ = false;
     int presents_ = 0;
+    bool keepPresented_ = false;
+    ScalePlan scalePlan_;
+    std::vector<std::uint32_t> shown_; // the last presented picture, when kept
+    Size shownSize_;
     int beeps_ = 0;
     std::string clipboard_;
     std::string title_;

@@ -99,8 +99,9 @@ public:
     // with the window left as it was.
     virtual bool setFullscreen(bool on) = 0;
     virtual Viewport viewport() = 0;
-    // Stretches the back buffer (nearest neighbour) to the window and shows it.
-    // Only a 1024 x 768 view is shown; any other is ignored.
+    // Scales the back buffer to the window, or to the letterboxed picture in full
+    // screen (averaging when smaller, linear when larger; see picture_scale.h), and
+    // shows it. Only a 1024 x 768 view is shown; any other is ignored.
     virtual void present(const PixelView& back) = 0;
 
     virtual void captureMouse(bool on) = 0;

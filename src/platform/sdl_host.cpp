@@ -1,8 +1,10 @@
 // The window owner on a real desktop: an SDL2 window whose renderer shows the
-// 1024 x 768 back buffer through one streaming texture, SDL input turned into host
-// events, and SDL2_mixer for music, effects and the beep.
+// 1024 x 768 back buffer, scaled by our own scaler into one streaming texture of the
+// shown size, SDL input turned into host events, and SDL2_mixer for music, effects
+// and the beep.
 #include "platform/host.h"
 #include "platform/keymap.h"
+#include "platform/picture_scale.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -30,6 +32,7 @@ void setHints()
 {
     // Our own SIGINT and SIGTERM handlers stay in place (see signals.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The texture arrives scaled already and is copied pixel for pixel.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // Leaving full screen on deactivation is the game's decision, not SDL's.
@@ -135,7 +138,7 @@ public:
     void stopSound() override;
 
 private:
-    bool createTexture();
+    bool createTexture(int width, int height);
     bool translate(const SDL_Event& ev, Event& e);
     int displayIndex();
     SDL_Rect usableBounds();
@@ -144,7 +147,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr; // 1024 x 768, the back buffer's pixel layout
+    SDL_Texture* texture_ = nullptr; // the picture at its shown size, the back buffer's pixel layout
+    int textureWidth_ = 0, textureHeight_ = 0;
+    ScalePlan scalePlan_;             // weights for the back buffer to the texture's size
     bool videoUp_ = false;           // the video subsystems are initialised
     bool fullscreen_ = false;        // the window is in desktop full screen
     bool quitSent_ = false;          // the Quit for a signal has been delivered
@@ -175,7 +180,7 @@ bool SdlHost::open(const std::string& title, Size client)
         if (!renderer_)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!renderer_ || !createTexture()) {
+    if (!renderer_ || !createTexture(client.width, client.height)) {
         close();
         return false;
     }
@@ -191,13 +196,14 @@ bool SdlHost::open(const std::string& title, Size client)
     return true;
 }
 
-bool SdlHost::createTexture()
+bool SdlHost::createTexture(int width, int height)
 {
     if (texture_)
         SDL_DestroyTexture(texture_);
     // XBGR8888 is a 32-bit word with red in the low byte: the back buffer's Colour.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kPictureWidth, kPictureHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureWidth_ = texture_ ? width : 0;
+    textureHeight_ = texture_ ? height : 0;
     if (!texture_)
         return false;
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -214,6 +220,7 @@ void SdlHost::close()
     if (window_)
         SDL_DestroyWindow(window_);
     texture_ = nullptr;
+    textureWidth_ = textureHeight_ = 0;
     renderer_ = nullptr;
     window_ = nullptr;
     if (videoUp_)
@@ -322,25 +329,30 @@ Viewport SdlHost::viewport()
 
 void SdlHost::present(const PixelView& back)
 {
-    if (!renderer_ || !texture_)
+    if (!renderer_)
         return;
-    // Only the full-size back buffer can go to the texture as it is.
     if (!back.pixels || back.width != kPictureWidth || back.height != kPictureHeight || back.pitch < kPictureWidth)
         return;
-    if (SDL_UpdateTexture(texture_, nullptr, back.pixels, back.pitch * 4) != 0)
+    // The shown area in the renderer's own pixels, which may differ from window units:
+    // all of the window, or the letterboxed picture in full screen.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
         return;
+    Viewport area = fullscreen_ ? letterbox(w, h) : Viewport{0, 0, w, h};
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    if ((area.width != textureWidth_ || area.height != textureHeight_) && !createTexture(area.width, area.height))
+        return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
+        return;
+    scalePicture(scalePlan_, back, {static_cast<std::uint32_t*>(pixels), area.width, area.height, pitch / 4});
+    SDL_UnlockTexture(texture_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (fullscreen_) {
-        // Letterbox in the renderer's own pixels, which may differ from window units.
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        Viewport v = letterbox(w, h);
-        SDL_Rect to{v.x, v.y, v.width, v.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-    } else {
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    }
+    SDL_Rect to{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     SDL_RenderPresent(renderer_);
 }
 
@@ -445,7 +457,7 @@ bool SdlHost::translate(const SDL_Event& ev, Event& e)
         }
     case SDL_RENDER_DEVICE_RESET:
         // The texture went with the device; the next paint fills a new one.
-        if (!createTexture())
+        if (!createTexture(std::max(1, textureWidth_), std::max(1, textureHeight_)))
             return false;
         e.kind = EventKind::Exposed;
         return true;
