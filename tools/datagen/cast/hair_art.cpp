@@ -22,6 +22,7 @@ struct Lock {
     float shine = 1;      // how much highlight the lock takes
     bool strand = true;   // draws a line along its middle
     bool free = false;    // may stand off the head (a curl on the crown, tufts)
+    float tip = 0.5f;     // fraction of the length where the taper to the tip starts
 };
 
 // A filled mass of hair (the cap, the back of the head) with its own contour.
@@ -49,7 +50,7 @@ struct HeadFrame {
 float profileAt(const Lock& l, float t)
 {
     float grow = l.root + (1 - l.root) * paint::smooth(t / 0.35f);
-    float tip = t < 0.5f ? 1.f : std::pow(std::max(0.f, 1 - (t - 0.5f) / 0.5f), 0.8f);
+    float tip = t < l.tip ? 1.f : std::pow(std::max(0.f, 1 - (t - l.tip) / (1 - l.tip)), 0.8f);
     return l.width * grow * tip;
 }
 
@@ -97,8 +98,9 @@ Mass capMass(float vol, float lowSide = 0.2f)
     return m;
 }
 
-// The back of the head seen behind the face, down to `bottom` with pointed ends.
-Mass backMass(float vol, float bottom, float bottomHalf, int teeth, float toothDepth)
+// The back of the head seen behind the face, down to `bottom`: a soft, slightly rounded
+// lower edge (the ends are drawn as clumps hanging over it).
+Mass backMass(float vol, float bottom, float bottomHalf)
 {
     Mass m;
     float R = 1 + vol;
@@ -107,12 +109,11 @@ Mass backMass(float vol, float bottom, float bottomHalf, int teeth, float toothD
         m.outline.push_back({R * std::cos(a), R * std::sin(a)});
     }
     m.outline.push_back({R * 1.0f, 0.3f});
-    m.outline.push_back({bottomHalf + 0.04f, bottom - toothDepth});
-    for (int k = 0; k <= 2 * teeth; ++k) {
-        float u = bottomHalf - 2 * bottomHalf * float(k) / float(2 * teeth);
-        m.outline.push_back({u, k % 2 == 0 ? bottom : bottom - toothDepth});
-    }
-    m.outline.push_back({-bottomHalf - 0.04f, bottom - toothDepth});
+    m.outline.push_back({bottomHalf + 0.02f, bottom - 0.12f});
+    m.outline.push_back({bottomHalf * 0.5f, bottom - 0.02f});
+    m.outline.push_back({0, bottom});
+    m.outline.push_back({-bottomHalf * 0.5f, bottom - 0.02f});
+    m.outline.push_back({-bottomHalf - 0.02f, bottom - 0.12f});
     m.outline.push_back({-R * 1.0f, 0.3f});
     return m;
 }
@@ -157,6 +158,28 @@ Lock lock(Pt p0, Pt p1, Pt p2, Pt p3, float width, float root = 0.7f, float leve
     return l;
 }
 
+// Irregular clumps of hair hanging over the lower edge of a mass, from row `top` to about
+// row `bottom`, across -half..half: each its own width, length and sway, so the ends read
+// as locks and not as a row of teeth.
+void hangingClumps(std::vector<Lock>& out, float top, float bottom, float half, int count, float level,
+                   float sway = 0.06f)
+{
+    static const float kLength[] = {0.05f, -0.06f, 0.1f, -0.02f, 0.07f, -0.08f, 0.03f, 0.09f, -0.04f};
+    static const float kWidth[] = {1.0f, 0.85f, 1.15f, 0.9f, 1.05f, 0.8f, 1.1f, 0.95f, 1.0f};
+    const float step = 2 * half / float(count), span = bottom - top;
+    for (int i = 0; i < count; ++i) {
+        float u = -half + step * (float(i) + 0.5f) + 0.12f * step * kLength[(i + 3) % 9] / 0.1f;
+        float end = bottom + span * 1.4f * kLength[i % 9];
+        float out2 = u / std::max(half, 0.01f); // -1..1: the sides turn outwards a little
+        Lock l = wavy({{u * 0.96f, top},
+                       {u + sway * out2, top + 0.45f * (end - top)},
+                       {u + sway * (1.6f * out2 + 0.5f * kLength[(i + 5) % 9] / 0.1f), end}},
+                      0.55f * step * kWidth[i % 9], 0.9f, level + 4 * kLength[(i + 1) % 9] / 0.1f);
+        l.tip = 0.45f;
+        out.push_back(l);
+    }
+}
+
 // A fringe of `count` locks from roots on the crown to tips spread across the forehead.
 void fringe(std::vector<Lock>& out, int count, float span, float tipV, float vary, float width, float sweep,
             float part = 0, float curl = 0)
@@ -180,37 +203,41 @@ HairPlan twinTails(const HeadFrame& h, const CharacterParams& c, bool back)
     HairPlan p;
     float vol = float(param(c, "hair_volume", 0.14));
     float tailEnd = h.unitsAtRow(float(param(c, "hair_length", 400)));
-    Mass nape = backMass(vol, 1.2f, 1.0f, 4, 0.18f);
-    // The tails: from each tie a bundle of locks puffs out, falls in a long S and curls in
-    // at the ends.
+    Mass nape = backMass(vol, 1.12f, 0.92f);
+    // The tails: from each tie a bundle of locks lifts a little, rounds out over the
+    // shoulders and hangs under its own weight, the ends tapering at different lengths and
+    // turning in a little.
     std::vector<Lock> tails;
     for (float s : {-1.f, 1.f}) {
-        Pt tie{s * 1.02f, -0.5f};
+        Pt tie{s * 1.0f, -0.55f};
         const float L = tailEnd;
         struct Strand {
             float out, sway, end, tipIn, width, level;
         };
         const Strand strands[] = {
-            {2.05f, 2.3f, L - 0.7f, 0.45f, 0.4f, -10}, {2.25f, 2.55f, L - 0.25f, 0.25f, 0.42f, -4},
-            {2.35f, 2.7f, L, 0.55f, 0.46f, 2},         {2.2f, 2.45f, L - 0.45f, 0.8f, 0.42f, 6},
-            {1.95f, 2.15f, L - 1.1f, 0.95f, 0.36f, 0},
+            {-0.18f, -0.05f, L - 0.6f, 0.12f, 0.34f, -10}, {0.14f, 0.08f, L - 0.25f, 0.02f, 0.36f, -4},
+            {0.0f, 0.03f, L, 0.16f, 0.4f, 2},              {0.22f, 0.12f, L - 0.85f, 0.0f, 0.3f, 6},
+            {-0.08f, -0.02f, L - 0.4f, 0.3f, 0.34f, 0},
         };
         for (const Strand& st : strands) {
+            float x = 1.74f + st.out;
             std::vector<Pt> path = {tie,
-                                    {s * (tie.x * s + 0.55f), -0.72f},
-                                    {s * st.out, 0.25f},
-                                    {s * st.sway, L * 0.42f},
-                                    {s * (st.sway - 0.35f), L * 0.7f},
-                                    {s * (st.sway - st.tipIn - 0.2f), st.end - 0.35f},
-                                    {s * (st.sway - st.tipIn - 0.55f), st.end}};
-            tails.push_back(wavy(path, st.width, 0.55f, st.level));
+                                    {s * 1.28f, -0.76f},
+                                    {s * (1.56f + 0.6f * st.out), -0.45f},
+                                    {s * (x + 0.1f), 0.3f},
+                                    {s * (x + 0.12f + st.sway), 0.3f + (L - 0.3f) * 0.4f},
+                                    {s * (x + 1.5f * st.sway - 0.4f * st.tipIn), 0.3f + (L - 0.3f) * 0.72f},
+                                    {s * (x + 1.6f * st.sway - st.tipIn - 0.22f), st.end}};
+            tails.push_back(wavy(path, st.width, 0.5f, st.level));
             tails.back().free = true;
+            tails.back().tip = 0.4f;
         }
         p.bows.push_back({tie, 1.0f});
     }
     if (!back) {
         p.behindMasses.push_back(nape);
-        p.behindLocks = tails;
+        hangingClumps(p.behindLocks, 0.8f, 1.3f, 0.84f, 5, -8);
+        p.behindLocks.insert(p.behindLocks.end(), tails.begin(), tails.end());
         p.overMasses.push_back(capMass(vol));
         fringe(p.overLocks, 9, 0.86f, 0.27f, 0.07f, 0.2f, 0, 0.05f, 0.05f);
         for (float s : {-1.f, 1.f}) {
@@ -226,8 +253,9 @@ HairPlan twinTails(const HeadFrame& h, const CharacterParams& c, bool back)
         ahoge.free = true;
         p.overLocks.push_back(ahoge);
     } else {
-        Mass head = backMass(vol, 1.2f, 1.0f, 5, 0.2f);
+        Mass head = backMass(vol, 1.12f, 0.92f);
         p.overMasses.push_back(head);
+        hangingClumps(p.overLocks, 0.8f, 1.32f, 0.86f, 6, -6);
         // The hair is parted down the back and gathered to the two ties.
         for (float s : {-1.f, 1.f})
             for (int k = 0; k < 3; ++k) {
@@ -248,25 +276,31 @@ HairPlan longStraight(const HeadFrame& h, const CharacterParams& c, bool back)
     float vol = float(param(c, "hair_volume", 0.1));
     float end = h.unitsAtRow(float(param(c, "hair_length", 440)));
     float shoulders = h.unitsAtRow(float(param(c, "hair_shoulder_row", 175)));
-    // The curtain: long locks from the crown falling straight to the ends.
+    // The curtain: long locks from the crown falling straight to a soft, slightly rounded
+    // cut, the middle a little longer than the sides; the ends are blunt.
+    auto cut = [&](float f) { return end - 0.2f * f * f; };
     std::vector<Lock> curtain;
-    int n = 9;
+    int n = 11;
     for (int k = 0; k < n; ++k) {
         float f = float(k) / float(n - 1) * 2 - 1; // -1 .. 1
         Pt root{f * 0.55f, -0.6f};
         Pt c1{f * 1.2f, -0.1f};
-        Pt c2{f * 1.55f, shoulders + 0.4f};
-        Pt tip{f * 1.5f, end - 0.12f * std::fabs(std::sin(float(k) * 1.3f)) - 0.1f * (1 - std::fabs(f))};
-        curtain.push_back(lock(root, c1, c2, tip, 0.34f, 0.8f, -8 * (1 - std::fabs(f))));
+        Pt c2{f * 1.52f, shoulders + 0.4f};
+        float tipV = cut(f) + 0.06f * std::sin(float(k) * 2.1f);
+        Pt tip{f * 1.46f + 0.03f * std::sin(float(k) * 1.7f), tipV};
+        curtain.push_back(lock(root, c1, c2, tip, 0.3f, 0.8f, -8 * (1 - std::fabs(f))));
+        curtain.back().tip = 0.9f;
     }
     Mass mass;
     mass.outline = joinedPts(crown(vol), {{1.1f + vol * 0.5f, 0.1f},
                                           {1.3f, shoulders},
-                                          {1.5f, end - 1.3f},
-                                          {1.1f, end - 1.1f},
-                                          {0, end - 1.2f},
-                                          {-1.1f, end - 1.1f},
-                                          {-1.5f, end - 1.3f},
+                                          {1.48f, end - 1.0f},
+                                          {1.44f, cut(1) - 0.12f},
+                                          {0.9f, cut(0.62f) - 0.06f},
+                                          {0, cut(0) - 0.05f},
+                                          {-0.9f, cut(0.62f) - 0.06f},
+                                          {-1.44f, cut(1) - 0.12f},
+                                          {-1.48f, end - 1.0f},
                                           {-1.3f, shoulders},
                                           {-1.1f - vol * 0.5f, 0.1f}});
     mass.level = -10;
@@ -294,9 +328,10 @@ HairPlan shortSporty(const HeadFrame&, const CharacterParams& c, bool back)
 {
     HairPlan p;
     float vol = float(param(c, "hair_volume", 0.12));
-    Mass nape = backMass(vol, 1.02f, 0.98f, 5, 0.2f);
+    Mass nape = backMass(vol, 0.96f, 0.94f);
     if (!back) {
         p.behindMasses.push_back(nape);
+        hangingClumps(p.behindLocks, 0.7f, 1.1f, 0.9f, 5, -6);
         p.overMasses.push_back(capMass(vol, 0.05f));
         // Swept to the viewer's left from a parting on the right.
         float part = 0.42f;
@@ -326,6 +361,7 @@ HairPlan shortSporty(const HeadFrame&, const CharacterParams& c, bool back)
         p.clips.push_back({{-0.58f, -0.42f}, -0.6f});
     } else {
         p.overMasses.push_back(nape);
+        hangingClumps(p.overLocks, 0.7f, 1.12f, 0.92f, 6, -6, 0.1f);
         for (int k = 0; k < 6; ++k) {
             float f = float(k) / 5.f * 2 - 1;
             p.overLocks.push_back(lock({f * 0.4f, -0.62f}, {f * 0.9f, -0.3f}, {f * 1.0f, 0.6f},
@@ -340,40 +376,55 @@ HairPlan wavyShoulder(const HeadFrame& h, const CharacterParams& c, bool back)
     HairPlan p;
     float vol = float(param(c, "hair_volume", 0.16));
     float end = h.unitsAtRow(float(param(c, "hair_length", 215)));
+    // A soft wavy mass to just past the shoulders: the sides swell in two waves and the
+    // ends turn outwards in loose curls.
     Mass mass;
-    mass.outline = joinedPts(crown(vol), {{1.1f + vol * 0.5f, 0.1f},
-                                          {1.3f, 0.8f},
-                                          {1.55f, end - 0.45f},
-                                          {1.75f, end - 0.05f},
-                                          {1.2f, end - 0.25f},
-                                          {0.5f, end - 0.15f},
-                                          {0, end - 0.2f},
-                                          {-0.5f, end - 0.15f},
-                                          {-1.2f, end - 0.25f},
-                                          {-1.75f, end - 0.05f},
-                                          {-1.55f, end - 0.45f},
-                                          {-1.3f, 0.8f},
-                                          {-1.1f - vol * 0.5f, 0.1f}});
+    {
+        std::vector<Pt> right;
+        const int n = 9;
+        for (int k = 0; k <= n; ++k) {
+            float t = float(k) / float(n), v = 0.15f + (end - 0.3f) * t;
+            float u = 1.1f + vol * 0.5f + 0.42f * paint::smooth(t) + 0.13f * std::sin(t * 2.2f * paint::kPi);
+            right.push_back({u, v});
+        }
+        right.push_back({1.72f, end - 0.1f});
+        right.push_back({1.5f, end + 0.02f});
+        right.push_back({1.1f, end - 0.12f});
+        right.push_back({0.6f, end - 0.02f});
+        std::vector<Pt> pts = crown(vol);
+        pts.insert(pts.end(), right.begin(), right.end());
+        pts.push_back({0, end - 0.1f});
+        for (auto it = right.rbegin(); it != right.rend(); ++it)
+            pts.push_back({-it->x, it->y});
+        mass.outline = pts;
+    }
     mass.level = -6;
-    // Wavy locks with an outward flick at the ends.
-    auto wave = [&](float s, float x0, float v0, float x1, float amp, float width, float level) {
+    // A wavy lock from (x0, v0) to the ends: two gentle S-waves, the tip curling outwards.
+    auto wave = [&](float s, float x0, float v0, float x1, float amp, float phase, float width, float level,
+                    float length = 0) {
         std::vector<Pt> path;
-        int n = 7;
+        const int n = 9;
+        float e = end + length;
         for (int k = 0; k < n; ++k) {
             float t = float(k) / float(n - 1);
-            float v = v0 + (end - v0) * t;
-            float x = x0 + (x1 - x0) * t + amp * std::sin(t * 2.6f * paint::kPi) * std::min(1.f, t * 3);
+            float v = v0 + (e - 0.1f - v0) * t;
+            float x = x0 + (x1 - x0) * paint::smooth(t) +
+                      amp * std::sin(phase + t * 2.1f * paint::kPi) * std::min(1.f, t * 2.5f);
             path.push_back({s * x, v});
         }
-        path.back().x += s * 0.25f; // the flick
-        return wavy(path, width, 0.75f, level);
+        Pt last = path.back();
+        path.push_back({last.x + s * 0.16f, e});
+        path.push_back({last.x + s * 0.3f, e - 0.1f});
+        Lock l = wavy(path, width, 0.75f, level);
+        l.tip = 0.7f;
+        return l;
     };
     std::vector<Lock> waves;
     for (float s : {-1.f, 1.f})
-        for (int k = 0; k < 3; ++k) {
-            float f = float(k) / 2.f;
-            waves.push_back(
-                wave(s, 0.8f + 0.15f * f, -0.6f + 0.3f * f, 1.5f + 0.2f * f, 0.16f, 0.27f, -4 * f));
+        for (int k = 0; k < 4; ++k) {
+            float f = float(k) / 3.f;
+            waves.push_back(wave(s, 0.7f + 0.3f * f, -0.7f + 0.35f * f, 1.2f + 0.3f * f, 0.17f, 0.6f * f,
+                                 0.26f, -5 * f, -0.06f * float(k % 2)));
         }
     if (!back) {
         p.behindMasses.push_back(mass);
@@ -381,23 +432,19 @@ HairPlan wavyShoulder(const HeadFrame& h, const CharacterParams& c, bool back)
         p.overMasses.push_back(capMass(vol, 0.3f));
         fringe(p.overLocks, 8, 0.84f, 0.3f, 0.08f, 0.21f, 0, -0.12f, 0.08f);
         for (float s : {-1.f, 1.f}) {
-            p.overLocks.push_back(wave(s, 0.95f, -0.45f, 1.2f, 0.14f, 0.2f, -6));
-            p.overLocks.push_back(wave(s, 0.86f, -0.6f, 1.05f, 0.12f, 0.19f, -2));
+            // Locks framing the face, falling in front of the shoulders.
+            p.overLocks.push_back(wave(s, 0.9f, -0.5f, 1.22f, 0.18f, 0.4f, 0.22f, -6));
+            p.overLocks.push_back(wave(s, 0.84f, -0.62f, 1.02f, 0.15f, 1.6f, 0.2f, -2, -0.12f));
         }
     } else {
         p.overMasses.push_back(capMass(vol, 0.5f));
         p.overMasses.push_back(mass);
         p.overLocks = waves;
-        for (int k = 0; k < 5; ++k) {
-            float f = float(k) / 4.f * 2 - 1;
-            std::vector<Pt> path;
-            for (int j = 0; j < 6; ++j) {
-                float t = float(j) / 5;
-                float v = -0.62f + (end - 0.1f + 0.62f) * t;
-                path.push_back(
-                    {f * (0.45f + 0.9f * std::min(1.f, t * 1.6f)) + 0.1f * std::sin(t * 7 + f), v});
-            }
-            p.overLocks.push_back(wavy(path, 0.27f, 0.8f, -3));
+        for (int k = 0; k < 6; ++k) {
+            float f = float(k) / 5.f * 2 - 1;
+            float s = f < 0 ? -1.f : 1.f, x = std::fabs(f);
+            p.overLocks.push_back(wave(s, 0.05f + 0.42f * x, -0.7f, 0.25f + 1.05f * x, 0.1f,
+                                       1.1f * float(k), 0.27f, -3, -0.04f * float(k % 3)));
         }
     }
     return p;
