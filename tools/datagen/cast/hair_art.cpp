@@ -23,6 +23,7 @@ struct Lock {
     bool strand = true;   // draws a line along its middle
     bool free = false;    // may stand off the head (a curl on the crown, tufts)
     float tip = 0.5f;     // fraction of the length where the taper to the tip starts
+    bool clip = false;    // kept inside the masses of its layer (a clean cut)
 };
 
 // A filled mass of hair (the cap, the back of the head) with its own contour.
@@ -99,7 +100,7 @@ Mass capMass(float vol, float lowSide = 0.2f)
 }
 
 // The back of the head seen behind the face, down to `bottom`: a soft, slightly rounded
-// lower edge (the ends are drawn as clumps hanging over it).
+// lower edge.
 Mass backMass(float vol, float bottom, float bottomHalf)
 {
     Mass m;
@@ -158,28 +159,6 @@ Lock lock(Pt p0, Pt p1, Pt p2, Pt p3, float width, float root = 0.7f, float leve
     return l;
 }
 
-// Irregular clumps of hair hanging over the lower edge of a mass, from row `top` to about
-// row `bottom`, across -half..half: each its own width, length and sway, so the ends read
-// as locks and not as a row of teeth.
-void hangingClumps(std::vector<Lock>& out, float top, float bottom, float half, int count, float level,
-                   float sway = 0.06f)
-{
-    static const float kLength[] = {0.05f, -0.06f, 0.1f, -0.02f, 0.07f, -0.08f, 0.03f, 0.09f, -0.04f};
-    static const float kWidth[] = {1.0f, 0.85f, 1.15f, 0.9f, 1.05f, 0.8f, 1.1f, 0.95f, 1.0f};
-    const float step = 2 * half / float(count), span = bottom - top;
-    for (int i = 0; i < count; ++i) {
-        float u = -half + step * (float(i) + 0.5f) + 0.12f * step * kLength[(i + 3) % 9] / 0.1f;
-        float end = bottom + span * 1.4f * kLength[i % 9];
-        float out2 = u / std::max(half, 0.01f); // -1..1: the sides turn outwards a little
-        Lock l = wavy({{u * 0.96f, top},
-                       {u + sway * out2, top + 0.45f * (end - top)},
-                       {u + sway * (1.6f * out2 + 0.5f * kLength[(i + 5) % 9] / 0.1f), end}},
-                      0.55f * step * kWidth[i % 9], 0.9f, level + 4 * kLength[(i + 1) % 9] / 0.1f);
-        l.tip = 0.45f;
-        out.push_back(l);
-    }
-}
-
 // A fringe of `count` locks from roots on the crown to tips spread across the forehead.
 void fringe(std::vector<Lock>& out, int count, float span, float tipV, float vary, float width, float sweep,
             float part = 0, float curl = 0)
@@ -236,7 +215,6 @@ HairPlan twinTails(const HeadFrame& h, const CharacterParams& c, bool back)
     }
     if (!back) {
         p.behindMasses.push_back(nape);
-        hangingClumps(p.behindLocks, 0.8f, 1.3f, 0.84f, 5, -8);
         p.behindLocks.insert(p.behindLocks.end(), tails.begin(), tails.end());
         p.overMasses.push_back(capMass(vol));
         fringe(p.overLocks, 9, 0.86f, 0.27f, 0.07f, 0.2f, 0, 0.05f, 0.05f);
@@ -253,9 +231,15 @@ HairPlan twinTails(const HeadFrame& h, const CharacterParams& c, bool back)
         ahoge.free = true;
         p.overLocks.push_back(ahoge);
     } else {
-        Mass head = backMass(vol, 1.12f, 0.92f);
+        Mass head = backMass(vol, 1.08f, 0.9f);
         p.overMasses.push_back(head);
-        hangingClumps(p.overLocks, 0.8f, 1.32f, 0.86f, 6, -6);
+        // A few short wisps the ties did not catch, at the nape.
+        for (float u : {-0.52f, -0.12f, 0.34f}) {
+            Lock w = wavy({{u, 0.78f}, {u + 0.03f, 1.0f}, {u + 0.1f * (u > 0 ? 1 : -1), 1.2f + 0.1f * u}}, 0.1f,
+                          0.9f, -6);
+            w.strand = false;
+            p.overLocks.push_back(w);
+        }
         // The hair is parted down the back and gathered to the two ties.
         for (float s : {-1.f, 1.f})
             for (int k = 0; k < 3; ++k) {
@@ -286,10 +270,11 @@ HairPlan longStraight(const HeadFrame& h, const CharacterParams& c, bool back)
         Pt root{f * 0.55f, -0.6f};
         Pt c1{f * 1.2f, -0.1f};
         Pt c2{f * 1.52f, shoulders + 0.4f};
-        float tipV = cut(f) + 0.06f * std::sin(float(k) * 2.1f);
+        float tipV = cut(f) + 0.12f;
         Pt tip{f * 1.46f + 0.03f * std::sin(float(k) * 1.7f), tipV};
         curtain.push_back(lock(root, c1, c2, tip, 0.3f, 0.8f, -8 * (1 - std::fabs(f))));
-        curtain.back().tip = 0.9f;
+        curtain.back().tip = 0.96f;
+        curtain.back().clip = true;
     }
     Mass mass;
     mass.outline = joinedPts(crown(vol), {{1.1f + vol * 0.5f, 0.1f},
@@ -331,7 +316,6 @@ HairPlan shortSporty(const HeadFrame&, const CharacterParams& c, bool back)
     Mass nape = backMass(vol, 0.96f, 0.94f);
     if (!back) {
         p.behindMasses.push_back(nape);
-        hangingClumps(p.behindLocks, 0.7f, 1.1f, 0.9f, 5, -6);
         p.overMasses.push_back(capMass(vol, 0.05f));
         // Swept to the viewer's left from a parting on the right.
         float part = 0.42f;
@@ -361,11 +345,15 @@ HairPlan shortSporty(const HeadFrame&, const CharacterParams& c, bool back)
         p.clips.push_back({{-0.58f, -0.42f}, -0.6f});
     } else {
         p.overMasses.push_back(nape);
-        hangingClumps(p.overLocks, 0.7f, 1.12f, 0.92f, 6, -6, 0.1f);
-        for (int k = 0; k < 6; ++k) {
-            float f = float(k) / 5.f * 2 - 1;
-            p.overLocks.push_back(lock({f * 0.4f, -0.62f}, {f * 0.9f, -0.3f}, {f * 1.0f, 0.6f},
-                                       {f * 0.85f + 0.05f, 1.1f + 0.05f * float(k % 2)}, 0.24f, 0.8f, -4));
+        // Layers falling from the crown to a nape tapered in the middle, each ending at its
+        // own length.
+        static const float kVary[] = {0.02f, -0.05f, 0.06f, -0.02f, 0.04f, -0.06f, 0.03f};
+        for (int k = 0; k < 7; ++k) {
+            float f = float(k) / 6.f * 2 - 1;
+            Lock l = lock({f * 0.12f, -1.02f}, {f * 0.85f, -0.8f}, {f * 1.08f, 0.4f},
+                          {f * 0.82f + 0.04f, 1.02f + 0.12f * (1 - std::fabs(f)) + kVary[k]}, 0.24f, 0.5f, -4);
+            l.tip = 0.62f;
+            p.overLocks.push_back(l);
         }
     }
     return p;
@@ -415,7 +403,7 @@ HairPlan wavyShoulder(const HeadFrame& h, const CharacterParams& c, bool back)
         Pt last = path.back();
         path.push_back({last.x + s * 0.16f, e});
         path.push_back({last.x + s * 0.3f, e - 0.1f});
-        Lock l = wavy(path, width, 0.75f, level);
+        Lock l = wavy(path, width, back ? 0.3f : 0.75f, level);
         l.tip = 0.7f;
         return l;
     };
@@ -437,13 +425,12 @@ HairPlan wavyShoulder(const HeadFrame& h, const CharacterParams& c, bool back)
             p.overLocks.push_back(wave(s, 0.84f, -0.62f, 1.02f, 0.15f, 1.6f, 0.2f, -2, -0.12f));
         }
     } else {
-        p.overMasses.push_back(capMass(vol, 0.5f));
         p.overMasses.push_back(mass);
         p.overLocks = waves;
         for (int k = 0; k < 6; ++k) {
             float f = float(k) / 5.f * 2 - 1;
             float s = f < 0 ? -1.f : 1.f, x = std::fabs(f);
-            p.overLocks.push_back(wave(s, 0.05f + 0.42f * x, -0.7f, 0.25f + 1.05f * x, 0.1f,
+            p.overLocks.push_back(wave(s, 0.04f + 0.2f * x, -0.98f, 0.25f + 1.05f * x, 0.1f,
                                        1.1f * float(k), 0.27f, -3, -0.04f * float(k % 3)));
         }
     }
@@ -486,8 +473,11 @@ HairPlan bobWithLocks(const HeadFrame& h, const CharacterParams& c, bool back)
         p.overMasses.push_back(bob);
         for (int k = 0; k < 6; ++k) {
             float f = float(k) / 5.f * 2 - 1;
-            p.overLocks.push_back(lock({f * 0.4f, -0.62f}, {f * 1.1f, -0.2f}, {f * 1.15f, 0.8f},
-                                       {f * 0.85f, 1.26f}, 0.26f, 0.8f, -4));
+            Lock l = lock({f * 0.14f, -1.02f}, {f * 1.0f, -0.7f}, {f * 1.2f, 0.6f}, {f * 0.92f, 1.4f}, 0.26f,
+                          0.5f, -4);
+            l.tip = 0.97f;
+            l.clip = true;
+            p.overLocks.push_back(l);
         }
     }
     return p;
@@ -514,10 +504,15 @@ void paintPieces(HairLayer& layer, const HeadFrame& h, const std::vector<Mass>& 
         subtract(edges, c);
         paintGrey(layer.fill, c, level);
         unite(cover, c);
-        maximum(edges, innerRim(c, 0.9f));
+        Plane rim = innerRim(c, 0.9f);
+        multiply(rim, c); // twice: faint where a lock fades in at its root
+        multiply(rim, c);
+        maximum(edges, rim);
     };
+    Plane massCover = makePlane(0);
     for (const Mass& m : masses) {
         Plane c = fillContour(massContour(h, m));
+        unite(massCover, c);
         Plane d = distanceInside(c);
         addPiece(c, [&](int x, int y) {
             float edge = 1 - paint::smooth(std::min(at(d, x, y) / 10.f, 1.f));
@@ -527,6 +522,8 @@ void paintPieces(HairLayer& layer, const HeadFrame& h, const std::vector<Mass>& 
     for (const Lock& l : locks) {
         Contour outline = lockContour(h, l);
         Plane c = fillContour(outline);
+        if (l.clip)
+            multiply(c, massCover);
         // Above its root a lock keeps within the crown: hair does not stand off the head.
         if (!l.free) {
             Pt root = h.view(l.p0);
@@ -539,19 +536,33 @@ void paintPieces(HairLayer& layer, const HeadFrame& h, const std::vector<Mass>& 
                         ref(c, x, y) *= paint::rampCover(d);
                 }
         }
-        Plane d = distanceInside(c);
         std::vector<Pt> spine = spineOf(h, l);
         float len = lengthOf(spine);
-        addPiece(c, [&](int x, int y) {
-            // Along the lock: darker at the root (under the hair above), lighter towards the tip.
-            float best = 1e9f, t = 0, s = 0;
+        // The arc length along the spine of the point nearest a pixel.
+        auto along = [&](int x, int y) {
+            float best = 1e9f, at2 = 0, s = 0;
             for (std::size_t i = 0; i < spine.size(); ++i) {
                 if (i)
                     s += std::hypot(spine[i].x - spine[i - 1].x, spine[i].y - spine[i - 1].y);
                 float dd = std::hypot(spine[i].x - float(x), spine[i].y - float(y));
                 if (dd < best)
-                    best = dd, t = s / len;
+                    best = dd, at2 = s;
             }
+            return at2;
+        };
+        // The root fades in, so that no lock starts with a cut edge.
+        {
+            const float fade = 0.3f * h.r;
+            Box u = c.used;
+            for (int y = u.y0; y < u.y1; ++y)
+                for (int x = u.x0; x < u.x1; ++x)
+                    if (ref(c, x, y) > 0)
+                        ref(c, x, y) *= paint::smooth(std::min(1.f, along(x, y) / fade));
+        }
+        Plane d = distanceInside(c);
+        addPiece(c, [&](int x, int y) {
+            // Along the lock: darker at the root (under the hair above), lighter towards the tip.
+            float t = along(x, y) / len;
             float edge = 1 - paint::smooth(std::min(at(d, x, y) / 4.5f, 1.f));
             return base + l.level - 26 * (1 - paint::smooth(t / 0.3f)) +
                    12 * paint::smooth((t - 0.5f) / 0.5f) - 30 * edge;
