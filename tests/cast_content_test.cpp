@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -164,8 +165,9 @@ TEST(CastContent, FiguresStandWhereTheViewExpectsThem)
 }
 
 // A front view's silhouette as the skin layer draws it (strength above half): the rows of
-// the head top and the soles, the widest span across the shoulders and arms above the
-// armpits, and the widest span of the hips between the armpits and the crotch.
+// the head top and the soles, the span of the shoulders (where the shoulder line, which
+// widens fast below the neck, turns down into the arms) and the widest span of the hips
+// (below the armpits, where the arms have come apart from the body, down to the crotch).
 struct Silhouette {
     int top = 0, soles = 0, shoulders = 0, hips = 0;
 };
@@ -184,20 +186,32 @@ Silhouette silhouetteOf(int character)
             raster::Colour c = im.pixels[std::size_t(y) * std::size_t(im.width) + std::size_t(x)];
             return c != raster::rgb(0, 0, 255) && raster::red(c) > 128;
         };
-        // The run of skin through the centre column, row by row from below the chin.
+        // The width of the run of skin through the centre column, row by row.
         const int centre = 512 - s.line.left;
-        bool armsApart = false;
-        for (int y = im.height / 6; y < im.height && skin(centre, y); ++y) {
+        std::vector<int> width(std::size_t(im.height), 0);
+        for (int y = 0; y < im.height && skin(centre, y); ++y) {
             int x0 = centre, x1 = centre;
             while (x0 > 0 && skin(x0 - 1, y))
                 --x0;
             while (x1 + 1 < im.width && skin(x1 + 1, y))
                 ++x1;
-            int width = x1 - x0 + 1;
-            if (!armsApart && out.shoulders > 0 && width < out.shoulders * 3 / 4)
-                armsApart = true;
-            int& widest = armsApart ? out.hips : out.shoulders;
-            widest = std::max(widest, width);
+            width[std::size_t(y)] = x1 - x0 + 1;
+        }
+        auto w = [&](int y) { return width[std::size_t(std::clamp(y, 0, im.height - 1))]; };
+        int neck = im.height / 8;
+        for (int y = im.height / 8; y < im.height / 3; ++y)
+            if (w(y) > 0 && w(y) < w(neck))
+                neck = y;
+        int y = neck;
+        while (y < im.height / 2 && (w(y) < 2 * w(neck) || w(y + 4) - w(y) >= 6))
+            ++y;
+        out.shoulders = w(y);
+        int apart = im.height; // the row where the arms come apart from the body
+        for (; y < im.height && w(y) > 0; ++y) {
+            if (apart == im.height && w(y) < w(y - 1) - 12)
+                apart = y;
+            if (y > apart + 12) // clear of the armpits
+                out.hips = std::max(out.hips, w(y));
         }
     }
     return out;
@@ -233,8 +247,8 @@ TEST(CastContent, TheFiveBuildsDiffer)
             EXPECT_GT(s[4].hips, s[c].hips + 6) << "character " << c;
         }
         for (int d = c + 1; d <= 5; ++d) {
-            EXPECT_GE(std::abs(s[c].shoulders - s[d].shoulders), 4) << c << " and " << d;
-            EXPECT_GE(std::abs(s[c].hips - s[d].hips), 4) << c << " and " << d;
+            EXPECT_GE(std::abs(s[c].shoulders - s[d].shoulders), 4) << c << " and " << d << ": " << s[c].shoulders << ", " << s[d].shoulders;
+            EXPECT_GE(std::abs(s[c].hips - s[d].hips), 4) << c << " and " << d << ": " << s[c].hips << ", " << s[d].hips;
         }
     }
     EXPECT_LT(s[1].shoulders, s[3].shoulders - 20) << "the petite build is the narrowest";
