@@ -53,19 +53,30 @@ float interpolate(const std::vector<std::pair<float, float>>& table, float x)
 // Where a landmark of the flat body lies on her build (view pixels, dx from the centre
 // line). Rows: the torso from the neck's side to the crotch and the legs from the crotch
 // to the ankles are each stretched evenly; widths: each landmark follows the measure of
-// its part of the body (neck, shoulders, bust, waist, hips, legs).
+// its part of the body (neck, shoulders, bust, waist, hips, legs), a measure left out
+// keeping the flat body's.
 Pt proportioned(const CharacterParams& c, const BodyProportions& shared, const Body& body, const Landmark& l)
 {
     const float scale = float(shared.viewScale);
+    auto flatOf = [&](const char* name) {
+        const Landmark* m = findLandmark(shared, name);
+        return m ? Pt{float(m->dx) * scale, float(m->y)} : Pt{0, 0};
+    };
+    // The rows, in grid units of the flat body and in view rows of hers.
+    const float neckUnits = flatOf("neck_side").y, crotchUnits = flatOf("crotch").y;
+    const float ankleUnits = flatOf("ankle_outer").y;
     const float neckRow = body.chin + float(param(c, "neck_length", 7));
-    const float crotch = float(param(c, "crotch", float(shared.viewTop) + 38 * scale));
+    const float crotch = float(param(c, "crotch", float(shared.viewTop) + crotchUnits * scale));
     const float ankles = body.soles - float(param(c, "ankle_height", 24));
     const float y = float(l.y);
-    float row = y <= 38 ? neckRow + (y - 3) * (crotch - neckRow) / 35 : crotch + (y - 38) * (ankles - crotch) / 45;
-    auto measure = [&](const char* key, float flat) { return float(param(c, key, flat)) / flat; };
-    const float neck = measure("neck_width", 15), shoulder = measure("shoulder", 77), bust = measure("bust", 63);
-    const float waist = float(param(c, "waist", 49)), hip = float(param(c, "hip", 70));
-    const float legs = float(param(c, "legs", 1));
+    const float row = y <= crotchUnits
+                          ? neckRow + (y - neckUnits) * (crotch - neckRow) / (crotchUnits - neckUnits)
+                          : crotch + (y - crotchUnits) * (ankles - crotch) / (ankleUnits - crotchUnits);
+    // The widths.
+    auto measure = [&](const char* key, float flat) { return flat > 0 ? float(param(c, key, flat)) / flat : 1; };
+    const float neck = measure("neck_width", 15), shoulder = measure("shoulder", flatOf("shoulder").x),
+                bust = measure("bust", flatOf("chest").x);
+    const float waist = float(param(c, "waist", flatOf("waist").x)), hip = float(param(c, "hip", flatOf("hip").x));
     const float flat = float(l.dx) * scale;
     const std::string& n = l.name;
     float dx = flat;
@@ -88,16 +99,16 @@ Pt proportioned(const CharacterParams& c, const BodyProportions& shared, const B
     else if (n == "thigh_inner")
         dx = float(param(c, "thigh_gap", 5));
     else if (n.rfind("knee_", 0) == 0 || n.rfind("ankle_", 0) == 0)
-        dx = flat * legs;
+        dx = flat * float(param(c, "legs", 1));
     return {dx, row};
 }
 
 // The wrists: the outer line of the arm runs from the shoulder point arm_angle degrees
 // out from the vertical; the cuff crosses the arm square, its middle wrist_drop below the
-// crotch.
+// crotch. Without an arm angle (or with wrists placed by hand) they stay where they are.
 void placeWrists(const CharacterParams& c, Body& body)
 {
-    if (!hasParam(c, "arm_angle"))
+    if (!hasParam(c, "arm_angle") || hasParam(c, "lm.wrist_outer") || hasParam(c, "lm.wrist_inner"))
         return;
     const Pt sh = body.landmarks["shoulder"];
     const float angle = float(param(c, "arm_angle", 20)) * paint::kPi / 180;
