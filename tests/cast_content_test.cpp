@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -156,11 +157,102 @@ TEST(CastContent, FiguresStandWhereTheViewExpectsThem)
                 float centre = float(s.line.left) + float(im.width) / 2;
                 EXPECT_NEAR(centre, 512, 3) << "set " << set;
                 EXPECT_GE(s.line.top, 25) << "set " << set;
-                EXPECT_LE(s.line.top, 75) << "set " << set;
+                EXPECT_LE(s.line.top, 120) << "set " << set;
                 EXPECT_NEAR(s.line.top + im.height, 738, 8) << "set " << set;
                 heights.insert(s.line.top);
             }
     EXPECT_GE(heights.size(), 4u) << "the characters should not all be the same height";
+}
+
+// A front view's silhouette as the skin layer draws it (strength above half): the rows of
+// the head top and the soles, the span of the shoulders (where the shoulder line, which
+// widens fast below the neck, turns down into the arms) and the widest span of the hips
+// (below the armpits, where the arms have come apart from the body, down to the crotch).
+struct Silhouette {
+    int top = 0, soles = 0, shoulders = 0, hips = 0;
+};
+
+Silhouette silhouetteOf(int character)
+{
+    Silhouette out;
+    int set = tryon::dataSetNumber(character, 0);
+    for (const ScriptLine& s : scriptOf(set)) {
+        if (s.line.first != 21 || s.line.kind != tryon::LayerKind::Makeup)
+            continue;
+        raster::Image im = loadPicture(set, s.line);
+        out.top = s.line.top;
+        out.soles = s.line.top + im.height;
+        auto skin = [&](int x, int y) {
+            raster::Colour c = im.pixels[std::size_t(y) * std::size_t(im.width) + std::size_t(x)];
+            return c != raster::rgb(0, 0, 255) && raster::red(c) > 128;
+        };
+        // The width of the run of skin through the centre column, row by row.
+        const int centre = 512 - s.line.left;
+        std::vector<int> width(std::size_t(im.height), 0);
+        for (int y = 0; y < im.height && skin(centre, y); ++y) {
+            int x0 = centre, x1 = centre;
+            while (x0 > 0 && skin(x0 - 1, y))
+                --x0;
+            while (x1 + 1 < im.width && skin(x1 + 1, y))
+                ++x1;
+            width[std::size_t(y)] = x1 - x0 + 1;
+        }
+        auto w = [&](int y) { return width[std::size_t(std::clamp(y, 0, im.height - 1))]; };
+        int neck = im.height / 8;
+        for (int y = im.height / 8; y < im.height / 3; ++y)
+            if (w(y) > 0 && w(y) < w(neck))
+                neck = y;
+        int y = neck;
+        while (y < im.height / 2 && (w(y) < 2 * w(neck) || w(y + 4) - w(y) >= 6))
+            ++y;
+        out.shoulders = w(y);
+        int apart = im.height; // the row where the arms come apart from the body
+        for (; y < im.height && w(y) > 0; ++y) {
+            if (apart == im.height && w(y) < w(y - 1) - 12)
+                apart = y;
+            if (y > apart + 12) // clear of the armpits
+                out.hips = std::max(out.hips, w(y));
+        }
+    }
+    return out;
+}
+
+// The five builds: each head top near her height's row over the same soles, petite
+// (1) < athletic (3) and soft (4) < mature (5) < tall (2); the athletic girl has the
+// broadest shoulders against her hips and the soft one the widest hips; no two share a
+// shoulder or hip width.
+TEST(CastContent, TheFiveBuildsDiffer)
+{
+    Silhouette s[6];
+    for (int c = 1; c <= 5; ++c) {
+        s[c] = silhouetteOf(c);
+        EXPECT_NEAR(s[c].soles, 735, 6) << "character " << c; // the skin ends in the shoes
+        EXPECT_GT(s[c].shoulders, 0) << "character " << c;
+        EXPECT_GT(s[c].hips, 0) << "character " << c;
+    }
+    const int target[6] = {0, 110, 30, 62, 72, 42};
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_NEAR(s[c].top, target[c], 10) << "character " << c << " head top";
+    EXPECT_GT(s[1].top, s[3].top + 20);
+    EXPECT_GT(s[1].top, s[4].top + 20);
+    EXPECT_GT(std::min(s[3].top, s[4].top), s[5].top + 10);
+    EXPECT_GT(s[5].top, s[2].top + 5);
+    // About seven heads tall: the tallest stands some 80 pixels above the petite one.
+    EXPECT_GT(s[1].top - s[2].top, 60);
+    for (int c = 1; c <= 5; ++c) {
+        if (c != 3) {
+            EXPECT_GT(s[3].shoulders * s[c].hips, s[c].shoulders * s[3].hips) << "character " << c;
+        }
+        if (c != 4) {
+            EXPECT_GT(s[4].hips, s[c].hips + 6) << "character " << c;
+        }
+        for (int d = c + 1; d <= 5; ++d) {
+            EXPECT_GE(std::abs(s[c].shoulders - s[d].shoulders), 4) << c << " and " << d << ": " << s[c].shoulders << ", " << s[d].shoulders;
+            EXPECT_GE(std::abs(s[c].hips - s[d].hips), 4) << c << " and " << d << ": " << s[c].hips << ", " << s[d].hips;
+        }
+    }
+    EXPECT_LT(s[1].shoulders, s[3].shoulders - 20) << "the petite build is the narrowest";
+    EXPECT_LT(s[1].hips, s[4].hips - 20);
 }
 
 TEST(CastContent, TheFiveCharactersLookDifferent)

@@ -381,20 +381,30 @@ void garden(Canvas& cv)
         fill(cv, stroke({{512 - (42 + 206 * t * t), y}, {512 + (42 + 206 * t * t), y}}, 0.6f + 1.5f * t),
              hex(0xBFAE95), 0.6f);
     }
-    // The arch with roses.
+    // A white rose arch over a gap in the left hedge, off to the side so that it frames
+    // the garden and not the figure; the hedges and the flower beds at the sides.
+    const Pt arch{196, 246};
+    const float archHalf = 72, archRise = 42;
     Rgb white = hex(0xFFFFFF);
-    fill(cv, roundedBox(440, 250, 450, horizon + 6, 2), white);
-    fill(cv, roundedBox(574, 250, 584, horizon + 6, 2), white);
-    fill(cv, outline(ellipse({512, 252}, 67, 40), 5), white);
+    hedge(cv, -20, arch.x - archHalf - 8, 380, 470, hex(0x5E9C58), d);
+    hedge(cv, arch.x + archHalf + 8, 318, 380, 470, hex(0x5E9C58), d);
+    hedge(cv, 724, 1044, 380, 470, hex(0x5E9C58), d);
+    for (float side : {-1.f, 1.f})
+        fill(cv, roundedBox(arch.x + side * archHalf - 5, arch.y, arch.x + side * archHalf + 5, horizon + 44, 2),
+             white);
+    fill(cv, outline(ellipse(arch, archHalf, archRise), 5), white);
     for (int k = 0; k < 22; ++k) {
         float a = kPi + kPi * float(k) / 21;
-        Pt p{512 + std::cos(a) * 67, 252 + std::sin(a) * 40};
+        Pt p{arch.x + std::cos(a) * archHalf, arch.y + std::sin(a) * archRise};
         fill(cv, circle(p, 5), k % 3 ? hex(0xF29BB2) : hex(0xFFD0DC));
         fill(cv, circle({p.x + 5, p.y + 3}, 4), hex(0x6FA562), 0.8f);
     }
-    // Hedges and flower beds at the sides.
-    hedge(cv, -20, 300, 380, 470, hex(0x5E9C58), d);
-    hedge(cv, 724, 1044, 380, 470, hex(0x5E9C58), d);
+    for (int k = 0; k < 8; ++k)
+        for (float side : {-1.f, 1.f}) {
+            Pt p{arch.x + side * archHalf + d.between(-5, 5), arch.y + 20 + float(k) * 26 + d.between(-6, 6)};
+            fill(cv, circle({p.x + 3, p.y + 4}, 4), hex(0x6FA562), 0.85f);
+            fill(cv, circle(p, 4.5f), k % 2 ? hex(0xF29BB2) : hex(0xFFD0DC));
+        }
     for (float side : {-1.f, 1.f})
         for (int k = 0; k < 60; ++k) {
             float t = d.next();

@@ -49,99 +49,94 @@ HandFrame rightHandFrame(const Body& b)
     return h;
 }
 
-// The right hand as pieces in drawing order (palm, thumb, fingers): each a closed outline.
-// Fingers fan a little and curl towards the body; the back view hides the thumb.
-std::vector<Contour> rightHandPieces(const HandFrame& h, bool back)
+// The right hand, relaxed, the palm towards the thigh: one outline from the outer edge of
+// the wrist round the fingertips and the thumb to the inner edge (so the arm's outline runs
+// on into it without a break), closed inside the forearm for the fill; and the soft lines
+// between the fingers and along the thumb. The back view hides most of the thumb.
+struct HandShape {
+    std::vector<Pt> edge;            // outer wrist to inner wrist, view pixels
+    Contour fill;                    // closed, for the skin
+    std::vector<std::vector<Pt>> lines; // fingers and thumb
+};
+
+HandShape rightHand(const HandFrame& h, float size, bool back)
 {
-    float w = h.halfWidth;
-    std::vector<Contour> pieces;
-    auto capsuleAlong = [&](std::vector<Pt> spineLocal, float r0, float r1) {
-        std::vector<Pt> spine;
-        for (Pt p : spineLocal)
-            spine.push_back(h.at(p.x, p.y));
-        spine = smoothCurve(spine, false, 6);
-        Contour c = ribbon(spine, [&](float t) { return r0 + (r1 - r0) * t; });
-        // Round the fingertip.
-        Pt tip = spine.back(), before = spine[spine.size() - 2];
-        float dx = tip.x - before.x, dy = tip.y - before.y, n = std::hypot(dx, dy);
-        if (n > 0) {
-            dx /= n, dy /= n;
-            Contour cap;
-            for (int k = 0; k <= 8; ++k) {
-                float a = -paint::kPi / 2 + paint::kPi * float(k) / 8;
-                float ca = std::cos(a), sa = std::sin(a);
-                cap.push_back({tip.x + r1 * (dx * ca - dy * sa), tip.y + r1 * (dy * ca + dx * sa)});
-            }
-            std::size_t half = c.size() / 2;
-            Contour out(c.begin(), c.begin() + std::ptrdiff_t(half));
-            for (auto it = cap.rbegin(); it != cap.rend(); ++it)
-                out.push_back(*it);
-            out.insert(out.end(), c.begin() + std::ptrdiff_t(half), c.end());
-            c = out;
-        }
-        return c;
-    };
-    // Palm: from inside the forearm to the knuckles.
-    std::vector<Pt> palm = {{-5, -w + 0.3f}, {-5, w},         {6, w + 1.0f},   {15, w + 1.3f},
-                            {20, w + 0.2f},  {21, -w + 1.5f}, {12, -w - 0.2f}, {4, -w - 0.3f}};
-    Contour palmView;
-    for (Pt p : palm)
-        palmView.push_back(h.at(p.x, p.y));
-    pieces.push_back(smoothCurve(palmView, true, 5));
-    if (!back)
-        pieces.push_back(
-            capsuleAlong({{5, -w + 2.5f}, {12, -w - 2.2f}, {19, -w - 3.6f}, {24, -w - 2.6f}}, 3.6f, 2.5f));
-    struct Finger {
-        float v, length, curl, r;
-    };
-    const Finger fingers[] = {{w * 0.68f, 19.5f, 2.4f, 2.15f},
-                              {w * 0.24f, 24.0f, 3.0f, 2.5f},
-                              {-w * 0.2f, 26.0f, 3.4f, 2.6f},
-                              {-w * 0.62f, 22.5f, 3.2f, 2.5f}};
-    for (const Finger& f : fingers) {
-        float u0 = 16;
-        pieces.push_back(capsuleAlong(
-            {{u0, f.v}, {u0 + f.length * 0.5f, f.v - f.curl * 0.25f}, {u0 + f.length, f.v - f.curl}},
-            f.r + 0.3f, f.r * 0.85f));
+    const float w = h.halfWidth, k = 1.4f * size;
+    auto at = [&](float u, float v) { return h.at(u * k, v); };
+    const float thumb = back ? 1.0f : 2.8f;
+    std::vector<Pt> pts = {at(0, w),          at(5, w + 0.9f),       at(11, w + 1.5f),
+                           at(16.5f, w + 1.0f), at(21.5f, w - 0.6f), at(25.8f, w - 3.2f),
+                           at(28.4f, 1.8f),   at(28.2f, -2.4f),      at(25.6f, -w + 3.2f),
+                           at(22.2f, -w + 3.0f), at(20.4f, -w + 0.2f - 0.3f * thumb), at(17.4f, -w - 0.9f * thumb),
+                           at(12.5f, -w - thumb),
+                           at(7, -w - 0.85f * thumb), at(2, -w - 0.2f * thumb), at(0, -w)};
+    std::vector<bool> corners(pts.size(), false);
+    corners[0] = corners[9] = corners[pts.size() - 1] = true; // the wrists and the thumb's notch
+    HandShape hand;
+    hand.edge = smoothCurve(pts, false, 6, corners);
+    hand.fill = hand.edge;
+    hand.fill.push_back(at(-4, -w + 1));
+    hand.fill.push_back(at(-4, w - 1));
+    for (float v : {w * 0.48f, 0.f, -w * 0.46f}) {
+        float tip = 28.2f - std::fabs(v) * 0.22f;
+        hand.lines.push_back(smoothCurve({at(tip - 1.0f, v), at(tip - 4.5f, v + 0.2f), at(tip - 9, v + 0.4f)},
+                                         false, 4));
     }
-    return pieces;
+    if (!back)
+        hand.lines.push_back(smoothCurve({at(21.6f, -w + 2.8f), at(17.5f, -w + 1.0f), at(12, -w + 0.4f)}, false, 4));
+    return hand;
 }
 
-// The right foot's skin (the instep above the shoe) and the shoe.
+// The right foot: the skin from the ankle to the shoe, its two edges (which carry the leg's
+// outline on to the shoe), and the shoe: a round-toed strap shoe seen from the front (toe
+// box, the opening over the instep, a strap with a button) or from behind (the heel
+// counter on a low heel). The feet turn out a little.
 struct FootShapes {
-    Contour skin, shoe;
-    std::vector<Pt> strap, vamp;
+    Contour skin, shoe, heel;
+    std::vector<std::vector<Pt>> edges; // the skin's sides, ankle to shoe
+    std::vector<Pt> strap, vamp;        // the strap over the instep, the shoe's top edge
+    Pt button{0, 0};
 };
 
 FootShapes rightFoot(const Body& b, bool back)
 {
     Pt ao = viewOf(b, "ankle_outer"), ai = viewOf(b, "ankle_inner");
-    float s = b.soles;
-    float cx = (ao.x + ai.x) / 2 + 1.5f, hw = (ao.x - ai.x) / 2;
+    const float s = b.soles;
+    const float cx = (ao.x + ai.x) / 2 + 1.5f, hw = (ao.x - ai.x) / 2;
+    const float top = s - 15; // the shoe's top edge at the sides
     FootShapes f;
+    // The foot below the ankle: the ankle bones, then the instep widening into the shoe.
+    std::vector<Pt> outer = {ao, {ao.x + 0.6f, s - 21}, {ao.x + 1.6f, top - 0.5f}};
+    std::vector<Pt> inner = {ai, {ai.x - 0.4f, s - 20}, {ai.x - 1.2f, top}};
+    f.edges = {smoothCurve(outer, false, 5), smoothCurve(inner, false, 5)};
     f.skin = smoothCurve({{ai.x + 0.5f, ai.y - 3},
                           {ao.x - 0.5f, ao.y - 3},
-                          {ao.x + 2.0f, s - 13},
-                          {cx + 1, s - 9},
-                          {ai.x - 1.5f, s - 12}},
+                          outer[1],
+                          {ao.x + 1.8f, top + 2},
+                          {cx, s - 8},
+                          {ai.x - 1.4f, top + 2},
+                          inner[1]},
                          true, 6);
     std::vector<Pt> pts;
     std::vector<bool> corners;
     if (back) {
-        pts = {{ai.x - 0.8f, s - 15},   {cx, s - 13.2f}, {ao.x + 1.0f, s - 15.5f}, {ao.x + 2.6f, s - 7},
-               {ao.x + 1.6f, s - 1.5f}, {cx, s + 1.2f},  {ai.x - 1.4f, s - 1.5f},  {ai.x - 2.2f, s - 7}};
+        pts = {{ai.x - 1.0f, top + 0.5f}, {cx, top + 1.6f},      {ao.x + 1.4f, top},       {ao.x + 2.8f, s - 8},
+               {ao.x + 2.2f, s - 2.2f},   {cx + 1, s - 0.6f},    {ai.x - 2.0f, s - 2.2f},  {ai.x - 2.6f, s - 8}};
         corners = {true, false, true, false, false, false, false, false};
-        f.vamp = {{ai.x - 0.8f, s - 15}, {cx, s - 13.2f}, {ao.x + 1.0f, s - 15.5f}};
+        f.vamp = smoothCurve({pts[0], pts[1], pts[2]}, false, 6);
+        f.heel = smoothCurve({{cx - 4.2f, s - 3}, {cx + 4.6f, s - 3}, {cx + 3.8f, s + 1.2f}, {cx - 3.4f, s + 1.2f}},
+                             true, 4, {true, true, true, true});
     } else {
-        pts = {{ai.x - 1.0f, s - 15.5f}, {cx - hw * 0.45f, s - 10.8f}, {cx + hw * 0.45f, s - 11.2f},
-               {ao.x + 1.2f, s - 16.5f}, {ao.x + 4.2f, s - 9},         {ao.x + 3.4f, s - 2.6f},
-               {cx + 3, s + 1.8f},       {ai.x - 1.8f, s - 1.2f},      {ai.x - 3.0f, s - 7.5f}};
-        corners = {true, false, false, true, false, false, false, false, false};
-        f.vamp = {pts[0], pts[1], pts[2], pts[3]};
-        f.vamp = smoothCurve(f.vamp, false, 6);
+        pts = {{ai.x - 1.2f, top},          {cx - hw * 0.45f, s - 10.4f}, {cx + hw * 0.45f, s - 10.6f},
+               {ao.x + 1.6f, top - 0.5f},   {ao.x + 3.6f, s - 9},         {ao.x + 3.8f, s - 3.5f},
+               {ao.x + 1.6f, s + 0.4f},     {cx + 1.5f, s + 1.6f},        {ai.x - 0.5f, s + 0.8f},
+               {ai.x - 2.8f, s - 2.5f},     {ai.x - 3.0f, s - 8}};
+        corners = {true, false, false, true, false, false, false, false, false, false, false};
+        f.vamp = smoothCurve({pts[0], pts[1], pts[2], pts[3]}, false, 6);
+        f.strap = smoothCurve({{ai.x - 0.9f, top + 0.6f}, {cx - 1, s - 17.6f}, {ao.x + 1.3f, top - 0.2f}}, false, 6);
+        f.button = {ao.x - 0.2f, top - 0.8f};
     }
     f.shoe = smoothCurve(pts, true, 6, corners);
-    f.strap = {{ai.x - 0.6f, s - 19.5f}, {cx, s - 20.5f}, {ao.x + 1.0f, s - 20}};
     return f;
 }
 
@@ -214,13 +209,8 @@ BodyArt drawBody(const Figure& f, Rgb lineColour)
     // ---- Skin coverage ----
     Plane torso = fillContour(b.outline);
     art.face = fillContour(h.face);
-    HandFrame hand = rightHandFrame(b);
-    std::vector<Contour> handPieces = rightHandPieces(hand, back);
-    for (const Contour& piece : rightHandPieces(hand, back))
-        handPieces.push_back(mirrored(piece, kCentreX));
-    Plane hands = makePlane(0);
-    for (const Contour& piece : handPieces) // one by one: pieces wind either way
-        unite(hands, fillContour(piece));
+    HandShape hand = rightHand(rightHandFrame(b), h.height / 96, back);
+    Plane hands = fillContours({hand.fill, mirrored(hand.fill, kCentreX)});
     FootShapes foot = rightFoot(b, back);
     Plane feet = fillContours({foot.skin, mirrored(foot.skin, kCentreX)});
     // Ears beside the cheeks (mostly under the hair).
@@ -302,7 +292,7 @@ BodyArt drawBody(const Figure& f, Rgb lineColour)
             Plane cheek =
                 ellipseCover({h.eye[e].x + (e ? 2.f : -2.f), h.eye[e].y + h.eyeH * 0.5f + 7}, 11, 5);
             blur(cheek, 3.5f);
-            unite(art.blush, cheek, 0.24f);
+            unite(art.blush, cheek, 0.2f);
         }
 
     // ---- Camisole and shorts, drawn on the flat body ----
@@ -366,31 +356,42 @@ BodyArt drawBody(const Figure& f, Rgb lineColour)
     // ---- Shoes ----
     Rgb shoe = colourParam(c, "shoe_colour", {200, 120, 140});
     Plane shoes = fillContours({foot.shoe, mirrored(foot.shoe, kCentreX)});
+    if (back)
+        unite(shoes, fillContours({foot.heel, mirrored(foot.heel, kCentreX)}));
     Plane shoeDist = distanceInside(shoes);
+    // The sole: the lowest pixels of each shoe, a darker band.
+    Plane sole = shoes;
+    subtract(sole, shifted(shoes, 0, -3));
     paintColour(art.shoes, shoes, [&](int x, int y) {
         float d = at(shoeDist, x, y);
-        float edge = 1 - paint::smooth(std::min(d / 4.f, 1.f));
-        float up = std::clamp((b.soles - float(y)) / 16.f, 0.f, 1.f);
-        Rgb col = paint::mix(paint::darken(shoe, 0.35f), paint::lighten(shoe, 0.12f), 0.35f + 0.65f * up);
-        return paint::mix(col, paint::darken(shoe, 0.45f), 0.5f * edge);
+        float edge = 1 - paint::smooth(std::min(d / 3.5f, 1.f));
+        float up = std::clamp((b.soles - float(y)) / 15.f, 0.f, 1.f);
+        Rgb col = paint::mix(paint::darken(shoe, 0.25f), paint::lighten(shoe, 0.1f), 0.3f + 0.7f * up);
+        col = paint::mix(col, paint::darken(shoe, 0.4f), 0.45f * edge);
+        return paint::mix(col, paint::darken(shoe, 0.55f), at(sole, x, y));
     });
-    Plane straps2 = makePlane(0);
     if (!back) {
-        unite(straps2, strokeLine(foot.strap, 1.3f));
-        unite(straps2, strokeLine(mirrored(foot.strap, kCentreX), 1.3f));
-        multiply(straps2, feet);
-        paintColour(art.shoes, straps2, paint::darken(shoe, 0.15f));
-    }
-    // A shine on each toe.
-    if (!back)
+        Plane strap = makePlane(0);
+        for (const std::vector<Pt>& line : {foot.strap, mirrored(foot.strap, kCentreX)})
+            unite(strap, strokeLine(line, 1.25f));
+        paintColour(art.shoes, strap, paint::darken(shoe, 0.12f));
+        paintColour(art.shoes, innerRim(strap, 0.6f), paint::darken(shoe, 0.45f), 0.7f);
         for (float side : {-1.f, 1.f}) {
-            Pt ao = viewOf(b, "ankle_outer"), ai = viewOf(b, "ankle_inner");
-            float cx = (ao.x + ai.x) / 2 + 1.5f;
-            Pt at2{kCentreX + side * (cx - kCentreX), b.soles - 5};
-            Plane shine = ellipseCover(at2, 4, 1.6f);
-            blur(shine, 1.5f);
-            paintColour(art.shoes, shine, paint::lighten(shoe, 0.6f), 0.55f);
+            Pt at2{kCentreX + side * (foot.button.x - kCentreX), foot.button.y};
+            Plane button = ellipseCover(at2, 1.5f, 1.5f);
+            paintColour(art.shoes, button, paint::lighten(shoe, 0.55f));
+            paintColour(art.shoes, innerRim(button, 0.6f), paint::darken(shoe, 0.5f), 0.8f);
         }
+    }
+    // A shine on each toe (front) or heel counter (back).
+    for (float side : {-1.f, 1.f}) {
+        Pt ao = viewOf(b, "ankle_outer"), ai = viewOf(b, "ankle_inner");
+        float cx = (ao.x + ai.x) / 2 + 1.5f;
+        Pt at2{kCentreX + side * (cx - 1 - kCentreX), b.soles - (back ? 9.f : 6.f)};
+        Plane shine = ellipseCover(at2, back ? 2.5f : 3.6f, 1.3f, side * 0.2f);
+        blur(shine, 1.2f);
+        paintColour(art.shoes, shine, paint::lighten(shoe, 0.7f), 0.6f);
+    }
 
     // ---- Line art ----
     ShadeLayer& L = art.lines;
@@ -399,26 +400,19 @@ BodyArt drawBody(const Figure& f, Rgb lineColour)
         unite(bodyLine, strokeLine(piece, 1.15f));
         unite(bodyLine, strokeLine(mirrored(piece, kCentreX), 1.15f));
     }
+    for (const std::vector<Pt>& edge : foot.edges) {
+        unite(bodyLine, strokeLine(edge, 1.15f));
+        unite(bodyLine, strokeLine(mirrored(edge, kCentreX), 1.15f));
+    }
     subtract(bodyLine, art.face);
-    subtract(bodyLine, hands);
+    subtract(bodyLine, shoes);
     paintColour(art.outline, bodyLine, lineColour, 0.92f);
-    {
-        // The hand's outer edge in the line colour (not where it joins the forearm), and the
-        // edges between the fingers as soft lines.
-        Plane rim = innerRim(hands, 1.0f);
-        subtract(rim, torso);
-        paintColour(art.outline, rim, lineColour, 0.85f);
-        Plane between = makePlane(0), covered = makePlane(0);
-        for (std::size_t i = handPieces.size(); i-- > 0;) {
-            Plane piece = fillContour(handPieces[i]);
-            Plane edge = innerRim(piece, 0.8f);
-            subtract(edge, covered);
-            maximum(between, edge);
-            unite(covered, piece);
-        }
-        subtract(between, rim);
-        subtract(between, torso);
-        darken(L, between, 0.32f);
+    // The hands' edges continue the arms' outline; the fingers and the thumb as soft lines.
+    for (const std::vector<Pt>& edge : {hand.edge, mirrored(hand.edge, kCentreX)})
+        paintColour(art.outline, strokeLine(edge, 1.05f), lineColour, 0.9f);
+    for (const std::vector<Pt>& line : hand.lines) {
+        lineOn(L, line, 0.55f, 0.22f);
+        lineOn(L, mirrored(line, kCentreX), 0.55f, 0.22f);
     }
     // Face, jaw and ears.
     if (!back) {
@@ -475,9 +469,9 @@ BodyArt drawBody(const Figure& f, Rgb lineColour)
         maximum(edge, innerRim(straps, 0.9f));
         subtract(edge, bodyLine);
         darken(art.innerLines, edge, 0.38f);
-        darken(art.innerLines, innerRim(shoes, 1.3f), 0.55f);
+        darken(art.innerLines, innerRim(shoes, 1.2f), 0.6f);
         for (const std::vector<Pt>& v : {foot.vamp, mirrored(foot.vamp, kCentreX)})
-            lineOn(art.innerLines, v, 0.7f, 0.3f);
+            lineOn(art.innerLines, v, 0.75f, 0.45f, false);
     }
     return art;
 }

@@ -50,6 +50,77 @@ float interpolate(const std::vector<std::pair<float, float>>& table, float x)
     return a.second + (b.second - a.second) * t;
 }
 
+// Where a landmark of the flat body lies on her build (view pixels, dx from the centre
+// line). Rows: the torso from the neck's side to the crotch and the legs from the crotch
+// to the ankles are each stretched evenly; widths: each landmark follows the measure of
+// its part of the body (neck, shoulders, bust, waist, hips, legs), a measure left out
+// keeping the flat body's.
+Pt proportioned(const CharacterParams& c, const BodyProportions& shared, const Body& body, const Landmark& l)
+{
+    const float scale = float(shared.viewScale);
+    auto flatOf = [&](const char* name) {
+        const Landmark* m = findLandmark(shared, name);
+        return m ? Pt{float(m->dx) * scale, float(m->y)} : Pt{0, 0};
+    };
+    // The rows, in grid units of the flat body and in view rows of hers.
+    const float neckUnits = flatOf("neck_side").y, crotchUnits = flatOf("crotch").y;
+    const float ankleUnits = flatOf("ankle_outer").y;
+    const float neckRow = body.chin + float(param(c, "neck_length", 7));
+    const float crotch = float(param(c, "crotch", float(shared.viewTop) + crotchUnits * scale));
+    const float ankles = body.soles - float(param(c, "ankle_height", 24));
+    const float y = float(l.y);
+    const float row = y <= crotchUnits
+                          ? neckRow + (y - neckUnits) * (crotch - neckRow) / (crotchUnits - neckUnits)
+                          : crotch + (y - crotchUnits) * (ankles - crotch) / (ankleUnits - crotchUnits);
+    // The widths.
+    auto measure = [&](const char* key, float flat) { return flat > 0 ? float(param(c, key, flat)) / flat : 1; };
+    const float neck = measure("neck_width", 15), shoulder = measure("shoulder", flatOf("shoulder").x),
+                bust = measure("bust", flatOf("chest").x);
+    const float waist = float(param(c, "waist", flatOf("waist").x)), hip = float(param(c, "hip", flatOf("hip").x));
+    const float flat = float(l.dx) * scale;
+    const std::string& n = l.name;
+    float dx = flat;
+    if (n.rfind("neck_", 0) == 0)
+        dx = flat * neck;
+    else if (n == "shoulder_mid" || n == "shoulder")
+        dx = flat * shoulder;
+    else if (n == "armpit")
+        dx = flat * (shoulder + bust) / 2;
+    else if (n == "chest")
+        dx = flat * bust;
+    else if (n == "waist")
+        dx = waist;
+    else if (n == "high_hip")
+        dx = waist + float(param(c, "high_hip", 0.6)) * (hip - waist);
+    else if (n == "hip")
+        dx = hip;
+    else if (n == "thigh_outer")
+        dx = float(param(c, "thigh", 0.91 * hip));
+    else if (n == "thigh_inner")
+        dx = float(param(c, "thigh_gap", 5));
+    else if (n.rfind("knee_", 0) == 0 || n.rfind("ankle_", 0) == 0)
+        dx = flat * float(param(c, "legs", 1));
+    return {dx, row};
+}
+
+// The wrists: the outer line of the arm runs from the shoulder point arm_angle degrees
+// out from the vertical; the cuff crosses the arm square, its middle wrist_drop below the
+// crotch. Without an arm angle (or with wrists placed by hand) they stay where they are.
+void placeWrists(const CharacterParams& c, Body& body)
+{
+    if (!hasParam(c, "arm_angle") || hasParam(c, "lm.wrist_outer") || hasParam(c, "lm.wrist_inner"))
+        return;
+    const Pt sh = body.landmarks["shoulder"];
+    const float angle = float(param(c, "arm_angle", 20)) * paint::kPi / 180;
+    const float half = float(param(c, "wrist_width", 10.5));
+    const float row = body.landmarks["crotch"].y + float(param(c, "wrist_drop", 0));
+    const Pt dir{std::sin(angle), std::cos(angle)}, across{dir.y, -dir.x};
+    const float outerRow = row + half * across.y;
+    const Pt outer{sh.x + dir.x * (outerRow - sh.y) / dir.y, outerRow};
+    body.landmarks["wrist_outer"] = outer;
+    body.landmarks["wrist_inner"] = {outer.x - 2 * half * across.x, outer.y - 2 * half * across.y};
+}
+
 } // namespace
 
 bool readCharacters(const std::filesystem::path& file, std::vector<CharacterParams>& out, std::string& error)
@@ -141,16 +212,20 @@ float levelRow(const Body& b, float units) { return interpolate(b.levels, units)
 Body buildBody(const CharacterParams& c, const BodyProportions& shared)
 {
     Body body;
-    const float scale = float(shared.viewScale), top = float(shared.viewTop);
-    // The shared landmarks in the view, then the character's own positions.
+    const float scale = float(shared.viewScale);
+    body.headTop = float(param(c, "head_top", 40));
+    body.chin = float(param(c, "chin", 148));
+    body.soles = float(param(c, "soles", 740));
+    // The shared landmarks carried to her build, then any positions given one by one.
     std::map<std::string, Pt> face;
     for (const Landmark& l : shared.landmarks) {
-        body.landmarks[l.name] = {float(l.dx) * scale, top + float(l.y) * scale};
+        body.landmarks[l.name] = proportioned(c, shared, body, l);
         face[l.name] = faceOf(l);
         std::string key = "lm." + l.name;
         if (hasParam(c, key))
             body.landmarks[l.name] = {float(param(c, key, 0, 0)), float(param(c, key, 0, 1))};
     }
+    placeWrists(c, body);
     // Levels: grid row of each landmark against the character's view row (averaged).
     std::map<int, std::pair<float, int>> rows;
     for (const Landmark& l : shared.landmarks) {
@@ -160,9 +235,6 @@ Body buildBody(const CharacterParams& c, const BodyProportions& shared)
     }
     for (const auto& [units, r] : rows)
         body.levels.push_back({float(units), r.first / float(r.second)});
-    body.headTop = float(param(c, "head_top", 40));
-    body.chin = float(param(c, "chin", 148));
-    body.soles = float(param(c, "soles", 740));
 
     auto L = [&](const char* name) { return body.landmarks[name]; };
     auto add = [&](Pt v, bool onFace, Pt f, bool corner) { body.chain.push_back({v, f, onFace, corner}); };

@@ -22,6 +22,8 @@ struct Lock {
     float shine = 1;      // how much highlight the lock takes
     bool strand = true;   // draws a line along its middle
     bool free = false;    // may stand off the head (a curl on the crown, tufts)
+    float tip = 0.5f;     // fraction of the length where the taper to the tip starts
+    bool clip = false;    // kept inside the masses of its layer (a clean cut)
 };
 
 // A filled mass of hair (the cap, the back of the head) with its own contour.
@@ -49,7 +51,7 @@ struct HeadFrame {
 float profileAt(const Lock& l, float t)
 {
     float grow = l.root + (1 - l.root) * paint::smooth(t / 0.35f);
-    float tip = t < 0.5f ? 1.f : std::pow(std::max(0.f, 1 - (t - 0.5f) / 0.5f), 0.8f);
+    float tip = t < l.tip ? 1.f : std::pow(std::max(0.f, 1 - (t - l.tip) / (1 - l.tip)), 0.8f);
     return l.width * grow * tip;
 }
 
@@ -97,8 +99,9 @@ Mass capMass(float vol, float lowSide = 0.2f)
     return m;
 }
 
-// The back of the head seen behind the face, down to `bottom` with pointed ends.
-Mass backMass(float vol, float bottom, float bottomHalf, int teeth, float toothDepth)
+// The back of the head seen behind the face, down to `bottom`: a soft, slightly rounded
+// lower edge.
+Mass backMass(float vol, float bottom, float bottomHalf)
 {
     Mass m;
     float R = 1 + vol;
@@ -107,12 +110,11 @@ Mass backMass(float vol, float bottom, float bottomHalf, int teeth, float toothD
         m.outline.push_back({R * std::cos(a), R * std::sin(a)});
     }
     m.outline.push_back({R * 1.0f, 0.3f});
-    m.outline.push_back({bottomHalf + 0.04f, bottom - toothDepth});
-    for (int k = 0; k <= 2 * teeth; ++k) {
-        float u = bottomHalf - 2 * bottomHalf * float(k) / float(2 * teeth);
-        m.outline.push_back({u, k % 2 == 0 ? bottom : bottom - toothDepth});
-    }
-    m.outline.push_back({-bottomHalf - 0.04f, bottom - toothDepth});
+    m.outline.push_back({bottomHalf + 0.02f, bottom - 0.12f});
+    m.outline.push_back({bottomHalf * 0.5f, bottom - 0.02f});
+    m.outline.push_back({0, bottom});
+    m.outline.push_back({-bottomHalf * 0.5f, bottom - 0.02f});
+    m.outline.push_back({-bottomHalf - 0.02f, bottom - 0.12f});
     m.outline.push_back({-R * 1.0f, 0.3f});
     return m;
 }
@@ -180,37 +182,40 @@ HairPlan twinTails(const HeadFrame& h, const CharacterParams& c, bool back)
     HairPlan p;
     float vol = float(param(c, "hair_volume", 0.14));
     float tailEnd = h.unitsAtRow(float(param(c, "hair_length", 400)));
-    Mass nape = backMass(vol, 1.2f, 1.0f, 4, 0.18f);
-    // The tails: from each tie a bundle of locks puffs out, falls in a long S and curls in
-    // at the ends.
+    Mass nape = backMass(vol, 1.12f, 0.92f);
+    // The tails: from each tie a bundle of locks lifts a little, rounds out over the
+    // shoulders and hangs under its own weight, the ends tapering at different lengths and
+    // turning in a little.
     std::vector<Lock> tails;
     for (float s : {-1.f, 1.f}) {
-        Pt tie{s * 1.02f, -0.5f};
+        Pt tie{s * 1.0f, -0.55f};
         const float L = tailEnd;
         struct Strand {
             float out, sway, end, tipIn, width, level;
         };
         const Strand strands[] = {
-            {2.05f, 2.3f, L - 0.7f, 0.45f, 0.4f, -10}, {2.25f, 2.55f, L - 0.25f, 0.25f, 0.42f, -4},
-            {2.35f, 2.7f, L, 0.55f, 0.46f, 2},         {2.2f, 2.45f, L - 0.45f, 0.8f, 0.42f, 6},
-            {1.95f, 2.15f, L - 1.1f, 0.95f, 0.36f, 0},
+            {-0.18f, -0.05f, L - 0.6f, 0.12f, 0.34f, -10}, {0.14f, 0.08f, L - 0.25f, 0.02f, 0.36f, -4},
+            {0.0f, 0.03f, L, 0.16f, 0.4f, 2},              {0.22f, 0.12f, L - 0.85f, 0.0f, 0.3f, 6},
+            {-0.08f, -0.02f, L - 0.4f, 0.3f, 0.34f, 0},
         };
         for (const Strand& st : strands) {
+            float x = 1.74f + st.out;
             std::vector<Pt> path = {tie,
-                                    {s * (tie.x * s + 0.55f), -0.72f},
-                                    {s * st.out, 0.25f},
-                                    {s * st.sway, L * 0.42f},
-                                    {s * (st.sway - 0.35f), L * 0.7f},
-                                    {s * (st.sway - st.tipIn - 0.2f), st.end - 0.35f},
-                                    {s * (st.sway - st.tipIn - 0.55f), st.end}};
-            tails.push_back(wavy(path, st.width, 0.55f, st.level));
+                                    {s * 1.28f, -0.76f},
+                                    {s * (1.56f + 0.6f * st.out), -0.45f},
+                                    {s * (x + 0.1f), 0.3f},
+                                    {s * (x + 0.12f + st.sway), 0.3f + (L - 0.3f) * 0.4f},
+                                    {s * (x + 1.5f * st.sway - 0.4f * st.tipIn), 0.3f + (L - 0.3f) * 0.72f},
+                                    {s * (x + 1.6f * st.sway - st.tipIn - 0.22f), st.end}};
+            tails.push_back(wavy(path, st.width, 0.5f, st.level));
             tails.back().free = true;
+            tails.back().tip = 0.4f;
         }
         p.bows.push_back({tie, 1.0f});
     }
     if (!back) {
         p.behindMasses.push_back(nape);
-        p.behindLocks = tails;
+        p.behindLocks.insert(p.behindLocks.end(), tails.begin(), tails.end());
         p.overMasses.push_back(capMass(vol));
         fringe(p.overLocks, 9, 0.86f, 0.27f, 0.07f, 0.2f, 0, 0.05f, 0.05f);
         for (float s : {-1.f, 1.f}) {
@@ -226,8 +231,15 @@ HairPlan twinTails(const HeadFrame& h, const CharacterParams& c, bool back)
         ahoge.free = true;
         p.overLocks.push_back(ahoge);
     } else {
-        Mass head = backMass(vol, 1.2f, 1.0f, 5, 0.2f);
+        Mass head = backMass(vol, 1.08f, 0.9f);
         p.overMasses.push_back(head);
+        // A few short wisps the ties did not catch, at the nape.
+        for (float u : {-0.52f, -0.12f, 0.34f}) {
+            Lock w = wavy({{u, 0.78f}, {u + 0.03f, 1.0f}, {u + 0.1f * (u > 0 ? 1 : -1), 1.2f + 0.1f * u}}, 0.1f,
+                          0.9f, -6);
+            w.strand = false;
+            p.overLocks.push_back(w);
+        }
         // The hair is parted down the back and gathered to the two ties.
         for (float s : {-1.f, 1.f})
             for (int k = 0; k < 3; ++k) {
@@ -248,25 +260,32 @@ HairPlan longStraight(const HeadFrame& h, const CharacterParams& c, bool back)
     float vol = float(param(c, "hair_volume", 0.1));
     float end = h.unitsAtRow(float(param(c, "hair_length", 440)));
     float shoulders = h.unitsAtRow(float(param(c, "hair_shoulder_row", 175)));
-    // The curtain: long locks from the crown falling straight to the ends.
+    // The curtain: long locks from the crown falling straight to a soft, slightly rounded
+    // cut, the middle a little longer than the sides; the ends are blunt.
+    auto cut = [&](float f) { return end - 0.2f * f * f; };
     std::vector<Lock> curtain;
-    int n = 9;
+    int n = 11;
     for (int k = 0; k < n; ++k) {
         float f = float(k) / float(n - 1) * 2 - 1; // -1 .. 1
         Pt root{f * 0.55f, -0.6f};
         Pt c1{f * 1.2f, -0.1f};
-        Pt c2{f * 1.55f, shoulders + 0.4f};
-        Pt tip{f * 1.5f, end - 0.12f * std::fabs(std::sin(float(k) * 1.3f)) - 0.1f * (1 - std::fabs(f))};
-        curtain.push_back(lock(root, c1, c2, tip, 0.34f, 0.8f, -8 * (1 - std::fabs(f))));
+        Pt c2{f * 1.52f, shoulders + 0.4f};
+        float tipV = cut(f) + 0.12f;
+        Pt tip{f * 1.46f + 0.03f * std::sin(float(k) * 1.7f), tipV};
+        curtain.push_back(lock(root, c1, c2, tip, 0.3f, 0.8f, -8 * (1 - std::fabs(f))));
+        curtain.back().tip = 0.96f;
+        curtain.back().clip = true;
     }
     Mass mass;
     mass.outline = joinedPts(crown(vol), {{1.1f + vol * 0.5f, 0.1f},
                                           {1.3f, shoulders},
-                                          {1.5f, end - 1.3f},
-                                          {1.1f, end - 1.1f},
-                                          {0, end - 1.2f},
-                                          {-1.1f, end - 1.1f},
-                                          {-1.5f, end - 1.3f},
+                                          {1.48f, end - 1.0f},
+                                          {1.44f, cut(1) - 0.12f},
+                                          {0.9f, cut(0.62f) - 0.06f},
+                                          {0, cut(0) - 0.05f},
+                                          {-0.9f, cut(0.62f) - 0.06f},
+                                          {-1.44f, cut(1) - 0.12f},
+                                          {-1.48f, end - 1.0f},
                                           {-1.3f, shoulders},
                                           {-1.1f - vol * 0.5f, 0.1f}});
     mass.level = -10;
@@ -294,7 +313,7 @@ HairPlan shortSporty(const HeadFrame&, const CharacterParams& c, bool back)
 {
     HairPlan p;
     float vol = float(param(c, "hair_volume", 0.12));
-    Mass nape = backMass(vol, 1.02f, 0.98f, 5, 0.2f);
+    Mass nape = backMass(vol, 0.96f, 0.94f);
     if (!back) {
         p.behindMasses.push_back(nape);
         p.overMasses.push_back(capMass(vol, 0.05f));
@@ -326,10 +345,15 @@ HairPlan shortSporty(const HeadFrame&, const CharacterParams& c, bool back)
         p.clips.push_back({{-0.58f, -0.42f}, -0.6f});
     } else {
         p.overMasses.push_back(nape);
-        for (int k = 0; k < 6; ++k) {
-            float f = float(k) / 5.f * 2 - 1;
-            p.overLocks.push_back(lock({f * 0.4f, -0.62f}, {f * 0.9f, -0.3f}, {f * 1.0f, 0.6f},
-                                       {f * 0.85f + 0.05f, 1.1f + 0.05f * float(k % 2)}, 0.24f, 0.8f, -4));
+        // Layers falling from the crown to a nape tapered in the middle, each ending at its
+        // own length.
+        static const float kVary[] = {0.02f, -0.05f, 0.06f, -0.02f, 0.04f, -0.06f, 0.03f};
+        for (int k = 0; k < 7; ++k) {
+            float f = float(k) / 6.f * 2 - 1;
+            Lock l = lock({f * 0.12f, -1.02f}, {f * 0.85f, -0.8f}, {f * 1.08f, 0.4f},
+                          {f * 0.82f + 0.04f, 1.02f + 0.12f * (1 - std::fabs(f)) + kVary[k]}, 0.24f, 0.5f, -4);
+            l.tip = 0.62f;
+            p.overLocks.push_back(l);
         }
     }
     return p;
@@ -340,40 +364,55 @@ HairPlan wavyShoulder(const HeadFrame& h, const CharacterParams& c, bool back)
     HairPlan p;
     float vol = float(param(c, "hair_volume", 0.16));
     float end = h.unitsAtRow(float(param(c, "hair_length", 215)));
+    // A soft wavy mass to just past the shoulders: the sides swell in two waves and the
+    // ends turn outwards in loose curls.
     Mass mass;
-    mass.outline = joinedPts(crown(vol), {{1.1f + vol * 0.5f, 0.1f},
-                                          {1.3f, 0.8f},
-                                          {1.55f, end - 0.45f},
-                                          {1.75f, end - 0.05f},
-                                          {1.2f, end - 0.25f},
-                                          {0.5f, end - 0.15f},
-                                          {0, end - 0.2f},
-                                          {-0.5f, end - 0.15f},
-                                          {-1.2f, end - 0.25f},
-                                          {-1.75f, end - 0.05f},
-                                          {-1.55f, end - 0.45f},
-                                          {-1.3f, 0.8f},
-                                          {-1.1f - vol * 0.5f, 0.1f}});
+    {
+        std::vector<Pt> right;
+        const int n = 9;
+        for (int k = 0; k <= n; ++k) {
+            float t = float(k) / float(n), v = 0.15f + (end - 0.3f) * t;
+            float u = 1.1f + vol * 0.5f + 0.42f * paint::smooth(t) + 0.13f * std::sin(t * 2.2f * paint::kPi);
+            right.push_back({u, v});
+        }
+        right.push_back({1.72f, end - 0.1f});
+        right.push_back({1.5f, end + 0.02f});
+        right.push_back({1.1f, end - 0.12f});
+        right.push_back({0.6f, end - 0.02f});
+        std::vector<Pt> pts = crown(vol);
+        pts.insert(pts.end(), right.begin(), right.end());
+        pts.push_back({0, end - 0.1f});
+        for (auto it = right.rbegin(); it != right.rend(); ++it)
+            pts.push_back({-it->x, it->y});
+        mass.outline = pts;
+    }
     mass.level = -6;
-    // Wavy locks with an outward flick at the ends.
-    auto wave = [&](float s, float x0, float v0, float x1, float amp, float width, float level) {
+    // A wavy lock from (x0, v0) to the ends: two gentle S-waves, the tip curling outwards.
+    auto wave = [&](float s, float x0, float v0, float x1, float amp, float phase, float width, float level,
+                    float length = 0) {
         std::vector<Pt> path;
-        int n = 7;
+        const int n = 9;
+        float e = end + length;
         for (int k = 0; k < n; ++k) {
             float t = float(k) / float(n - 1);
-            float v = v0 + (end - v0) * t;
-            float x = x0 + (x1 - x0) * t + amp * std::sin(t * 2.6f * paint::kPi) * std::min(1.f, t * 3);
+            float v = v0 + (e - 0.1f - v0) * t;
+            float x = x0 + (x1 - x0) * paint::smooth(t) +
+                      amp * std::sin(phase + t * 2.1f * paint::kPi) * std::min(1.f, t * 2.5f);
             path.push_back({s * x, v});
         }
-        path.back().x += s * 0.25f; // the flick
-        return wavy(path, width, 0.75f, level);
+        Pt last = path.back();
+        path.push_back({last.x + s * 0.16f, e});
+        path.push_back({last.x + s * 0.3f, e - 0.1f});
+        Lock l = wavy(path, width, back ? 0.3f : 0.75f, level);
+        l.tip = 0.7f;
+        return l;
     };
     std::vector<Lock> waves;
     for (float s : {-1.f, 1.f})
-        for (int k = 0; k < 3; ++k) {
-            float f = float(k) / 2.f;
-            waves.push_back(
-                wave(s, 0.8f + 0.15f * f, -0.6f + 0.3f * f, 1.5f + 0.2f * f, 0.16f, 0.27f, -4 * f));
+        for (int k = 0; k < 4; ++k) {
+            float f = float(k) / 3.f;
+            waves.push_back(wave(s, 0.7f + 0.3f * f, -0.7f + 0.35f * f, 1.2f + 0.3f * f, 0.17f, 0.6f * f,
+                                 0.26f, -5 * f, -0.06f * float(k % 2)));
         }
     if (!back) {
         p.behindMasses.push_back(mass);
@@ -381,23 +420,18 @@ HairPlan wavyShoulder(const HeadFrame& h, const CharacterParams& c, bool back)
         p.overMasses.push_back(capMass(vol, 0.3f));
         fringe(p.overLocks, 8, 0.84f, 0.3f, 0.08f, 0.21f, 0, -0.12f, 0.08f);
         for (float s : {-1.f, 1.f}) {
-            p.overLocks.push_back(wave(s, 0.95f, -0.45f, 1.2f, 0.14f, 0.2f, -6));
-            p.overLocks.push_back(wave(s, 0.86f, -0.6f, 1.05f, 0.12f, 0.19f, -2));
+            // Locks framing the face, falling in front of the shoulders.
+            p.overLocks.push_back(wave(s, 0.9f, -0.5f, 1.22f, 0.18f, 0.4f, 0.22f, -6));
+            p.overLocks.push_back(wave(s, 0.84f, -0.62f, 1.02f, 0.15f, 1.6f, 0.2f, -2, -0.12f));
         }
     } else {
-        p.overMasses.push_back(capMass(vol, 0.5f));
         p.overMasses.push_back(mass);
         p.overLocks = waves;
-        for (int k = 0; k < 5; ++k) {
-            float f = float(k) / 4.f * 2 - 1;
-            std::vector<Pt> path;
-            for (int j = 0; j < 6; ++j) {
-                float t = float(j) / 5;
-                float v = -0.62f + (end - 0.1f + 0.62f) * t;
-                path.push_back(
-                    {f * (0.45f + 0.9f * std::min(1.f, t * 1.6f)) + 0.1f * std::sin(t * 7 + f), v});
-            }
-            p.overLocks.push_back(wavy(path, 0.27f, 0.8f, -3));
+        for (int k = 0; k < 6; ++k) {
+            float f = float(k) / 5.f * 2 - 1;
+            float s = f < 0 ? -1.f : 1.f, x = std::fabs(f);
+            p.overLocks.push_back(wave(s, 0.04f + 0.2f * x, -0.98f, 0.25f + 1.05f * x, 0.1f,
+                                       1.1f * float(k), 0.27f, -3, -0.04f * float(k % 3)));
         }
     }
     return p;
@@ -439,8 +473,11 @@ HairPlan bobWithLocks(const HeadFrame& h, const CharacterParams& c, bool back)
         p.overMasses.push_back(bob);
         for (int k = 0; k < 6; ++k) {
             float f = float(k) / 5.f * 2 - 1;
-            p.overLocks.push_back(lock({f * 0.4f, -0.62f}, {f * 1.1f, -0.2f}, {f * 1.15f, 0.8f},
-                                       {f * 0.85f, 1.26f}, 0.26f, 0.8f, -4));
+            Lock l = lock({f * 0.14f, -1.02f}, {f * 1.0f, -0.7f}, {f * 1.2f, 0.6f}, {f * 0.92f, 1.4f}, 0.26f,
+                          0.5f, -4);
+            l.tip = 0.97f;
+            l.clip = true;
+            p.overLocks.push_back(l);
         }
     }
     return p;
@@ -467,10 +504,15 @@ void paintPieces(HairLayer& layer, const HeadFrame& h, const std::vector<Mass>& 
         subtract(edges, c);
         paintGrey(layer.fill, c, level);
         unite(cover, c);
-        maximum(edges, innerRim(c, 0.9f));
+        Plane rim = innerRim(c, 0.9f);
+        multiply(rim, c); // twice: faint where a lock fades in at its root
+        multiply(rim, c);
+        maximum(edges, rim);
     };
+    Plane massCover = makePlane(0);
     for (const Mass& m : masses) {
         Plane c = fillContour(massContour(h, m));
+        unite(massCover, c);
         Plane d = distanceInside(c);
         addPiece(c, [&](int x, int y) {
             float edge = 1 - paint::smooth(std::min(at(d, x, y) / 10.f, 1.f));
@@ -480,6 +522,8 @@ void paintPieces(HairLayer& layer, const HeadFrame& h, const std::vector<Mass>& 
     for (const Lock& l : locks) {
         Contour outline = lockContour(h, l);
         Plane c = fillContour(outline);
+        if (l.clip)
+            multiply(c, massCover);
         // Above its root a lock keeps within the crown: hair does not stand off the head.
         if (!l.free) {
             Pt root = h.view(l.p0);
@@ -492,19 +536,33 @@ void paintPieces(HairLayer& layer, const HeadFrame& h, const std::vector<Mass>& 
                         ref(c, x, y) *= paint::rampCover(d);
                 }
         }
-        Plane d = distanceInside(c);
         std::vector<Pt> spine = spineOf(h, l);
         float len = lengthOf(spine);
-        addPiece(c, [&](int x, int y) {
-            // Along the lock: darker at the root (under the hair above), lighter towards the tip.
-            float best = 1e9f, t = 0, s = 0;
+        // The arc length along the spine of the point nearest a pixel.
+        auto along = [&](int x, int y) {
+            float best = 1e9f, at2 = 0, s = 0;
             for (std::size_t i = 0; i < spine.size(); ++i) {
                 if (i)
                     s += std::hypot(spine[i].x - spine[i - 1].x, spine[i].y - spine[i - 1].y);
                 float dd = std::hypot(spine[i].x - float(x), spine[i].y - float(y));
                 if (dd < best)
-                    best = dd, t = s / len;
+                    best = dd, at2 = s;
             }
+            return at2;
+        };
+        // The root fades in, so that no lock starts with a cut edge.
+        {
+            const float fade = 0.3f * h.r;
+            Box u = c.used;
+            for (int y = u.y0; y < u.y1; ++y)
+                for (int x = u.x0; x < u.x1; ++x)
+                    if (ref(c, x, y) > 0)
+                        ref(c, x, y) *= paint::smooth(std::min(1.f, along(x, y) / fade));
+        }
+        Plane d = distanceInside(c);
+        addPiece(c, [&](int x, int y) {
+            // Along the lock: darker at the root (under the hair above), lighter towards the tip.
+            float t = along(x, y) / len;
             float edge = 1 - paint::smooth(std::min(at(d, x, y) / 4.5f, 1.f));
             return base + l.level - 26 * (1 - paint::smooth(t / 0.3f)) +
                    12 * paint::smooth((t - 0.5f) / 0.5f) - 30 * edge;
