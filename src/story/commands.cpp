@@ -398,20 +398,4 @@ Step takeModeText(StoryState& s, Context& c, std::string_view text)
     return Step::Continue;
 }
 
-void startText(StoryState& s, const Context& c)
-{
-    Page& pg = s.page;
-    s.pageState = kPageTyping;
-    if (pg.lineCount == -1) {
-        pg.textSpeed = std::int16_t(std::clamp<int>(c.settings.storySetting1, 0, 4));
-        pg.lineCount = 0;
-        pg.x = 0;
-        pg.lineOffset = 0;
-        for (std::string& line : pg.lines)
-            line.clear();
-    }
-    pg.rubyStart = -1;
-    s.requests.repaint = true;
-}
-
 } // namespace story

@@ -24,7 +24,5 @@ Step runCommand(StoryState& s, Context& c, const Statement& st);
 // The text of a line under a text mode other than plain: a choice, a name, a caption or
 // the try-on arguments.
 Step takeModeText(StoryState& s, Context& c, std::string_view text);
-// Page state kPageTyping on the line's text, opening a page when none is open.
-void startText(StoryState& s, const Context& c);
 
 } // namespace story

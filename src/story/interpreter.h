@@ -50,11 +50,14 @@ void reportFault(StoryState& s, int k, int value);
 bool followEscapeLabel(StoryState& s, Context& c);
 bool followInputLabel(StoryState& s, Context& c);
 
+// Page state kPageTyping on the rest of the line's text, opening a page when none is
+// open: the interpreter starts it, and the story screen again after a wait within a line.
+void startText(StoryState& s, const Context& c);
 // The text of the current line the story screen types (page state kPageTyping), from the
 // next character to the end of the line.
 std::string_view textAhead(const StoryState& s);
-// The screen has typed `bytes` bytes of it; at ":" it takes that too and sets the page
-// state back to kPageInterpreting, and statements follow.
+// The screen has typed `bytes` bytes of it. At a ":" it takes that too and sets the page
+// state back to kPageInterpreting: statements follow.
 void takeText(StoryState& s, std::size_t bytes);
 // "#" in the text: the rest of the line is a comment.
 void finishLine(StoryState& s);
