@@ -31,6 +31,7 @@ int renderFigureCommand(int argc, char** argv);
 bool copyPlainFiles(Context& c); // text data copied as it stands (makeup defaults)
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
+bool writeScenarios(Context& c); // taNN.dat, the story's scenarios, from data/scenarios/taNN.txt
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the default materials and list
@@ -51,6 +52,7 @@ inline const Generator kGenerators[] = {
     {"plain files", copyPlainFiles},
     {"layouts", writeLayouts},
     {"help pages", writeHelpFile},
+    {"scenarios", writeScenarios},
 };
 
 } // namespace datagen
