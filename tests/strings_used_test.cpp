@@ -68,6 +68,7 @@ const Range kUsed[] = {
     {1593, 1646, "theme labels, presets, wallpapers, colours"},
     {1661, 1666, "other settings labels"},
     {1669, 1677, "other settings choices"},
+    {1748, 1749, "editor stage titles"},
     {2025, 2039, "face overlay and garment fit hints"},
     {2081, 2093, "editor tool hints"},
     {2148, 2175, "materials screen hints"},

@@ -7,6 +7,7 @@
 #include "base/trace.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "raster/overlay_panel.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
@@ -21,7 +22,6 @@ constexpr int kFirstLayout = 9; // layouts 9, 10, 11 for ways 1, 2, 3
 
 // The panel, in cells, and the two swatches in pixels.
 constexpr int kPanelColumn = 22, kPanelRow = 11, kPanelWidth = 42, kPanelHeight = 41;
-constexpr int kPanelInside = 192, kPanelOutside = 96;
 constexpr int kSwatchX = 300, kPickedY = 232, kCurrentY = 276, kSwatchWidth = 88, kSwatchHeight = 44;
 constexpr raster::Colour kSwatchEdge = raster::rgb(32, 32, 40);
 
@@ -166,12 +166,17 @@ void showChoice(Program& p, int firstChoice, int choice)
     ui::copyDisplayText(p, kMenuButton, firstChoice + choice - 1);
 }
 
-// Puts the calling screen back under a fresh panel and loads the way's layout.
+// Puts the calling screen back, veiled, under a fresh opaque panel and loads the way's
+// layout.
 void openWay(Program& p)
 {
     restoreCaller(p);
-    raster::drawPanel(p.surfaces, p.ui.theme.panel, p.surfaces.screen, kPanelColumn, kPanelRow, kPanelWidth,
-                      kPanelHeight, kPanelInside, kPanelOutside, true);
+    raster::Surfaces& s = p.surfaces;
+    raster::drawVeil(s.screen);
+    raster::drawOverlayPanel(s, s.screen,
+                             {raster::cellX(kPanelColumn), raster::cellY(kPanelRow), kPanelWidth * ui::kCellSize,
+                              kPanelHeight * ui::kCellSize},
+                             p.ui.theme.panel);
     int way = pickerWay(p);
     ui::loadLayout(p, kFirstLayout + way - 1);
     ui::selectRadio(p, kWayGroup, way);

@@ -1,7 +1,8 @@
 // The editor's views: the clean view is rebuilt from the composed picture after every
 // change, the main view shows its current face (enlarged when zoomed) with the drag
 // preview on top, and the overview shows the other face or, zoomed, where the main
-// view looks. The column beside the main view carries the garment's name and hints.
+// view looks. The column beside the main view carries the stage's title, the garment's
+// name and hints.
 #include "editor/editor_view.h"
 
 #include "base/string_table.h"
@@ -10,6 +11,7 @@
 #include "program/screen_protocol.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
+#include "ui/title.h"
 
 #include <algorithm>
 
@@ -25,6 +27,8 @@ constexpr int kFirstFaceName = 13;                 // 13 front, 14 back
 constexpr int kStageName = 1980;                   // 1980 drawing stage, 1981 materials stage
 constexpr int kSwitchHint = 1982, kZoomHint = 1983; // "click to show", "drag the frame"
 constexpr int kZoomCaption = 1984;                  // "zoom @"
+constexpr int kStageTitle = 1748;                   // 1748 drawing stage, 1749 materials stage
+constexpr int kTitleY = 70;
 
 bool ensureSurface(raster::Surface& s, int width, int height)
 {
@@ -62,6 +66,7 @@ void drawColumnTexts(Program& p)
     raster::Surfaces& s = p.surfaces;
     int left = overviewLeft(st.face), middle = left + kOverviewSize / 2;
     raster::Colour ink = raster::rgb(74, 52, 66), accent = kZoomFrame, paper = raster::rgb(255, 250, 246);
+    ui::drawTitle(p, s.screen, base::text(p.strings, kStageTitle + (st.stage != 0)), middle, kTitleY);
     const std::string& garment = base::text(p.strings, garment::kFirstGarmentCaption - 1 + st.baseGarment);
     raster::drawOutlinedText(p.fonts, s.screen, garment, middle, 108, 5, 3, ink, paper);
     raster::drawOutlinedText(p.fonts, s.screen, base::text(p.strings, kStageName + (st.stage != 0)), middle, 146,

@@ -20,7 +20,7 @@ constexpr int kLayout = 16;
 
 constexpr int kStoryTitle = 1467;   // "続きから"
 constexpr int kPrivateTitle = 1047; // "プライベートモード"
-constexpr int kTitleX = 512, kTitleY = 180, kTitleFont = 1;
+constexpr int kTitleY = 180;
 constexpr int kAffectionText = 4;   // "好感度"
 constexpr int kPercentText = 6;     // "％"
 constexpr int kFirstName = 1101;    // character k's name is 1101 + k
@@ -53,8 +53,7 @@ void start(Program& p, int)
 {
     loadMenuLayout(p, kLayout);
     bool story = p.shell.gameSubMode == app::kSubModeStory;
-    raster::drawText(p.fonts, p.surfaces.screen, base::text(p.strings, story ? kStoryTitle : kPrivateTitle),
-                     kTitleX, kTitleY, 5, kTitleFont, p.ui.theme.text);
+    drawMenuTitle(p, story ? kStoryTitle : kPrivateTitle, kTitleY);
     const app::Settings& st = p.settings;
     int maskA = story ? st.storyMask1 : st.privateMask1;
     int maskB = story ? st.storyMask2 : st.privateMask2;

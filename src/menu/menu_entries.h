@@ -25,7 +25,7 @@ void loadMenuLayout(Program& p, int n);
 // panel text colour, placed by the alignment code at (x, y).
 void drawMenuText(Program& p, int textNumber, int x, int y, int align);
 // Draws a screen's title, string textNumber, centred on x 512 at height y of the
-// screen surface in the title font and the emphasis colour.
+// screen surface in the title look (ui/title.h).
 void drawMenuTitle(Program& p, int textNumber, int y);
 
 } // namespace menu

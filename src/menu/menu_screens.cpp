@@ -7,12 +7,12 @@
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
+#include "ui/title.h"
 
 namespace menu {
 
 namespace {
 
-constexpr int kTitleFont = 4; // Mincho 24 bold
 constexpr int kTextFont = 1;  // Gothic 12 bold
 
 // Whole run. The program record has no member for it yet; one instance serves the
@@ -72,8 +72,7 @@ void drawMenuText(Program& p, int textNumber, int x, int y, int align)
 
 void drawMenuTitle(Program& p, int textNumber, int y)
 {
-    raster::drawText(p.fonts, p.surfaces.screen, base::text(p.strings, textNumber), 512, y, 5,
-                     kTitleFont, p.ui.theme.emphasis);
+    ui::drawTitle(p, p.surfaces.screen, base::text(p.strings, textNumber), 512, y);
 }
 
 } // namespace menu

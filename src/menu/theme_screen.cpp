@@ -11,6 +11,7 @@
 #include "ui/layout.h"
 #include "ui/parts_regions.h"
 #include "ui/submenu.h"
+#include "ui/title.h"
 
 #include <algorithm>
 
@@ -193,7 +194,7 @@ void drawThemeScreen(Program& p)
     raster::Surfaces& s = p.surfaces;
     const ui::ThemeColours& theme = p.ui.theme;
     ui::drawLayoutPicture(p); // the wallpaper tiles and the panel in the current theme
-    raster::drawText(p.fonts, s.screen, base::text(p.strings, kTitle), kTitleX, kTitleY, 5, kFont, theme.text);
+    ui::drawTitle(p, s.screen, base::text(p.strings, kTitle), kTitleX, kTitleY);
     raster::drawText(p.fonts, s.screen, base::text(p.strings, kSampleText), kSampleX, kSampleY, 5, kFont,
                      theme.emphasis);
 

@@ -4,6 +4,7 @@
 #include "raster/colour.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace raster {
 
@@ -101,6 +102,33 @@ Colour shadeByLevel(Colour c, int level)
     const int lum = scaled >= kHalf ? ((kHlsMax - scaled) * h.luminance + scaled * kHlsMax - 28800) / kHalf
                                     : scaled * h.luminance / kHalf;
     return hlsToRgb(h.saturation == 0 ? kHueUndefined : h.hue, lum, h.saturation);
+}
+
+namespace {
+
+// Relative luminance 0..1 with the usual sRGB weights.
+double luminanceOf(Colour c)
+{
+    auto linear = [](int v) {
+        double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red(c)) + 0.7152 * linear(green(c)) + 0.0722 * linear(blue(c));
+}
+
+} // namespace
+
+int contrastRatio(Colour a, Colour b)
+{
+    double la = luminanceOf(a), lb = luminanceOf(b);
+    return int((std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05) * 100);
+}
+
+Colour readableOn(Colour text, Colour background, int minimumRatio)
+{
+    if (contrastRatio(text, background) >= minimumRatio)
+        return text;
+    return contrastRatio(kDarkInk, background) >= contrastRatio(kLightInk, background) ? kDarkInk : kLightInk;
 }
 
 } // namespace raster

@@ -134,10 +134,14 @@ void drawPanel(Surfaces& s, Colour panel, Surface& target, int column, int row, 
 
 void drawPanelFrame(Surfaces& s, int row, Surface& target, int column, int widthCells, int heightCells)
 {
-    const int x = cellX(clampCells(column));
-    const int y = cellY(clampCells(row));
-    const int w = clampCells(widthCells) * kCell;
-    const int h = clampCells(heightCells) * kCell;
+    drawFrameRect(s, target,
+                  {cellX(clampCells(column)), cellY(clampCells(row)), clampCells(widthCells) * kCell,
+                   clampCells(heightCells) * kCell});
+}
+
+void drawFrameRect(Surfaces& s, Surface& target, Rect r)
+{
+    const int x = r.x, y = r.y, w = r.width, h = r.height;
     if (w <= 0 || h <= 0)
         return;
     constexpr int p = kFramePiece;

@@ -36,6 +36,8 @@ constexpr int cellY(int row) { return row * 12; }
 void drawPanel(Surfaces& s, Colour panel, Surface& target, int column, int row, int widthCells, int heightCells,
                int insideStrength, int outsideStrength, bool shadow);
 void drawPanelFrame(Surfaces& s, int row, Surface& target, int column, int widthCells, int heightCells);
+// The same frame around a rectangle of pixels.
+void drawFrameRect(Surfaces& s, Surface& target, Rect r);
 
 // Covers the screen surface with the 64 x 64 background tile of the parts picture.
 void fillBackgroundTiles(Surfaces& s);

@@ -1,4 +1,4 @@
-// The seven interface fonts and the text services: UTF-8 decoding, the glyph cache,
+// The eight interface fonts and the text services: UTF-8 decoding, the glyph cache,
 // anti-aliased drawing clipped to the surface, keypad alignment, outlines, measuring
 // and shortening text with "..." to fit a width.
 #include "raster/text.h"
@@ -20,6 +20,7 @@ const FontSpec kFontSpecs[kFontCount] = {
     {true, 24, true},  // 4 Mincho 24 bold: titles
     {true, 10, false}, // 5 Mincho 10 normal
     {false, 12, true}, // 6 Gothic 12 bold
+    {true, 22, true},  // 7 Mincho 22 bold: screen titles
 };
 
 namespace {

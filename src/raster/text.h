@@ -1,4 +1,4 @@
-// The seven interface fonts and the text services every screen uses: drawing with
+// The eight interface fonts and the text services every screen uses: drawing with
 // the keypad alignment codes, outlined text, measuring and fitting text to a width.
 // Text is UTF-8; glyphs are anti-aliased and blended over the surface.
 #pragma once
@@ -17,7 +17,7 @@ struct FontFace;
 
 namespace raster {
 
-constexpr int kFontCount = 7;
+constexpr int kFontCount = 8;
 
 struct FontSpec {
     bool mincho;     // false: the Gothic face, true: the Mincho face
@@ -26,7 +26,8 @@ struct FontSpec {
 };
 
 // Index, face, height, weight: 0 Gothic 10 bold, 1 Gothic 12 bold, 2 Gothic 14 bold,
-// 3 Mincho 14 bold, 4 Mincho 24 bold, 5 Mincho 10 normal, 6 Gothic 12 bold.
+// 3 Mincho 14 bold, 4 Mincho 24 bold, 5 Mincho 10 normal, 6 Gothic 12 bold,
+// 7 Mincho 22 bold (screen titles).
 extern const FontSpec kFontSpecs[kFontCount];
 
 struct CachedGlyph {
@@ -47,7 +48,7 @@ struct Fonts {
     bool ready = false;
 };
 
-// Opens the two faces and sets up the seven fonts; false when a face is missing.
+// Opens the two faces and sets up the eight fonts; false when a face is missing.
 bool createFonts(Fonts& f);
 void destroyFonts(Fonts& f);
 

@@ -3,7 +3,10 @@
 #include "base/data_lines.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "raster/colour.h"
+#include "raster/overlay_panel.h"
 #include "ui/message_box.h"
+#include "ui/title.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +18,6 @@ namespace {
 constexpr const char* kHelpFile = "th01.dat";
 constexpr int kHelpFont = 2;
 constexpr int kLineHeight = 24;
-constexpr int kPanelInside = 192, kPanelOutside = 96;
 
 } // namespace
 
@@ -71,16 +73,21 @@ void drawHelp(Program& p)
     // The panel is kept on the grid: a full page of long lines fills the screen.
     int width = std::min(kGridColumns, (widest + 75) / 12);
     int height = std::min(kGridRows, (8 * n + 25) / 4);
-    raster::drawPanel(s, p.ui.theme.panel, s.back, (kGridColumns - width) / 2, (kGridRows - height) / 2,
-                      width, height, kPanelInside, kPanelOutside, true);
+    int column = (kGridColumns - width) / 2, row = (kGridRows - height) / 2;
+    raster::Colour panel = p.ui.theme.panel;
+    raster::drawVeil(s.back);
+    raster::drawOverlayPanel(s, s.back,
+                             {raster::cellX(column), raster::cellY(row), width * kCellSize, height * kCellSize},
+                             panel);
+    raster::Colour ink = raster::readableOn(p.ui.theme.text, panel);
     int top = (768 - kLineHeight * n) / 2;
     int left = std::max(0, (1024 - widest) / 2);
     for (int k = 0; k < n; ++k) {
         if (k == 0)
-            raster::drawText(p.fonts, s.back, lines[0], 512, top, 2, kHelpFont, p.ui.theme.emphasis);
+            drawTitle(p, s.back, lines[0], 512, top + kLineHeight / 2);
         else
             raster::drawText(p.fonts, s.back, lines[std::size_t(k)], left, top + kLineHeight * k, 1,
-                             kHelpFont, p.ui.theme.text);
+                             kHelpFont, ink);
     }
 }
 

@@ -1,13 +1,21 @@
 // The hint countdown and its overlay, and the per-tick timers of the widget layer:
-// the hint delay and the auto-repeat of a held value control.
+// the hint delay and the auto-repeat of a held value control. A hint stands in a
+// small panel: in the hint bar at the bottom-left when no button is there, otherwise
+// beside the pointer, clear of the button it describes.
 #include "ui/hints.h"
 
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "raster/colour.h"
+#include "raster/overlay_panel.h"
+#include "raster/text.h"
 #include "ui/button_kinds.h"
 #include "ui/layout.h"
 #include "ui/value_controls.h"
 #include "ui/widget_layer.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace ui {
 
@@ -15,8 +23,40 @@ namespace {
 
 constexpr int kDelayTicks[6] = {10, 33, 66, 99, 165, 0};
 constexpr int kHintFont = 6;
-constexpr int kHintX = 4, kHintY = 764;
-constexpr int kAlignBottomLeft = 7;
+constexpr int kBarLeft = 4, kBarBottom = 764; // the hint bar's bottom-left corner
+constexpr int kPadX = 10, kPadY = 8;          // from the panel's edge to the text: frame and air
+constexpr int kTextHeight = 12;
+constexpr int kGap = 10;    // between the hovered button and a hint beside it
+constexpr int kMargin = 4;  // kept free at the screen's edges
+constexpr int kHighlightGrowth = 6; // the hovered button's frame grows by this much
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+bool overlaps(const raster::Rect& a, const raster::Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool onScreen(const raster::Rect& r)
+{
+    return r.x >= kMargin && r.y >= kMargin && r.x + r.width <= kScreenW - kMargin &&
+           r.y + r.height <= kScreenH - kMargin;
+}
+
+// How far the point lies from the rectangle (0 inside), squared.
+long distanceSquared(const raster::Rect& r, int x, int y)
+{
+    long dx = std::max({r.x - x, 0, x - (r.x + r.width - 1)});
+    long dy = std::max({r.y - y, 0, y - (r.y + r.height - 1)});
+    return dx * dx + dy * dy;
+}
+
+bool barIsFree(const WidgetState& ui, const raster::Rect& bar)
+{
+    for (int n = 1; n <= ui.buttonCount; ++n)
+        if (isAvailable(ui, n) && overlaps(buttonRect(ui.buttons[n]), bar))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -52,6 +92,37 @@ void advanceTimers(Program& p)
     }
 }
 
+raster::Rect hintPanelRect(const WidgetState& ui, int hovered, int textWidth, int pointerX, int pointerY)
+{
+    int w = std::min(textWidth + 2 * kPadX, kScreenW - 2 * kMargin), h = kTextHeight + 2 * kPadY;
+    raster::Rect bar = {kBarLeft, kBarBottom - h, w, h};
+    if (!isButton(ui, hovered) || barIsFree(ui, bar))
+        return bar;
+    // Beside the pointer: below, above, right of or left of the hovered button (with
+    // room for its highlight), whichever fits on the screen nearest to the pointer.
+    raster::Rect b = buttonRect(ui.buttons[hovered]);
+    int away = kHighlightGrowth + kGap;
+    int px = std::clamp(pointerX, b.x, b.x + b.width - 1), py = std::clamp(pointerY, b.y, b.y + b.height - 1);
+    int x = std::clamp(px - w / 2, kMargin, kScreenW - kMargin - w);
+    int y = std::clamp(py - h / 2, kMargin, kScreenH - kMargin - h);
+    const raster::Rect candidates[] = {
+        {x, b.y + b.height + away, w, h},
+        {x, b.y - away - h, w, h},
+        {b.x + b.width + away, y, w, h},
+        {b.x - away - w, y, w, h},
+    };
+    const raster::Rect* best = nullptr;
+    long bestDistance = LONG_MAX;
+    for (const raster::Rect& c : candidates) {
+        long d = distanceSquared(c, px, py);
+        if (onScreen(c) && d < bestDistance) {
+            best = &c;
+            bestDistance = d;
+        }
+    }
+    return best ? *best : bar; // a button covering the whole screen leaves only the bar
+}
+
 void drawHint(Program& p)
 {
     const WidgetState& ui = p.ui;
@@ -59,8 +130,13 @@ void drawHint(Program& p)
         return;
     if (!isButton(ui, ui.hover) || ui.buttons[ui.hover].hintNumber == 0 || ui.hintText.empty())
         return;
-    raster::drawOutlinedText(p.fonts, p.surfaces.back, ui.hintText, kHintX, kHintY, kAlignBottomLeft,
-                             kHintFont, ui.theme.hint, raster::rgb(0, 0, 0));
+    raster::Surfaces& s = p.surfaces;
+    int width = raster::textWidth(p.fonts, kHintFont, ui.hintText);
+    raster::Rect r = hintPanelRect(ui, ui.hover, width, ui.pointerX, ui.pointerY);
+    raster::drawOverlayPanel(s, s.back, r, ui.theme.panel);
+    std::string text = raster::fitText(p.fonts, ui.hintText, kHintFont, r.width - 2 * kPadX, false);
+    raster::drawText(p.fonts, s.back, text, r.x + kPadX, r.y + r.height / 2, 4, kHintFont,
+                     raster::readableOn(ui.theme.hint, ui.theme.panel));
 }
 
 } // namespace ui

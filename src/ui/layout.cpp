@@ -9,6 +9,7 @@
 #include "raster/picture.h"
 #include "ui/button_kinds.h"
 #include "ui/layout_file.h"
+#include "ui/title.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +66,9 @@ void drawInstruction(Program& p, const LayoutItem& item)
     case kInstructionCentredLabel:
         raster::drawText(p.fonts, s.screen, base::text(p.strings, caption), 12 * column + 6 * w + 8,
                          12 * row + 6 * h, 5, 1, p.ui.theme.text);
+        break;
+    case kInstructionTitle:
+        drawTitle(p, s.screen, base::text(p.strings, caption), 12 * column + 6 * w + 8, 12 * row + 6 * h);
         break;
     default: break; // other instruction kinds are reserved
     }

@@ -20,6 +20,7 @@ constexpr int kInstructionPanel = 100;
 constexpr int kInstructionPanelFrame = 101;
 constexpr int kInstructionLabel = 110;
 constexpr int kInstructionCentredLabel = 111;
+constexpr int kInstructionTitle = 112; // a title centred in its rectangle, in the title look
 // Field 6 of a panel: 1 leaves the screen around the panel as it is; 0 or not written,
 // the rest of the screen is dimmed.
 constexpr int kPanelUndimmedField = 6;

@@ -5,6 +5,8 @@
 #include "platform/virtual_keys.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "raster/colour.h"
+#include "raster/overlay_panel.h"
 #include "ui/button_kinds.h"
 #include "ui/button_look.h"
 #include "ui/layout.h"
@@ -28,7 +30,8 @@ constexpr int kAnswerRow = 34, kAnswerWidth = 8, kAnswerHeight = 4;
 
 // The panel: column 22, row 24, 40 x 16 cells; lines centred on row 30 - n + 2k.
 constexpr int kPanelRow = 24, kPanelWidth = 40, kPanelHeight = 16; // at column 22 when 40 wide
-constexpr int kPanelInside = 192, kPanelOutside = 96;
+// Error boxes stand on a deep rose panel of their own, whatever the theme.
+constexpr raster::Colour kErrorPanel = raster::rgb(178, 52, 82);
 constexpr int kTextFont = 3;
 constexpr int kLineStep = 24;
 constexpr int kFittingLines = 5;   // more would run into the answer buttons
@@ -270,12 +273,17 @@ void drawMessageBox(Program& p)
         widest = std::max(widest, raster::textWidth(p.fonts, kTextFont, line));
     int panelWidth = std::clamp((widest + 24 + 11) / 12, kPanelWidth, kGridColumns);
     int panelColumn = (kGridColumns - panelWidth) / 2;
-    raster::Colour panel = ui.boxType == 4 ? raster::rgb(255, 64, 64) : ui.theme.panel;
-    raster::drawPanel(s, panel, s.back, panelColumn, panelRow, panelWidth,
-                      kPanelRow + kPanelHeight - panelRow, kPanelInside, kPanelOutside, true);
+    // The screen steps back under a veil; the panel is opaque, so no button or caption
+    // beneath competes with the text.
+    bool error = ui.boxType == 4;
+    raster::Colour panel = error ? kErrorPanel : ui.theme.panel;
+    raster::Rect box = {raster::cellX(panelColumn), raster::cellY(panelRow), panelWidth * kCellSize,
+                        (kPanelRow + kPanelHeight - panelRow) * kCellSize};
+    raster::drawVeil(s.back);
+    raster::drawOverlayPanel(s, s.back, box, panel);
+    raster::Colour ink = raster::readableOn(error ? raster::kLightInk : ui.theme.text, panel);
     for (int k = 0; k < n; ++k)
-        raster::drawOutlinedText(p.fonts, s.back, lines[std::size_t(k)], 512, firstY + step * k, 5, kTextFont,
-                                 ui.theme.text, raster::rgb(0, 0, 0));
+        raster::drawText(p.fonts, s.back, lines[std::size_t(k)], 512, firstY + step * k, 5, kTextFont, ink);
     int count = answerCount(ui);
     int highlighted = 0;
     if (ui.hover >= answerButton(count) && ui.hover <= kFirstAnswerButton)

@@ -314,7 +314,7 @@ void drawButtonFrame(Cells& cv, int ox, int oy, const RingLook& look, bool alter
     // The marker sits on the bottom edge, which for the normal frame is the top-edge piece.
     copyCells(cv, ox + 6, oy + 18, v, {15, 0, 6, 6});
     float mx = float(ox + 6), my = float(oy + 18);
-    Shape tri = grow(polygon({{mx + 0.9f, my + 1.7f}, {mx + 5.1f, my + 1.7f}, {mx + 3.0f, my + 4.4f}}), 0.3f);
+    Shape tri = grow(polygon({{mx + 0.5f, my + 1.3f}, {mx + 5.5f, my + 1.3f}, {mx + 3.0f, my + 4.8f}}), 0.1f);
     fill(cv, {ox + 6, oy + 18, 6, 6}, tri, markerInk);
 }
 
@@ -1110,13 +1110,14 @@ Cells drawBase1()
     drawFieldStrip(cv);
     drawStoryArrows(cv);
 
-    Ink darkMark = fixed(kOutside);
+    // Submenu markers in the frame's own colours: a deep shade on the bright tube, a
+    // light one on the pressed (dark) tube.
     drawFramePair(cv, parts::kFrameNormal.x, parts::kFrameNormal.y, tubeLook(framePainter(), 45, 165, 250),
-        alternateLook(framePainter(), 0), darkMark);
+        alternateLook(framePainter(), 0), framePainter().shade(55));
     drawFramePair(cv, parts::kFramePressed.x, parts::kFramePressed.y, tubeLook(framePainter(), 10, 60, 105),
-        alternateLook(framePainter(), -95), darkMark);
+        alternateLook(framePainter(), -95), framePainter().shade(225));
     drawFramePair(cv, parts::kFrameDisabled.x, parts::kFrameDisabled.y, tubeLook(greyPainter(), 30, 110, 170),
-        alternateLook(greyPainter(), -40), fixed(disabledGrey(20)));
+        alternateLook(greyPainter(), -40), fixed(disabledGrey(60)));
 
     drawThumbs(cv);
     drawBar(cv, parts::kBarPicture, framePainter());
@@ -1148,7 +1149,7 @@ Cells drawBase2()
     for (int v = 0; v < parts::kSelectedColours; ++v) {
         Region n = inBase2(parts::selectedFrame(v, false));
         Painter p = accentPainter(kAccents[v]);
-        drawButtonFrame(cv, n.x, n.y, tubeLook(p, 35, 175, 255), false, fixed(accentRamp(kAccents[v], 15)));
+        drawButtonFrame(cv, n.x, n.y, tubeLook(p, 35, 175, 255), false, fixed(accentRamp(kAccents[v], 60)));
         Region a = inBase2(parts::selectedFrame(v, true));
         drawButtonFrame(cv, a.x, a.y, alternateLook(p, 5), true, fixed(accentRamp(kAccents[v], 15)));
     }

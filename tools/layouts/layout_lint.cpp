@@ -24,6 +24,7 @@ using ui::kInstructionCentredLabel;
 using ui::kInstructionLabel;
 using ui::kInstructionPanel;
 using ui::kInstructionPanelFrame;
+using ui::kInstructionTitle;
 using ui::kPanelUndimmedField;
 using ui::hasSquareFace;
 namespace parts = ui::parts;
@@ -71,6 +72,7 @@ struct Linter {
                   : l.field[0] == kInstructionPanelFrame   ? "frame"
                   : l.field[0] == kInstructionLabel        ? "label"
                   : l.field[0] == kInstructionCentredLabel ? "centred label"
+                  : l.field[0] == kInstructionTitle        ? "title"
                                                            : "instruction " + std::to_string(l.field[0]);
         int line = from ? from->sourceLine : l.line;
         findings.push_back(file + ":" + std::to_string(line) + ": " + who + ": " + text);
@@ -267,8 +269,8 @@ void Linter::checkInstruction(const ui::LayoutItem& l)
                           std::to_string(w) + " x " + std::to_string(h) + " is empty or leaves the grid");
         if (long dim = l.field[kPanelUndimmedField - 1]; kind == kInstructionPanel && dim != 0 && dim != 1)
             report(l, "the dimming field is " + std::to_string(dim) + ", not 0 (dim) or 1 (dim=off)");
-    } else if (kind == kInstructionLabel || kind == kInstructionCentredLabel) {
-        long span = kind == kInstructionCentredLabel ? w : 1;
+    } else if (kind == kInstructionLabel || kind == kInstructionCentredLabel || kind == kInstructionTitle) {
+        long span = kind == kInstructionLabel ? 1 : w;
         if (span < 1 || h < 0 || !insideGrid(column, row, span, std::max(1L, h)))
             report(l, "its place " + std::to_string(column) + "," + std::to_string(row) + " leaves the grid");
         if (l.field[5] <= 0)

@@ -23,6 +23,7 @@ using ui::kInstructionCentredLabel;
 using ui::kInstructionLabel;
 using ui::kInstructionPanel;
 using ui::kInstructionPanelFrame;
+using ui::kInstructionTitle;
 using ui::kLayoutButtonLimit;
 using ui::kLayoutFieldCount;
 using ui::kPanelUndimmedField;
@@ -87,6 +88,7 @@ constexpr InstructionName kInstructions[] = {
     {"label", kInstructionLabel, 6, false, true, false},
     {"centred-label", kInstructionCentredLabel, 6, true, true, false},
     {"centered-label", kInstructionCentredLabel, 6, true, true, false},
+    {"title", kInstructionTitle, 6, true, true, false},
 };
 
 // Names of the parts-surface pictures a face can name.
@@ -682,7 +684,7 @@ bool compileLayoutSource(std::string_view source, const std::string& fileName, C
                 compileInstruction(c, s, *in);
             else
                 c.error(s.line, "unknown item \"" + s.keyword +
-                                    "\" (header, defaults, button, panel, frame, label, centred-label)");
+                                    "\" (header, defaults, button, panel, frame, label, centred-label, title)");
         }
     }
     resolveReferences(c);
