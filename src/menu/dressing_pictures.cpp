@@ -38,10 +38,8 @@ bool castPicturesReady(Program& p)
     if (s.width == 0) {
         raster::Image image;
         if (raster::readBmpFile(p.folders.data / cast::kFileName, image) != raster::BmpError::None ||
-            image.width != cast::kPictureWidth || image.height != cast::kPictureHeight) {
-            s.width = -1; // do not try again in this run
+            image.width != cast::kPictureWidth || image.height != cast::kPictureHeight)
             return false;
-        }
         s = raster::makeSurface(image.width, image.height);
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)

@@ -210,7 +210,7 @@ constexpr Region garmentFace(int garment)            // garment 1..12
         kGarmentFaceWidth, kGarmentFaceHeight};
 }
 // Where the silhouette lies in a garment face (face pixels).
-constexpr Region kGarmentSilhouette = {3, 2, 20, 20};
+constexpr Region kGarmentSilhouette = {2, 2, 18, 20};
 
 // ---- Text field strip ------------------------------------------------------------------
 constexpr Region kFieldStrip = {4, 324, 6, 36}; // stretched to the field area
