@@ -84,8 +84,10 @@ raster::Colour toColour(Rgb c) { return raster::rgb(toByte(c.r), toByte(c.g), to
 bool composeCastViews(const Context& c, std::vector<CastView>& out, std::string& error)
 {
     std::vector<cast::CharacterParams> characters;
+    BodyProportions shared;
     tryon::BuildRequest request;
     if (!cast::readCharacters(c.source / "cast" / "characters.txt", characters, error) ||
+        !readBodyProportions(c.source / "templates" / "body_proportions.txt", shared, error) ||
         !wardrobe::readMakeupDefaults(c.source / "cast" / "makeup_defaults.txt", request.castMakeup, error))
         return false;
     request.dataDir = c.out;
@@ -96,8 +98,10 @@ bool composeCastViews(const Context& c, std::vector<CastView>& out, std::string&
     for (const cast::CharacterParams& p : characters) {
         CastView v;
         v.number = p.number;
-        v.headTop = float(cast::param(p, "head_top", 40));
-        v.chin = float(cast::param(p, "chin", 150));
+        // Where her head is, as the character generator places it.
+        cast::Body body = cast::buildBody(p, shared);
+        v.headTop = body.headTop;
+        v.chin = body.chin;
         v.accent = cast::colourParam(p, "tie_colour", {236, 150, 170});
         std::vector<raster::Colour> onBlack, onWhite;
         if (!buildView(request, p.number, raster::rgb(0, 0, 0), onBlack) ||
