@@ -3,6 +3,7 @@
 // garments, the questions of the delete buttons, the figure choices, the start per
 // game sub-mode and the hand-over to the editor, the try-on and the other screens.
 #include "app/shell.h"
+#include "base/string_table.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "garment/garment.h"
@@ -339,38 +340,103 @@ TEST_F(DressingTest, PartyModeShowsTheMembersAndTogglesThem)
 
 namespace {
 
-// Pixels of the preview area of the screen surface: red text pixels and non-white ones.
+constexpr raster::Rect kPreview = {132, 232, 340, 340};
+constexpr raster::Rect kPreviewText = {296, 352, 172, 100}; // beside her figure
+constexpr raster::Rect kPreviewFigure = {142, 246, 150, 300};
+
+std::vector<raster::Colour> pixelsOf(const raster::Surface& s, raster::Rect r)
+{
+    std::vector<raster::Colour> v;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            v.push_back(raster::readPixel(s, x, y));
+    return v;
+}
+
+int differing(const std::vector<raster::Colour>& a, const std::vector<raster::Colour>& b)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+// Pixels of a rectangle of the screen surface: non-white ones and dark (text) ones.
 struct PreviewCount {
-    int red = 0, marked = 0;
+    int marked = 0, dark = 0;
 };
-PreviewCount countPreview(const raster::Surface& s)
+PreviewCount countPreview(const raster::Surface& s, raster::Rect r = kPreview)
 {
     PreviewCount c;
-    for (int y = 232; y < 572; ++y)
-        for (int x = 132; x < 472; ++x) {
-            raster::Colour v = raster::readPixel(s, x, y);
-            c.red += raster::red(v) > 200 && raster::green(v) < 120 && raster::blue(v) < 120;
-            c.marked += v != raster::rgb(255, 255, 255);
-        }
+    for (raster::Colour v : pixelsOf(s, r)) {
+        c.marked += v != raster::rgb(255, 255, 255);
+        c.dark += raster::red(v) + raster::green(v) + raster::blue(v) < 3 * 150;
+    }
     return c;
 }
 
 TEST_F(DressingTest, ThePreviewShowsTheGarmentsAndIsClearedWhenTheyGo)
 {
-    bool fonts = openFonts();
+    enterPrivate();
+    std::vector<raster::Colour> empty = pixelsOf(p.surfaces.screen, kPreview);
     enterPrivate(maskOf({1}));
-    PreviewCount worn = countPreview(p.surfaces.screen);
-    EXPECT_EQ(worn.red, 0);
-    EXPECT_GT(worn.marked, 1000); // the figure's outline at least
+    std::vector<raster::Colour> worn = pixelsOf(p.surfaces.screen, kPreview);
+    EXPECT_GT(countPreview(p.surfaces.screen).marked, 1000); // the figure's outline at least
+    EXPECT_GT(differing(worn, empty), 1000);                 // the garment instead of the empty state
     choose(201);
-    if (fonts) {
-        EXPECT_GT(countPreview(p.surfaces.screen).red, 0); // "no garment yet"
-    }
-    // With an accessory worn the text is left out, and no old garment stays behind.
+    // Nothing of the garment stays: the empty state is back as it was.
+    EXPECT_EQ(differing(pixelsOf(p.surfaces.screen, kPreview), empty), 0);
+    // With an accessory worn the empty state is left out, and no old garment stays behind.
     enterPrivate(maskOf({1}));
     menu::dressingState(p).accessoriesSet = true;
     choose(201);
     EXPECT_EQ(countPreview(p.surfaces.screen).marked, 0);
+}
+
+TEST_F(DressingTest, TheEmptyPreviewShowsTheCharacterAndWhatToDoNext)
+{
+    bool fonts = openFonts();
+    enterPrivate();
+    // Her figure stands on the sheet; the text beside her says what to do.
+    EXPECT_GT(countPreview(p.surfaces.screen, kPreviewFigure).dark, 500);
+    if (fonts) {
+        EXPECT_GT(countPreview(p.surfaces.screen, kPreviewText).dark, 100);
+    }
+    // Each character stands there in turn, and the text stays.
+    std::vector<std::vector<raster::Colour>> figures;
+    std::vector<raster::Colour> text = pixelsOf(p.surfaces.screen, kPreviewText);
+    for (int c = 0; c < 5; ++c) {
+        choose(51 + c);
+        figures.push_back(pixelsOf(p.surfaces.screen, kPreviewFigure));
+        EXPECT_EQ(differing(pixelsOf(p.surfaces.screen, kPreviewText), text), 0) << c;
+    }
+    for (int a = 0; a < 5; ++a)
+        for (int b = a + 1; b < 5; ++b)
+            EXPECT_GT(differing(figures[std::size_t(a)], figures[std::size_t(b)]), 1000) << a << " " << b;
+    // A stored garment takes the whole preview: the text is gone with the empty state.
+    enterPrivate(maskOf({2}));
+    EXPECT_GT(differing(pixelsOf(p.surfaces.screen, kPreviewText), text), 1000);
+}
+
+TEST_F(DressingTest, LabelOneShowsTheCurrentCharactersFace)
+{
+    enterPrivate();
+    const ui::Button& character = p.ui.buttons[1];
+    raster::Rect face = {character.faceX, character.faceY, 12 * character.height - 12,
+                         12 * character.height - 12};
+    std::vector<std::vector<raster::Colour>> faces;
+    for (int c = 0; c < 5; ++c) {
+        choose(51 + c);
+        EXPECT_EQ(label(1), "キャラクター:" + base::text(p.strings, 1101 + c)) << c;
+        faces.push_back(pixelsOf(p.surfaces.faces, face));
+        // The face is the one her entry in the character menu shows.
+        const ui::Button& entry = p.ui.buttons[51 + c];
+        EXPECT_EQ(faces.back(), pixelsOf(p.surfaces.faces, {entry.faceX, entry.faceY, face.width, face.height}))
+            << c;
+    }
+    for (int a = 0; a < 5; ++a)
+        for (int b = a + 1; b < 5; ++b)
+            EXPECT_GT(differing(faces[std::size_t(a)], faces[std::size_t(b)]), 200) << a << " " << b;
 }
 
 } // namespace

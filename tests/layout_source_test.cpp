@@ -185,6 +185,10 @@ const FaceCase kFaceCases[] = {
     {"kind=4 col=0 row=0 w=9 h=4 face=strip:box-checked", 252, 144, 0, 0},
     {"kind=7 col=5 row=7 w=9 h=3 face=at-button disabled-face=strip:box", 74, 90, 0, 624},
     {"kind=11 col=2 row=1 w=9 h=2 face=at-button disabled-face=at-button", 38, 18, 38, 18},
+    // Garment faces: five to a band of 36 rows, at the band's bottom 24 rows.
+    {"kind=3 col=0 row=0 w=12 h=3 face=garment:1 disabled-face=auto", 0, 192, 0, 660},
+    {"kind=3 col=0 row=0 w=8 h=3 face=garment:7", 132, 228, 0, 0},
+    {"kind=1 col=0 row=0 w=12 h=3 face=garment:12", 132, 264, 0, 0},
 };
 
 TEST(LayoutSource, NamedFacesResolveToTheirPictures)
@@ -312,6 +316,10 @@ const ErrorCase kErrorCases[] = {
     {"button kind=3 w=9 h=5 face=plain\n", 1, "face=plain fits"},
     {"button kind=8 w=3 h=3 face=at-button disabled-face=auto\n", 1, "disabled-face=auto"},
     {"button kind=3 face=sideways\n", 1, "a face is x,y"},
+    {"button kind=3 w=9 h=3 face=garment:13\n", 1, "garment:1 to garment:12"},
+    {"button kind=3 w=13 h=3 face=garment:2\n", 1, "up to 12 wide"},
+    {"button kind=3 w=9 h=4 face=garment:2\n", 1, "3 cells high"},
+    {"button kind=4 w=9 h=3 face=garment:2\n", 1, "kinds 1 to 3"},
     {"panel col=1 row=1 w=2 h=2 caption=1901\n", 1, "panel has no field \"caption\""},
     {"label col=1 row=1 w=2 h=2 caption=1901\n", 1, "label has no field \"w\""},
     {"frame col=1 row=1 w=2 h=2 dim=off\n", 1, "frame has no field \"dim\""},

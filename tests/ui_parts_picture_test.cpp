@@ -1,6 +1,7 @@
 // The contract between the generated base pictures, the inventory of the parts picture
 // and the screens that cut from it: placement, keys, masks, and pieces that stretch or
 // repeat without seams.
+#include "garment/garment.h"
 #include "program/program.h"
 #include "program_fixture.h"
 #include "raster/bmp.h"
@@ -361,6 +362,37 @@ TEST(PartsPicture, GlyphsAndCameosAreDrawn)
         cameos.insert(px);
     }
     EXPECT_EQ(cameos.size(), std::size_t(parts::kCharacterCount));
+}
+
+// Garment faces show their template shape: garments of one shape share a picture, those
+// of different shapes differ, and every face carries a silhouette over the background.
+TEST(PartsPicture, GarmentFacesShowTheirTemplatesSilhouette)
+{
+    auto pixels = [](int g) {
+        Region r = parts::garmentFace(g);
+        std::vector<raster::Colour> px;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                px.push_back(part(x, y));
+        return px;
+    };
+    const std::vector<raster::Colour> plain = [] {
+        Region r = parts::garmentFace(1);
+        std::vector<raster::Colour> px;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                px.push_back(part(x, parts::plainFaceY(r.height) + y));
+        return px;
+    }();
+    for (int a = 1; a <= parts::kGarmentFaceCount; ++a) {
+        std::vector<raster::Colour> pa = pixels(a);
+        int marked = 0;
+        for (std::size_t i = 0; i < pa.size(); ++i)
+            marked += pa[i] != plain[i];
+        EXPECT_GT(marked, 40) << "garment " << a;
+        for (int b = a + 1; b <= parts::kGarmentFaceCount; ++b)
+            EXPECT_EQ(pa == pixels(b), garment::templateShapeOf(a) == garment::templateShapeOf(b)) << a << " " << b;
+    }
 }
 
 TEST(PartsPicture, AccessoryStripIsTransparentUntilItsSpritesArrive)

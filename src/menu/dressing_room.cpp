@@ -4,6 +4,7 @@
 #include "menu/dressing_room.h"
 
 #include "base/string_table.h"
+#include "menu/dressing_pictures.h"
 #include "garment/garment.h"
 #include "garment/garment_session.h"
 #include "menu/menu_screens.h"
@@ -35,9 +36,7 @@ constexpr int kAnswerNo = 2; // initial selection of the questions: No, they del
 
 // The preview: the inner 340 x 340 of the 344 x 344 half-size view.
 constexpr int kPreviewX = 132, kPreviewY = 232, kPreviewSize = 340, kPreviewInset = 2;
-constexpr raster::Colour kEmptyTextColour = raster::rgb(255, 64, 64);
 constexpr raster::Colour kPreviewGround = raster::rgb(255, 255, 255);
-constexpr int kEmptyText = 10, kEmptyFont = 1;
 // The empty accessory / makeup picture of the parts surface and the story's icon and name.
 constexpr int kEmptyPictureX = 900, kEmptyPictureY = 156, kEmptyPictureSize = 84;
 constexpr int kIconX = 900, kIconY = 680, kIconSize = 40, kIconToX = 780, kIconToY = 160;
@@ -105,13 +104,17 @@ void resetFigure(DressingState& d)
     d.expression = d.faceOverlays = d.lighting = d.background = 0;
 }
 
+int currentCharacter(Program& p);
+
+std::uint16_t storedMask(const Program& p) { return p.garments.mask & ((1u << garment::kBaseGarmentCount) - 1); }
+
 void drawPreview(Program& p)
 {
     DressingState& d = p.dressing;
     raster::Surface& screen = p.surfaces.screen;
     // Cleared first, so a deleted garment does not stay visible behind the accessories.
     raster::fillRect(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, kPreviewGround);
-    std::uint16_t mask = p.garments.mask & ((1u << garment::kBaseGarmentCount) - 1);
+    std::uint16_t mask = storedMask(p);
     if (mask != 0) {
         raster::Surface view;
         if (garment::previewStoredGarments(p.garmentWork, p.garments, p.folders.data, mask, view) ==
@@ -119,8 +122,8 @@ void drawPreview(Program& p)
             raster::blockCopy(screen, kPreviewX, kPreviewY, kPreviewSize, kPreviewSize, view, kPreviewInset,
                               kPreviewInset);
     } else if (!d.accessoriesSet) {
-        raster::drawText(p.fonts, screen, base::text(p.strings, kEmptyText), kPreviewX + kPreviewSize / 2,
-                         kPreviewY + kPreviewSize / 2, 5, kEmptyFont, kEmptyTextColour);
+        // Nothing designed yet: the character stands on the sheet, with what to do next.
+        drawEmptyPreview(p, {kPreviewX, kPreviewY, kPreviewSize, kPreviewSize}, currentCharacter(p), true);
     }
 }
 
@@ -232,6 +235,9 @@ void loadRoomLayout(Program& p, int n)
     raster::fillBackgroundTiles(p.surfaces);
     raster::loadPicture(p.folders.data / "jd01.dat", p.surfaces.screen);
     ui::loadLayout(p, n);
+    // The character menu shows each face; label 1 copies the current one's.
+    for (int k = 0; k < kCharacters; ++k)
+        drawPortraitFace(p, kFirstCharacter + k, k);
 }
 
 void toggleBit(std::int16_t& v, int bit) { v = std::int16_t(v ^ (1 << bit)); }
@@ -504,6 +510,10 @@ void refreshDressingRoom(Program& p, int bits)
         int c = currentCharacter(p);
         ui::enableButton(p, kScenario, (p.settings.privateMask1 >> c) & 1);
         ui::copyDisplayText(p, kCharacterLabel, kFirstCharacter + c);
+        ui::copyFace(p, kCharacterLabel, kFirstCharacter + c);
+        // The empty preview shows her.
+        if (!(bits & kRefreshPreview) && storedMask(p) == 0 && !d.accessoriesSet)
+            drawPreview(p);
     }
     if (bits & kRefreshPose)
         ui::copyDisplayText(p, kPoseLabel, kFirstPose + d.pose);

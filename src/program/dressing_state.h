@@ -3,6 +3,8 @@
 // src/menu/dressing_room.h.
 #pragma once
 
+#include "raster/surface.h"
+
 #include <cstdint>
 
 namespace menu {
@@ -28,6 +30,7 @@ struct DressingState {
     bool accessoriesSet = false;      // some accessory is worn
     bool makeupChanged = false;       // the working makeup differs from the character's own
     BrowserRequest browser;           // the last file-browser request
+    raster::Surface castPictures;     // the cast's figures and portraits (cf01.dat), read when first needed
 };
 
 } // namespace menu

@@ -193,6 +193,25 @@ constexpr Region disabledFace(Region face)
     return {face.x, face.y + kDisabledFaceOffset, face.width, face.height};
 }
 
+// ---- Garment faces (layout face name garment:N) ----------------------------------------
+// The faces of the twelve base-garment buttons (3 cells high, up to 12 wide): the button
+// background with the silhouette of the garment's template shape at the left, five to a
+// gradient band. A narrower button takes the left part of its face.
+constexpr int kGarmentFaceCount = 12;
+constexpr int kGarmentFaceWidth = 132;
+constexpr int kGarmentFaceHeight = 24;
+constexpr int kGarmentFacesPerBand = 5;
+constexpr Region kGarmentFaces = {0, 180, 660, 108}; // three bands of 36 rows
+constexpr Region garmentFace(int garment)            // garment 1..12
+{
+    return {kGarmentFaceWidth * ((garment - 1) % kGarmentFacesPerBand),
+        kGarmentFaces.y + kGradientPeriod * ((garment - 1) / kGarmentFacesPerBand) + kGradientPeriod -
+            kGarmentFaceHeight,
+        kGarmentFaceWidth, kGarmentFaceHeight};
+}
+// Where the silhouette lies in a garment face (face pixels).
+constexpr Region kGarmentSilhouette = {2, 2, 18, 20};
+
 // ---- Text field strip ------------------------------------------------------------------
 constexpr Region kFieldStrip = {4, 324, 6, 36}; // stretched to the field area
 
@@ -241,6 +260,7 @@ constexpr Region kPlayMarkMask = {700, 444, 20, 24};
 constexpr Region kMaterialBlock = {1116, 0, 36, 36};      // read column by column, tiled
 constexpr Region kPreviewBackground = {900, 580, 98, 98}; // read enlarged two times
 constexpr Region kProgressBar = {1072, 408, 4, 16};       // stretched to the done width
+// Character icons: each character's head and shoulders cut from her composed front view.
 constexpr int kCharacterCount = 5;
 constexpr Region kCharacterIcons = {900, 680, 200, 40};
 constexpr Region characterIcon(int k) { return {900 + 40 * k, 680, 40, 40}; }
@@ -258,6 +278,7 @@ inline constexpr Entry kInventory[] = {
     {"strips 12", kStrips12, Source::Base1Keyed, Content::Art, "layouts: strip pieces, kinds 4 7 10"},
     {"strips 24", kStrips24, Source::Base1Keyed, Content::Art, "layouts: strip pieces, kinds 4 7 10"},
     {"strips 36", kStrips36, Source::Base1Keyed, Content::Art, "layouts: strip pieces, kinds 4 7 10"},
+    {"garment faces", kGarmentFaces, Source::Base1Keyed, Content::Art, "dressing room: base-garment buttons"},
     {"disabled plain faces", disabledFace(kFacePlain), Source::Base1, Content::Art,
         "layouts: disabled faces"},
     {"disabled icons 12", disabledFace(kIcons12), Source::Base1, Content::Art, "layouts: disabled faces"},
@@ -266,6 +287,8 @@ inline constexpr Entry kInventory[] = {
     {"disabled strips 12", disabledFace(kStrips12), Source::Base1, Content::Art, "layouts: disabled faces"},
     {"disabled strips 24", disabledFace(kStrips24), Source::Base1, Content::Art, "layouts: disabled faces"},
     {"disabled strips 36", disabledFace(kStrips36), Source::Base1, Content::Art, "layouts: disabled faces"},
+    {"disabled garment faces", disabledFace(kGarmentFaces), Source::Base1, Content::Art,
+        "layouts: disabled faces"},
     {"field strip", kFieldStrip, Source::Base1Keyed, Content::Art, "text fields: stretched under the text"},
     {"story arrows", kStoryArrows, Source::Base1Keyed, Content::Art, "story choices: page arrows, masked"},
     {"normal frame", kFrameNormal, Source::Base1Keyed, Content::Art, "theme build: copied to state 0"},

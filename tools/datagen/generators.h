@@ -17,12 +17,15 @@ struct Generator {
 
 bool writeStringTable(Context& c);
 bool writeTestPictures(Context& c);
-bool writePartsPictures(Context& c); // bp01.dat and bp02.dat, the base pictures of the parts picture
+// bp01.dat and bp02.dat, the base pictures of the parts picture (after the cast: the
+// character icons are cut from the composed characters, the garment icons from the templates)
+bool writePartsPictures(Context& c);
 bool writeIcon(Context& c);
 bool writeMusic(Context& c);        // mm01.dat to mm10.dat, the looping music tracks
 bool writeSoundEffects(Context& c); // ww01.dat and on, the sound effects
 bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
 bool writeCast(Context& c); // bNN/ and dNN/, the data sets of the five characters (after the templates)
+bool writeCastPictures(Context& c); // cf01.dat, figures and portraits built from the data sets (after the cast)
 bool writeTryOnBackgrounds(Context& c); // bw01..bw12.dat, the try-on backgrounds; be01..be04.dat, light masks
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
@@ -39,12 +42,13 @@ bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the d
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
     {"test pictures", writeTestPictures},
-    {"parts pictures", writePartsPictures},
     {"window icon", writeIcon},
     {"music", writeMusic},
     {"sound effects", writeSoundEffects},
     {"garment templates", writeGarmentTemplates},
     {"cast", writeCast},
+    {"cast pictures", writeCastPictures},
+    {"parts pictures", writePartsPictures},
     {"try-on backgrounds", writeTryOnBackgrounds},
     {"menu backgrounds", writeMenuBackgrounds},
     {"textures", writeTextureStore},

@@ -1,9 +1,12 @@
 // The two base pictures of the parts picture: bp01.dat (button faces, frames, thumbs,
-// story marks) and bp02.dat (panel frames, wallpapers, icons, character cameos). Shapes
-// are vector_draw's distance fields, their edges ramped over a pixel; pixels the theme
-// recolours are written as key codes (grey levels in the key channels) rather than colours.
+// story marks, garment faces) and bp02.dat (panel frames, wallpapers, icons, character
+// icons). Shapes are vector_draw's distance fields, their edges ramped over a pixel;
+// pixels the theme recolours are written as key codes (grey levels in the key channels)
+// rather than colours.
+#include "datagen/cast_pictures.h"
 #include "datagen/generators.h"
 #include "datagen/vector_draw.h"
+#include "garment/template_shape.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 
@@ -798,137 +801,59 @@ void drawProgressBar(Cells& cv, Region r)
     });
 }
 
-// ---- Character cameos ----------------------------------------------------------------------
+// ---- Character icons -------------------------------------------------------------------
+// Each character's portrait cut from her composed front view, with a thin two-tone frame
+// so that it reads as a picture on any background.
 
-struct Cameo {
-    Rgb hair;     // main hair colour
-    Rgb eyes;     // iris colour
-    Rgb clothes;  // collar and shoulders
-    Rgb backdrop; // background tint
-    int style;    // 0 twin tails, 1 long straight, 2 short, 3 wavy shoulder length, 4 bob with side locks
-};
-
-// One cameo per character, in the order of their numbers: hair and eyes as the cast sheet says.
-const Cameo kCameos[parts::kCharacterCount] = {
-    {{196, 124, 116}, {222, 150, 40}, {246, 150, 170}, {255, 226, 214}, 0},
-    {{40, 36, 50}, {104, 128, 166}, {60, 64, 104}, {220, 218, 238}, 1},
-    {{156, 88, 52}, {70, 156, 92}, {90, 184, 176}, {212, 238, 222}, 2},
-    {{232, 192, 116}, {146, 104, 196}, {246, 228, 200}, {252, 240, 208}, 3},
-    {{206, 210, 222}, {204, 50, 62}, {132, 42, 74}, {240, 214, 224}, 4},
-};
-
-void drawCameo(Cells& cv, Region r, const Cameo& c)
+void drawCharacterIcon(Cells& cv, Region r, const CastView& v)
 {
-    const float ox = float(r.x), oy = float(r.y), cx = ox + 20, fy = oy + 17;
-    const Rgb skin{255, 228, 210}, skinShade{238, 192, 172};
-    const Rgb hairDark = scale(c.hair, 0.62f), hairLight = lighten(c.hair, 0.4f);
+    std::vector<Rgb> px = castPortrait(v, r.width);
     fillRect(cv, r, [&](float x, float y) {
-        float d = std::hypot(x - cx, y - oy - 16) / 30;
-        return fixed(mix(lighten(c.backdrop, 0.5f), scale(c.backdrop, 0.9f), std::min(d, 1.f)));
+        return fixed(px[std::size_t(int(y) - r.y) * std::size_t(r.width) + std::size_t(int(x) - r.x)]);
     });
-    auto hairInk = [&](float, float y) {
-        return fixed(mix(c.hair, hairDark, std::clamp((y - oy - 6) / 34, 0.f, 1.f)));
-    };
-    auto paintHair = [&](const Shape& s) {
-        fill(cv, r, grow(s, 0.8f), fixed(scale(c.hair, 0.45f)));
-        fill(cv, r, s, hairInk);
-    };
-    // Hair behind the head and shoulders.
-    Shape backHair = nothing();
-    switch (c.style) {
-    case 0:
-        backHair = unite(capsule({cx - 12, fy - 2}, {cx - 15, fy + 14}, 3.6f),
-            capsule({cx + 12, fy - 2}, {cx + 15, fy + 14}, 3.6f));
-        break;
-    case 1:
-        backHair = roundedBox(cx - 12, fy - 8, cx + 12, oy + 41, 7);
-        break;
-    case 3:
-        backHair = unite(roundedBox(cx - 12, fy - 6, cx + 12, fy + 11, 6),
-            unite(circle({cx - 10, fy + 11}, 3.4f), circle({cx + 10, fy + 11}, 3.4f)));
-        break;
-    case 4:
-        backHair = unite(capsule({cx - 9.5f, fy}, {cx - 9.8f, fy + 16}, 2.4f),
-            capsule({cx + 9.5f, fy}, {cx + 9.8f, fy + 16}, 2.4f));
-        break;
-    default:
-        break;
+    const Pt centre{float(r.x) + float(r.width) / 2, float(r.y) + float(r.height) / 2};
+    const float half = float(r.width) / 2;
+    fill(cv, r, outline(centredBox(centre, half - 1, half - 1, 0.5f), 0.5f), fixed(lighten(v.accent, 0.75f)),
+        0.8f);
+    fill(cv, r, outline(centredBox(centre, half, half, 0.5f), 0.5f), fixed(scale(v.accent, 0.45f)));
+}
+
+// ---- Garment faces ---------------------------------------------------------------------
+// The silhouette of a base garment's template shape: its outline, fitted into the box.
+
+Shape silhouette(const garment::TemplateShape& t, Region box)
+{
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const garment::OutlinePoint& p : t.outline) {
+        x0 = std::min(x0, float(p.x)), x1 = std::max(x1, float(p.x));
+        y0 = std::min(y0, float(p.y)), y1 = std::max(y1, float(p.y));
     }
-    paintHair(backHair);
-    // Shoulders, neck, face.
-    Shape shoulders = centredBox({cx, oy + 40.5f}, 17, 7.5f, 8); // corners rounder than the half height
-    fill(cv, r, grow(shoulders, 0.8f), fixed(scale(c.clothes, 0.55f)));
-    fill(cv, r, shoulders, [&](float, float y) {
-        return fixed(mix(lighten(c.clothes, 0.2f), scale(c.clothes, 0.85f), (y - oy - 33) / 8));
-    });
-    fill(cv, r, polygon({{cx - 5, oy + 33}, {cx + 5, oy + 33}, {cx, oy + 38.5f}}), fixed(skin));
-    fill(cv, r, roundedBox(cx - 2.8f, fy + 6, cx + 2.8f, oy + 34, 1.5f), fixed(skinShade));
-    Shape face = unite(circle({cx, fy - 1}, 8.3f),
-        grow(polygon({{cx - 7.9f, fy - 1}, {cx + 7.9f, fy - 1}, {cx + 6.2f, fy + 5.6f}, {cx, fy + 9.6f},
-                 {cx - 6.2f, fy + 5.6f}}),
-            0.6f));
-    fill(cv, r, grow(face, 0.7f), fixed(200, 150, 135));
-    fill(cv, r, face, [&](float x, float) {
-        return fixed(mix(skin, skinShade, std::clamp((x - cx + 2) / 14, 0.f, 1.f) * 0.5f));
-    });
-    // Eyes: iris with a darker upper half, lash line and a highlight.
-    for (int side = -1; side <= 1; side += 2) {
-        float ex = cx + 3.6f * float(side), ey = fy + 2.4f;
-        Shape eye = stretchedCircle({ex, ey}, 1.75f, 2.3f);
-        fill(cv, r, eye, [&](float, float y) {
-            return fixed(mix(scale(c.eyes, 0.55f), lighten(c.eyes, 0.3f), (y - ey + 2.3f) / 4.6f));
-        });
-        fill(cv, r, capsule({ex - 2.1f, ey - 2.2f}, {ex + 2.1f, ey - 2.4f}, 0.55f), fixed(50, 30, 36));
-        fill(cv, r, circle({ex - 0.6f, ey - 0.9f}, 0.6f), fixed(kWhite));
-        fill(cv, r, stretchedCircle({ex + 0.4f * float(side), ey + 3.3f}, 1.8f, 0.9f), fixed(255, 160, 170),
-            0.35f);
+    if (t.outline.size() < 3 || x1 <= x0 || y1 <= y0)
+        return nothing();
+    float k = std::min(float(box.width) / (x1 - x0), float(box.height) / (y1 - y0));
+    float cx = float(box.x) + float(box.width) / 2, cy = float(box.y) + float(box.height) / 2;
+    std::vector<Pt> pts;
+    for (const garment::OutlinePoint& p : t.outline)
+        pts.push_back({cx + (float(p.x) - (x0 + x1) / 2) * k, cy + (float(p.y) - (y0 + y1) / 2) * k});
+    return polygon(pts);
+}
+
+// The twelve garment faces, themed (frame shades on the button gradient) or in greys.
+void drawGarmentFaces(Cells& cv, const std::vector<garment::TemplateShape>& shapes, bool disabled)
+{
+    Painter p = disabled ? greyPainter() : framePainter();
+    for (int g = 1; g <= parts::kGarmentFaceCount; ++g) {
+        Region face = parts::garmentFace(g);
+        if (disabled)
+            face = parts::disabledFace(face);
+        int shape = garment::templateShapeOf(g);
+        if (shape < 1 || shape > int(shapes.size()))
+            continue;
+        const Region box{face.x + parts::kGarmentSilhouette.x, face.y + parts::kGarmentSilhouette.y,
+            parts::kGarmentSilhouette.width, parts::kGarmentSilhouette.height};
+        drawGlyph(cv, face, silhouette(shapes[std::size_t(shape - 1)], box), p, disabled ? 20 : 25, 255,
+            disabled ? 170 : 195, 1.0f);
     }
-    fill(cv, r, capsule({cx - 1.1f, fy + 7.0f}, {cx + 1.1f, fy + 7.0f}, 0.45f), fixed(200, 90, 100), 0.8f);
-    // Front hair: a cap over the forehead cut into strands, then each style's own locks.
-    Shape cap = intersect(circle({cx, fy - 1.5f}, 9.3f), above(fy + 0.5f));
-    Shape notch = unite(unite(polygon({{cx - 4.5f, fy + 1}, {cx - 2.5f, fy - 3.6f}, {cx - 0.6f, fy + 1}}),
-                            polygon({{cx + 0.8f, fy + 1}, {cx + 3.2f, fy - 4.2f}, {cx + 5.0f, fy + 1}})),
-        polygon({{cx - 9, fy + 1}, {cx - 7.6f, fy - 2.4f}, {cx - 5.6f, fy + 1}}));
-    Shape front = cut(cap, notch);
-    switch (c.style) {
-    case 0: // twin tails tied high with small ribbons
-        front = unite(front, unite(circle({cx - 10, fy - 6}, 2.6f), circle({cx + 10, fy - 6}, 2.6f)));
-        break;
-    case 1:
-        front = unite(front,
-            unite(capsule({cx - 8.6f, fy - 2}, {cx - 9.2f, fy + 9}, 1.8f),
-                capsule({cx + 8.6f, fy - 2}, {cx + 9.2f, fy + 9}, 1.8f)));
-        break;
-    case 2: // short, swept to one side
-        front = unite(cut(front, circle({cx + 6, fy + 3}, 3.2f)),
-            capsule({cx - 8.6f, fy - 2}, {cx - 8.4f, fy + 4}, 1.6f));
-        break;
-    case 3:
-        front = unite(front,
-            unite(capsule({cx - 8.8f, fy - 1}, {cx - 10.4f, fy + 8}, 2.2f),
-                capsule({cx + 8.8f, fy - 1}, {cx + 10.4f, fy + 8}, 2.2f)));
-        break;
-    default: // bob with long side locks
-        front = unite(front,
-            unite(capsule({cx - 8.4f, fy - 2}, {cx - 8.6f, fy + 5.5f}, 2.3f),
-                capsule({cx + 8.4f, fy - 2}, {cx + 8.6f, fy + 5.5f}, 2.3f)));
-        break;
-    }
-    paintHair(front);
-    fill(cv, r, arc({cx - 1, fy - 3.5f}, 6.0f, 0.7f, 1.7f, 2.5f), fixed(hairLight), 0.7f); // sheen
-    if (c.style == 0) {
-        for (int side = -1; side <= 1; side += 2)
-            fill(cv, r,
-                grow(polygon({{cx + 10 * float(side), fy - 6}, {cx + 14 * float(side), fy - 9},
-                         {cx + 14 * float(side), fy - 3}}),
-                    0.4f),
-                fixed(250, 110, 140));
-    }
-    // A thin frame so the cameo reads as a picture on any background.
-    fill(cv, r, outline(centredBox({cx, oy + 20}, 19.5f, 19.5f, 0.5f), 0.5f),
-        fixed(lighten(c.backdrop, 0.7f)));
-    fill(
-        cv, r, outline(centredBox({cx, oy + 20}, 20.5f, 20.5f, 0.5f), 0.5f), fixed(scale(c.backdrop, 0.45f)));
 }
 
 // ---- Wallpapers ---------------------------------------------------------------------------
@@ -1088,7 +1013,7 @@ void drawWallpaper(Cells& cv, Region r, int pattern)
 
 // ---- The two pictures ----------------------------------------------------------------------
 
-Cells drawBase1()
+Cells drawBase1(const std::vector<garment::TemplateShape>& shapes)
 {
     Cells cv = makeCells(parts::kBase1Width, parts::kBase1Height);
     // The keyed block is button background wherever nothing else is drawn, so every
@@ -1098,7 +1023,7 @@ Cells drawBase1()
             if (parts::isKeyed1(x, y))
                 cv.at(x, y).family = Family::Gradient;
     for (Region r : {parts::kFacePlain, parts::kIcons12, parts::kIcons24, parts::kIcons36, parts::kStrips12,
-             parts::kStrips24, parts::kStrips36}) {
+             parts::kStrips24, parts::kStrips36, parts::kGarmentFaces}) {
         Region d = parts::disabledFace(r);
         fillRect(cv, d,
             [](float, float y) { return fixed(disabledFaceGrey(float(parts::gradientLevel(int(y))))); });
@@ -1107,6 +1032,8 @@ Cells drawBase1()
         drawIconRow(cv, size, false);
         drawIconRow(cv, size, true);
     }
+    drawGarmentFaces(cv, shapes, false);
+    drawGarmentFaces(cv, shapes, true);
     drawFieldStrip(cv);
     drawStoryArrows(cv);
 
@@ -1133,7 +1060,7 @@ Cells drawBase1()
 // bp02 pixel region of a parts-surface region.
 Region inBase2(Region r) { return {r.x - parts::kBase2Offset, r.y, r.width, r.height}; }
 
-Cells drawBase2()
+Cells drawBase2(const std::vector<CastView>& cast)
 {
     Cells cv = makeCells(parts::kBase2Width, parts::kBase2Height);
     drawWallpaper(cv, inBase2(parts::kBackgroundTile), 0);
@@ -1165,8 +1092,9 @@ Cells drawBase2()
     drawChecker(cv, inBase2(parts::kMaterialBlock), 6);
     drawChecker(cv, inBase2(parts::kPreviewBackground), 7);
     fillRect(cv, inBase2(parts::kAccessoryStrip), fixed(0, 0, 255));
-    for (int k = 0; k < parts::kCharacterCount; ++k)
-        drawCameo(cv, inBase2(parts::characterIcon(k)), kCameos[k]);
+    for (const CastView& v : cast)
+        if (v.number >= 1 && v.number <= parts::kCharacterCount)
+            drawCharacterIcon(cv, inBase2(parts::characterIcon(v.number - 1)), v);
     return cv;
 }
 
@@ -1188,9 +1116,21 @@ bool writePicture(const std::filesystem::path& file, const raster::Surface& s, c
 
 bool writePartsPictures(Context& c)
 {
+    std::vector<CastView> cast;
+    std::vector<garment::TemplateShape> shapes(garment::kTemplateShapeCount);
+    std::string error;
+    if (!composeCastViews(c, cast, error)) {
+        std::fprintf(stderr, "parts pictures: %s\n", error.c_str());
+        return false;
+    }
+    for (int n = 1; n <= garment::kTemplateShapeCount; ++n)
+        if (garment::loadTemplate(c.out, n, shapes[std::size_t(n - 1)]) != garment::TemplateError::None) {
+            std::fprintf(stderr, "parts pictures: template shape %d cannot be read\n", n);
+            return false;
+        }
     EncodeReport r1, r2;
-    raster::Surface base1 = encodeBase1(drawBase1(), r1);
-    raster::Surface base2 = encodeBase2(drawBase2(), r2);
+    raster::Surface base1 = encodeBase1(drawBase1(shapes), r1);
+    raster::Surface base2 = encodeBase2(drawBase2(cast), r2);
     bool ok = writePicture(c.out / "bp01.dat", base1, r1);
     return writePicture(c.out / "bp02.dat", base2, r2) && ok;
 }

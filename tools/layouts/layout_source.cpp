@@ -339,8 +339,19 @@ bool resolveFace(Compiler& c, int line, const std::string& t, LayoutLine& b, boo
             return false;
         }
         r = icon ? parts::iconFace(index, faceH) : parts::stripFace(index, faceH);
+    } else if (t.rfind("garment:", 0) == 0) {
+        auto n = parseInteger(t.substr(8), 1, parts::kGarmentFaceCount);
+        if (!n) {
+            c.error(line, "garment faces are garment:1 to garment:12");
+            return false;
+        }
+        if (faceH != parts::kGarmentFaceHeight || faceW > parts::kGarmentFaceWidth || hasSquareFace(kind)) {
+            c.error(line, "a garment face fits buttons 3 cells high and up to 12 wide (kinds 1 to 3)");
+            return false;
+        }
+        r = parts::garmentFace(int(*n));
     } else {
-        c.error(line, "a face is x,y, plain, icon:NAME, strip:NAME or at-button, not \"" + t + "\"");
+        c.error(line, "a face is x,y, plain, icon:NAME, strip:NAME, garment:N or at-button, not \"" + t + "\"");
         return false;
     }
     if (disabled)
