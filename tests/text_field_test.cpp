@@ -608,9 +608,14 @@ TEST_F(TextEntryTest, DrawsThePromptPanelAndTheCaret)
     ui::textEntry(p).edit = LineEdit{};
     app::paint(p);
     const ui::Button& f = p.ui.buttons[kNumberField];
-    // The prompt panel stands four rows above the field and darkens what it covers.
-    raster::Colour promptArea = raster::readPixel(p.surfaces.back, cx(f.column) + 2, cy(f.row - 2));
-    EXPECT_LT(raster::red(promptArea), 120);
+    // The prompt panel stands four rows above the field and tints what it covers towards
+    // the theme's panel colour (strength 160 of 256, no shadow). Without fonts the prompt
+    // has no width and its panel is one cell wide; this point lies inside its frame.
+    raster::Colour promptArea = raster::readPixel(p.surfaces.back, 12 * f.column + 14, cy(f.row - 2));
+    auto tint = [](int panel) { return (panel * 160 + 200 * 96) / 256; };
+    raster::Colour panel = p.ui.theme.panel;
+    EXPECT_EQ(promptArea,
+        raster::rgb(tint(raster::red(panel)), tint(raster::green(panel)), tint(raster::blue(panel))));
     // An empty line: the caret bar stands at the first character's place.
     int caretX = 12 * f.column + 20 - 1, middle = 12 * f.row + 6 + (12 * f.height - 12) / 2;
     EXPECT_EQ(raster::readPixel(p.surfaces.back, caretX, middle), p.ui.theme.emphasis);

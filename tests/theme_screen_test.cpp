@@ -77,14 +77,14 @@ TEST(ThemeCode, PresetListsSkipMalformedEntries)
 
 TEST(ThemeCode, ChoiceColoursFollowTheLists)
 {
-    // Text colour 0 is "GKW"; a button background is a pair; wallpapers are pictures.
+    // Text colour 0 is "D4A"; a button background is a pair; wallpapers are pictures.
     ui::ChoiceColours text = ui::choiceColours(4, 0);
     EXPECT_TRUE(text.shown);
-    EXPECT_EQ(text.from, raster::rgb(128, 160, 255));
+    EXPECT_EQ(text.from, raster::rgb(104, 32, 80));
     EXPECT_EQ(text.to, text.from);
-    ui::ChoiceColours button = ui::choiceColours(6, 0); // "00GFFV"
-    EXPECT_EQ(button.from, raster::rgb(0, 0, 128));
-    EXPECT_EQ(button.to, raster::rgb(120, 120, 248));
+    ui::ChoiceColours button = ui::choiceColours(6, 0); // "UKOWTU"
+    EXPECT_EQ(button.from, raster::rgb(240, 160, 192));
+    EXPECT_EQ(button.to, raster::rgb(255, 232, 240));
     EXPECT_FALSE(ui::choiceColours(0, 3).shown);
     EXPECT_FALSE(ui::choiceColours(3, 1).shown);
     EXPECT_FALSE(ui::choiceColours(5, 6).shown); // past the six emphasis colours
@@ -176,9 +176,9 @@ TEST_F(ThemeScreenTest, ARightClickOnAnItemOpensItsList)
 TEST_F(ThemeScreenTest, AColourChoiceChangesOnlyTheColours)
 {
     raster::Surface before = p.surfaces.parts;
-    choose(6, 46); // text colour, second choice: "KSK"
+    choose(6, 46); // text colour, second choice: "MUQ"
     EXPECT_EQ(p.settings.theme[4], 1);
-    EXPECT_EQ(p.ui.theme.text, raster::rgb(160, 224, 160));
+    EXPECT_EQ(p.ui.theme.text, raster::rgb(176, 240, 208));
     EXPECT_EQ(p.surfaces.parts.bytes, before.bytes);
     EXPECT_EQ(label(6), "文字色:" + strings(1634));
     EXPECT_EQ(p.ui.buttons[14].disabled, 0);
@@ -297,10 +297,10 @@ TEST_F(ThemeScreenTest, ThePanelTakesTheThemeColour)
     // A point of the panel inside, away from texts and buttons, before and after a new
     // dialog colour: the panel tint follows the theme's panel colour.
     auto panelPixel = [&] { return raster::readPixel(p.surfaces.screen, 300, 645); };
-    raster::Colour blue = panelPixel();
-    choose(4, 46); // dialog colour, green "4C4"
-    raster::Colour green = panelPixel();
-    EXPECT_GT(raster::green(green) - raster::blue(green), raster::green(blue) - raster::blue(blue));
+    raster::Colour cream = panelPixel();
+    choose(4, 46); // dialog colour, mint "RWT"
+    raster::Colour mint = panelPixel();
+    EXPECT_GT(raster::green(mint) - raster::blue(mint), raster::green(cream) - raster::blue(cream));
 }
 
 TEST_F(ThemeScreenTest, ColourChoicesShowSamplesOfTheItemBeingChosen)

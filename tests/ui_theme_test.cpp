@@ -84,13 +84,13 @@ bool regionDiffers(const raster::Surface& a, const raster::Surface& b, const par
 TEST(ThemeColours, DefaultsDecodeTheListEntries)
 {
     ui::ThemeColours t = ui::computeThemeColours(kDefaults);
-    EXPECT_EQ(t.text, rgb(128, 160, 255));      // "GKW": W is 8 x 32, capped at 255
-    EXPECT_EQ(t.panel, rgb(0, 0, 128));         // "00G"
-    EXPECT_EQ(t.selectedText, rgb(0, 64, 128)); // "08G"
-    EXPECT_EQ(t.emphasis, rgb(255, 224, 64));   // "WS8", value 3
-    EXPECT_EQ(t.caption, rgb(128, 160, 255));   // text list, value 0
-    EXPECT_EQ(t.shortcut, rgb(255, 128, 128));  // "WGG", value 0
-    EXPECT_EQ(t.hint, rgb(232, 208, 184));      // "TQN", value 1
+    EXPECT_EQ(t.text, rgb(104, 32, 80));          // "D4A"
+    EXPECT_EQ(t.panel, rgb(255, 248, 232));       // "WVT": W is 8 x 32, capped at 255
+    EXPECT_EQ(t.selectedText, rgb(255, 240, 232)); // "WUT"
+    EXPECT_EQ(t.emphasis, rgb(152, 16, 80));      // "J2A", value 3
+    EXPECT_EQ(t.caption, rgb(104, 32, 80));       // text list, value 0
+    EXPECT_EQ(t.shortcut, rgb(128, 24, 64));      // "G38", value 0
+    EXPECT_EQ(t.hint, rgb(96, 40, 112));          // "C5E", value 1
 }
 
 TEST(ThemeColours, EachValueSelectsItsOwnEntry)
@@ -101,13 +101,13 @@ TEST(ThemeColours, EachValueSelectsItsOwnEntry)
         raster::Colour expected;
     };
     const Case cases[] = {
-        {2, 7, &ui::ThemeColours::panel, rgb(72, 56, 64)},        // "978"
-        {4, 6, &ui::ThemeColours::text, rgb(192, 208, 216)},      // "OQR"
-        {4, 6, &ui::ThemeColours::selectedText, rgb(48, 64, 80)}, // "68A"
-        {5, 5, &ui::ThemeColours::emphasis, rgb(152, 224, 200)},  // "JSP"
-        {8, 2, &ui::ThemeColours::caption, rgb(208, 176, 168)},   // "QML"
-        {10, 4, &ui::ThemeColours::shortcut, rgb(216, 232, 144)}, // "RTI"
-        {11, 0, &ui::ThemeColours::hint, rgb(255, 128, 128)},     // "WGG"
+        {2, 7, &ui::ThemeColours::panel, rgb(56, 40, 32)},           // "754"
+        {4, 6, &ui::ThemeColours::text, rgb(80, 40, 104)},           // "A5D"
+        {4, 6, &ui::ThemeColours::selectedText, rgb(240, 224, 248)}, // "USV"
+        {5, 5, &ui::ThemeColours::emphasis, rgb(255, 176, 208)},     // "WMQ"
+        {8, 2, &ui::ThemeColours::caption, rgb(184, 216, 255)},      // "NRW"
+        {10, 4, &ui::ThemeColours::shortcut, rgb(128, 232, 200)},    // "GTP"
+        {11, 0, &ui::ThemeColours::hint, rgb(128, 24, 64)},          // "G38"
     };
     for (const Case& c : cases) {
         std::int16_t v[12];
@@ -174,14 +174,14 @@ TEST_F(ThemeTest, KeyedPixelsTakeThePairColours)
 {
     setTheme(kDefaults);
     ui::applyTheme(p, 2);
-    // Button background "00GFFV": row 0 of the gradient is level 255, row 35 level 0,
-    // row 17 level 132: (132 * 120 + 124 * 0) / 256 = 61 and (132 * 248 + 124 * 128) / 256 = 189.
-    EXPECT_EQ(at(0, 0), rgb(119, 119, 247)); // level 255: (255 * B + A) / 256
-    EXPECT_EQ(at(0, 35), rgb(0, 0, 128));
-    EXPECT_EQ(at(0, 17), rgb(61, 61, 189));
-    EXPECT_EQ(at(100, 36 + 17), rgb(61, 61, 189)); // the gradient repeats every 36 rows
+    // Button background "UKOWTU": row 0 of the gradient is level 255, row 35 level 0,
+    // row 17 level 132: (132 * 255 + 124 * 240) / 256 = 247 and (132 * 232 + 124 * 160) / 256 = 197.
+    EXPECT_EQ(at(0, 0), rgb(254, 231, 239)); // level 255: (255 * B + A) / 256
+    EXPECT_EQ(at(0, 35), rgb(240, 160, 192));
+    EXPECT_EQ(at(0, 17), rgb(247, 197, 216));
+    EXPECT_EQ(at(100, 36 + 17), rgb(247, 197, 216)); // the gradient repeats every 36 rows
 
-    // Frame shades "2IHQTT", A (16, 144, 136) and B (208, 232, 232): green g >= 16 is
+    // Frame shades "WUUH3A", A (255, 240, 240) and B (136, 24, 80): green g >= 16 is
     // level (g - 16) * 255 / 239, wherever it occurs; green 255 is level 255.
     raster::Image base1;
     ASSERT_EQ(raster::readBmpFile(p.folders.data / "bp01.dat", base1), raster::BmpError::None);
@@ -193,12 +193,12 @@ TEST_F(ThemeTest, KeyedPixelsTakeThePairColours)
                 continue;
             ++frames;
             int a = (g - 16) * 255 / 239;
-            raster::Colour want = rgb((a * 208 + (256 - a) * 16) / 256, (a * 232 + (256 - a) * 144) / 256,
-                (a * 232 + (256 - a) * 136) / 256);
+            raster::Colour want = rgb((a * 136 + (256 - a) * 255) / 256, (a * 24 + (256 - a) * 240) / 256,
+                (a * 80 + (256 - a) * 240) / 256);
             ASSERT_EQ(at(x, y), want) << x << "," << y;
             if (g == 255) {
                 ++brightest;
-                EXPECT_EQ(at(x, y), rgb(207, 231, 231));
+                EXPECT_EQ(at(x, y), rgb(136, 24, 80));
             }
         }
     EXPECT_GT(frames, 1000);
@@ -209,7 +209,7 @@ TEST_F(ThemeTest, WallpaperKeysTakeTheWallpaperPair)
 {
     std::int16_t v[12];
     std::copy(kDefaults, kDefaults + 12, v);
-    v[1] = 5; // "2437FC": A (16, 32, 24), B (56, 120, 96)
+    v[1] = 5; // "23869I": A (16, 24, 64), B (48, 72, 144)
     setTheme(v);
     ui::applyTheme(p, 2);
     raster::Image base2;
@@ -220,8 +220,8 @@ TEST_F(ThemeTest, WallpaperKeysTakeTheWallpaperPair)
             raster::Colour key = base2.pixels[std::size_t(y) * base2.width + (x - parts::kBase2Offset)];
             ASSERT_EQ(raster::green(key), 3);
             int a = raster::red(key);
-            raster::Colour want = rgb((a * 56 + (256 - a) * 16) / 256, (a * 120 + (256 - a) * 32) / 256,
-                (a * 96 + (256 - a) * 24) / 256);
+            raster::Colour want = rgb((a * 48 + (256 - a) * 16) / 256, (a * 72 + (256 - a) * 24) / 256,
+                (a * 144 + (256 - a) * 64) / 256);
             EXPECT_EQ(at(x, y), want) << x << "," << y;
         }
 }
@@ -336,7 +336,7 @@ TEST_F(ThemeTest, ColoursOnlyModeLeavesThePartsSurface)
     v[4] = 1;
     setTheme(v);
     ui::applyTheme(p, 1);
-    EXPECT_EQ(p.ui.theme.text, rgb(160, 224, 160)); // "KSK"
+    EXPECT_EQ(p.ui.theme.text, rgb(176, 240, 208)); // "MUQ"
     EXPECT_EQ(at(984, 72), rgb(1, 2, 3));
     EXPECT_FALSE(std::filesystem::exists(user / "parts.bmp"));
 }
@@ -408,6 +408,18 @@ TEST_F(ThemeTest, DamagedCacheFilesAreRebuilt)
         {"key is missing", [](const std::filesystem::path& u) { std::filesystem::remove(u / "parts.key"); }},
         {"key is edited",
             [](const std::filesystem::path& u) { std::ofstream(u / "parts.key", std::ios::app) << "x"; }},
+        {"key names the colour pairs of an older palette",
+            [](const std::filesystem::path& u) {
+                std::string key;
+                std::getline(std::ifstream(u / "parts.key"), key, '\0');
+                std::size_t at = key.find("\npairs ");
+                ASSERT_NE(at, std::string::npos);
+                key.replace(at + 7, 20, "00GFFV 2IHQTT 14D48J"); // the same values, other pairs
+                std::ofstream(u / "parts.key", std::ios::binary) << key;
+                // A picture of those pairs would differ; a plain one tells loading from building.
+                raster::Surface other = raster::makeSurface(parts::kPartsWidth, parts::kPartsHeight);
+                raster::writeBmpFile(u / "parts.bmp", other, parts::kPartsWidth, parts::kPartsHeight);
+            }},
         {"picture is too small",
             [](const std::filesystem::path& u) {
                 raster::Surface small = raster::makeSurface(16, 16);
@@ -433,9 +445,9 @@ TEST_F(ThemeTest, AnUnwritableUserFolderStillGivesThePicture)
     std::ofstream(p.folders.user) << "a file where the folder should be";
     setTheme(kDefaults);
     ui::applyTheme(p, 0);
-    EXPECT_EQ(at(0, 0), rgb(119, 119, 247)); // level 255: (255 * B + A) / 256
+    EXPECT_EQ(at(0, 0), rgb(254, 231, 239)); // level 255: (255 * B + A) / 256
     ui::applyTheme(p, 3);
-    EXPECT_EQ(at(0, 35), rgb(0, 0, 128));
+    EXPECT_EQ(at(0, 35), rgb(240, 160, 192));
 }
 
 TEST_F(ThemeTest, MissingBasePicturesWriteNoCache)
@@ -446,7 +458,7 @@ TEST_F(ThemeTest, MissingBasePicturesWriteNoCache)
     ui::applyTheme(p, 3);
     ui::applyTheme(p, 0);
     EXPECT_FALSE(std::filesystem::exists(user / "parts.bmp"));
-    EXPECT_EQ(p.ui.theme.text, rgb(128, 160, 255)); // the colours are still set
+    EXPECT_EQ(p.ui.theme.text, rgb(104, 32, 80)); // the colours are still set
 }
 
 } // namespace

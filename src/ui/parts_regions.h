@@ -132,8 +132,8 @@ constexpr Region wallpaper(int value) { return {480, 64 * (value - 1), 64, 64}; 
 
 // ---- Faces of buttons (layout fields 7..10) -------------------------------------------
 // Faces are copied at the face-area size: 12 w - 12 by 12 h - 12 pixels. A face of
-// height H sits at the bottom of a 36-row gradient band (row 36 - H), where the button
-// background is deep enough for the light caption colours of every theme. Disabled
+// height H sits at the bottom of a 36-row gradient band (row 36 - H), ending on the
+// button pair's level-0 end; a theme's caption colour reads on every level. Disabled
 // faces are the same pictures in greys, kDisabledFaceOffset rows lower.
 constexpr Region kFacePlain = {0, 0, 720, 72}; // two bands of the plain button background
 constexpr int plainFaceY(int faceHeight) { return kGradientPeriod - faceHeight; } // 12..36 rows

@@ -293,8 +293,9 @@ std::string promptText(Program& p, const Button& b, const FieldRules& r)
     return prompt;
 }
 
-// A black panel four rows high above the field (below it when the field is too near
-// the top), moved left so that it ends inside the grid, with the prompt in it.
+// A panel four rows high above the field (below it when the field is too near the
+// top), moved left so that it ends inside the grid, with the prompt in it. The panel
+// takes the theme's panel colour, the surface the text colour is chosen to read on.
 void drawPrompt(Program& p, const Button& b, const FieldRules& r)
 {
     if (b.step <= 0 || !base::hasText(p.strings, kPromptTexts + b.step))
@@ -306,7 +307,7 @@ void drawPrompt(Program& p, const Button& b, const FieldRules& r)
     int row = b.row - kPromptRows;
     if (row < 0)
         row = b.row + b.height;
-    raster::drawPanel(s, raster::rgb(0, 0, 0), s.back, column, row, width, kPromptRows, kPromptStrength, 0,
+    raster::drawPanel(s, p.ui.theme.panel, s.back, column, row, width, kPromptRows, kPromptStrength, 0,
                       false);
     raster::drawText(p.fonts, s.back, prompt, kCellSize * column + 14, kCellSize * row + 24, 4, kFont,
                      p.ui.theme.text);

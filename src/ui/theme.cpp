@@ -24,14 +24,22 @@ constexpr int kChoiceCounts[kValueCount] = {12, 8, 8, 6, 8, 6, 8, 8, 8, 6, 6, 6}
 constexpr std::int16_t kDefaultValues[kValueCount] = {0, 0, 0, 5, 0, 3, 0, 0, 0, 3, 0, 1};
 
 // Colour lists: three base-36 digits per colour, entries four (colours) or seven
-// (pairs) characters apart.
-constexpr const char kPanelColours[] = "00G,4C4,A65,996,696,5A9,789,978";
-constexpr const char kTextColours[] = "GKW,KSK,QML,SPK,PSP,MSQ,OQR,QJO";
-constexpr const char kSelectedTextColours[] = "08G,0G8,G88,CC6,696,5A9,68A,A67";
-constexpr const char kEmphasisColours[] = "WGG,TQN,TRO,WS8,RTI,JSP";
-constexpr const char kButtonPairs[] = "00GFFV,383GRG,A76PML,B95QOK,797MOM,4CAJRO,69ALOP,B59QKO";
-constexpr const char kFramePairs[] = "2IHQTT,8NDTVT,FA9USS,GD8UTS,9E9SUS,3KERVU,AEGTTU,G8DUST";
-constexpr const char kWallpaperPairs[] = "14D48J,2428D8,322D99,432DB8,333ACA,2437FC,2339BD,423F79";
+// (pairs) characters apart. The eight colours, in choice order: rose, mint, sky,
+// lavender, sepia (light: pale panels and buttons), navy, plum, brown (dark). A light
+// colour's text entry is a pale tint for dark panels, a dark colour's a deep one for
+// light panels; each colour's selected-text entry reads on its text entry. A frame
+// pair runs from the panel's side at level 0 (pale, or dark for a dark colour) to the
+// ink of rims and icons at level 255 (deep, or bright), so that corners melt into the
+// panel and icons read on the button background of the same colour. The six
+// accents, in choice order: wine, plum, gold, rose, mint, pink; wine, plum and rose
+// are deep (emphasis on light panels), the others light.
+constexpr const char kPanelColours[] = "WVT,RWT,TUW,UUW,WUS,239,638,754";
+constexpr const char kTextColours[] = "D4A,MUQ,NRW,QOW,URM,35C,A5D,A63";
+constexpr const char kSelectedTextColours[] = "WUT,386,25B,64C,852,RTW,USV,VUR";
+constexpr const char kEmphasisColours[] = "G38,C5E,WQC,J2A,GTP,WMQ";
+constexpr const char kButtonPairs[] = "UKOWTU,HQMSVU,IOUSUW,NLUUTW,RMGVTQ,24D59L,739E7G,853FA7";
+constexpr const char kFramePairs[] = "WUUH3A,TWU2C9,TUW39I,UUWA6I,WUSD84,24ALPW,527TNU,642UQL";
+constexpr const char kWallpaperPairs[] = "WUUUOQ,SUUIQN,SUWIOU,UTWNLT,UTQPLG,23869I,637D7E,643EA7";
 
 constexpr const char* kCacheName = "parts.bmp";
 constexpr const char* kCacheKeyName = "parts.key";
@@ -103,13 +111,20 @@ std::string describeFile(const std::filesystem::path& file)
     return std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
 }
 
-// What the cached picture must have been built from: the values and both base pictures.
+// The code of entry n of a pair list, as the list spells it.
+std::string_view pairCode(const char* list, int entry) { return std::string_view(list + 7 * entry, 6); }
+
+// What the cached picture must have been built from: the values, the colour pairs they
+// chose (so that a cache of older palettes is rebuilt) and both base pictures.
 std::string cacheKey(const Program& p)
 {
+    const std::int16_t* v = p.settings.theme;
     std::ostringstream key;
-    key << "parts 1\nvalues";
+    key << "parts 2\nvalues";
     for (int i = 0; i < kValueCount; ++i)
-        key << (i ? ',' : ' ') << checkedValue(p.settings.theme, i);
+        key << (i ? ',' : ' ') << checkedValue(v, i);
+    key << "\npairs " << pairCode(kButtonPairs, checkedValue(v, 6)) << ' '
+        << pairCode(kFramePairs, checkedValue(v, 7)) << ' ' << pairCode(kWallpaperPairs, checkedValue(v, 1));
     key << "\nbp01 " << describeFile(p.folders.data / "bp01.dat") << "\nbp02 "
         << describeFile(p.folders.data / "bp02.dat") << '\n';
     return key.str();

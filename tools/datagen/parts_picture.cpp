@@ -206,10 +206,10 @@ constexpr Rgb kOutside = {10, 0, 12};
 constexpr Rgb kTransparent = {0, 0, 0}; // picture pixels under a white mask
 constexpr Rgb kWhite = {255, 255, 255};
 
-// The six accent colours of theme values 3 and 9, in choice order: coral, beige,
-// ivory, gold, lime, mint (the same colours the emphasis list offers).
+// The six accent colours of theme values 3 and 9, in choice order: wine, plum, gold,
+// rose, mint, pink (the same colours the emphasis list offers).
 constexpr Rgb kAccents[parts::kSelectedColours] = {
-    {255, 128, 128}, {232, 208, 184}, {232, 216, 192}, {255, 224, 64}, {216, 232, 144}, {152, 224, 200}};
+    {128, 24, 64}, {96, 40, 112}, {255, 208, 96}, {152, 16, 80}, {128, 232, 200}, {255, 176, 208}};
 
 // Greys of disabled pieces: level 0 .. 255 of a button shade.
 Rgb disabledGrey(float l) { return mix({44, 43, 50}, {150, 149, 158}, std::clamp(l, 0.f, 255.f) / 255); }
@@ -267,8 +267,9 @@ struct RingLook {
     std::vector<Pt> levels; // shade level by inward distance from the outer edge
     std::vector<Pt> bottom; // different levels for the lower half, or empty
     Painter painter;        // level to ink
-    Ink outside = fixed(kOutside);
-    bool outlined = false;  // a one-pixel near-black line along the outer edge
+    Ink outside = fixed(kOutside); // beyond the rounded corners
+    Ink line = fixed(kOutside);    // the outlines
+    bool outlined = false;  // a one-pixel line along the outer edge
     bool innerLine = false; // and along the inner edge of a 6-pixel band
 };
 
@@ -290,10 +291,9 @@ Cells renderRing(const RingLook& look)
             profile(look.levels, d) + w * (profile(look.bottom, d) - profile(look.levels, d)));
     });
     if (look.outlined) {
-        Ink line = fixed(kOutside);
-        fill(v, {0, 0, kSize, kSize}, outline(grow(outer, -0.5f), 0.5f), line);
+        fill(v, {0, 0, kSize, kSize}, outline(grow(outer, -0.5f), 0.5f), look.line);
         if (look.innerLine)
-            fill(v, {0, 0, kSize, kSize}, outline(grow(outer, -5.5f), 0.5f), line);
+            fill(v, {0, 0, kSize, kSize}, outline(grow(outer, -5.5f), 0.5f), look.line);
     }
     return v;
 }
@@ -350,6 +350,14 @@ RingLook tubeLook(Painter painter, float rim, float body, float peak)
     look.painter = std::move(painter);
     look.outlined = true;
     look.innerLine = true;
+    return look;
+}
+
+// The same look with its corners and outlines in another ink.
+RingLook edged(RingLook look, Ink edge)
+{
+    look.outside = edge;
+    look.line = edge;
     return look;
 }
 
@@ -585,20 +593,22 @@ void drawStoryArrows(Cells& cv)
     drawMaskedPiece(cv, ax + 36, ay, 12, 24, right, framePainter(), -1, 255, 225, -1, mx + 12, my);
 }
 
-// Text-field strip: a dark inset well (fixed colours with green 0, so that light text
-// of every theme reads on it) with a theme-coloured lower lip. Bands are three rows
-// deep so that any stretched height keeps them.
+// Text-field strip: the button background of the theme (the shade the text colours
+// are chosen to read on, light or dark), under a thin frame-shade shadow at the top
+// and over a frame-coloured lower lip. Bands are three rows deep so that any stretched
+// height keeps them.
 void drawFieldStrip(Cells& cv)
 {
     const Region r = parts::kFieldStrip;
     fillRect(cv, r, [&](float, float y) {
         float row = y - float(r.y);
+        if (row < 1)
+            return level(Family::Frame, 20);
         if (row < 3)
-            return fixed(3, 0, 5);
+            return level(Family::Frame, 110);
         if (row >= 33)
             return level(Family::Frame, 150);
-        float t = (row - 3) / 30;
-        return fixed(mix({10, 0, 16}, {26, 0, 38}, smooth(t * 2.5f)));
+        return Ink{Family::Gradient, {0, 0, 0}};
     });
 }
 
@@ -1037,12 +1047,13 @@ Cells drawBase1(const std::vector<garment::TemplateShape>& shapes)
     drawFieldStrip(cv);
     drawStoryArrows(cv);
 
-    // Submenu markers in the frame's own colours: a deep shade on the bright tube, a
-    // light one on the pressed (dark) tube.
-    drawFramePair(cv, parts::kFrameNormal.x, parts::kFrameNormal.y, tubeLook(framePainter(), 45, 165, 250),
-        alternateLook(framePainter(), 0), framePainter().shade(55));
-    drawFramePair(cv, parts::kFramePressed.x, parts::kFramePressed.y, tubeLook(framePainter(), 10, 60, 105),
-        alternateLook(framePainter(), -95), framePainter().shade(225));
+    // Themed frames keep their corners, outlines and marker at level 0 of the frame
+    // pair, the end that lies on the panel's side (pale in light themes, dark in dark ones).
+    Ink edge = level(Family::Frame, 0);
+    drawFramePair(cv, parts::kFrameNormal.x, parts::kFrameNormal.y,
+        edged(tubeLook(framePainter(), 45, 165, 250), edge), edged(alternateLook(framePainter(), 0), edge), edge);
+    drawFramePair(cv, parts::kFramePressed.x, parts::kFramePressed.y,
+        edged(tubeLook(framePainter(), 10, 60, 105), edge), edged(alternateLook(framePainter(), -95), edge), edge);
     drawFramePair(cv, parts::kFrameDisabled.x, parts::kFrameDisabled.y, tubeLook(greyPainter(), 30, 110, 170),
         alternateLook(greyPainter(), -40), fixed(disabledGrey(60)));
 
@@ -1076,9 +1087,15 @@ Cells drawBase2(const std::vector<CastView>& cast)
     for (int v = 0; v < parts::kSelectedColours; ++v) {
         Region n = inBase2(parts::selectedFrame(v, false));
         Painter p = accentPainter(kAccents[v]);
-        drawButtonFrame(cv, n.x, n.y, tubeLook(p, 35, 175, 255), false, fixed(accentRamp(kAccents[v], 60)));
+        // Selected frames serve light and dark themes alike: their corners take the
+        // ring's rim shade rather than near-black, their outlines the accent's deep end.
+        Ink rim = fixed(accentRamp(kAccents[v], 35)), deep = fixed(accentRamp(kAccents[v], 0));
+        RingLook tube = tubeLook(p, 35, 175, 255), flat = alternateLook(p, 5);
+        tube.outside = flat.outside = rim;
+        tube.line = flat.line = deep;
+        drawButtonFrame(cv, n.x, n.y, tube, false, fixed(accentRamp(kAccents[v], 15)));
         Region a = inBase2(parts::selectedFrame(v, true));
-        drawButtonFrame(cv, a.x, a.y, alternateLook(p, 5), true, fixed(accentRamp(kAccents[v], 15)));
+        drawButtonFrame(cv, a.x, a.y, flat, true, fixed(accentRamp(kAccents[v], 15)));
     }
     drawProgressBar(cv, inBase2(parts::kProgressBar));
 
