@@ -10,6 +10,7 @@
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
 #include "ui/layout.h"
+#include "ui/widget_layer.h"
 #include "menu/menu_screens.h"
 #include "ui/parts_regions.h"
 
@@ -119,6 +120,40 @@ TEST_F(MenuTest, MainMenuButtonsHandOverToTheirModes)
     program::startScreen(p, 6, 0);
     choose(7);
     EXPECT_EQ(p.shell.screenId, 15);
+}
+
+// No key of the main menu ends the game; with a stored garment the quit button asks,
+// No keeps the menu and Yes ends.
+TEST_F(MenuTest, MainMenuEndsOnlyThroughItsQuitButtonAndAsksWithUnsavedWork)
+{
+    p.shell.mode = app::kModeMenu;
+    program::startScreen(p, 6, 0);
+    constexpr int kVkReturn = 13, kVkEscape = 27, kVkY = 'Y', kVkN = 'N';
+    for (int i = 0; i < 5; ++i)
+        for (int vk : {kVkEscape, kVkReturn}) {
+            ui::onKey(p, vk, 0);
+            ui::onKeyUp(p, vk);
+            app::runCommandLoop(p);
+        }
+    EXPECT_EQ(p.shell.repaintFlags & app::kEndProgram, 0);
+    EXPECT_EQ(p.shell.messageBoxState, 0);
+    EXPECT_EQ(p.shell.screenId, 6);
+    for (int b = 1; b <= p.ui.buttonCount; ++b)
+        EXPECT_NE(p.ui.buttons[b].shortcutKey, kVkEscape) << "button " << b;
+
+    p.garments.mask = 1;
+    choose(8);
+    ASSERT_EQ(p.shell.messageBoxState, 1);
+    EXPECT_EQ(p.shell.lastMessage, 343);
+    EXPECT_NE(p.ui.messageText.find("？"), std::string::npos);
+    ui::onKey(p, kVkN, 0);
+    app::runCommandLoop(p);
+    EXPECT_EQ(p.shell.repaintFlags & app::kEndProgram, 0);
+    EXPECT_EQ(p.shell.screenId, 6);
+    choose(8);
+    ui::onKey(p, kVkY, 0);
+    app::runCommandLoop(p);
+    EXPECT_NE(p.shell.repaintFlags & app::kEndProgram, 0);
 }
 
 // ---- Screen 7 ----------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // Screen 6, the main menu: the game modes offered by the progress masks, the options
-// and the end of the program. Its start also resets what the modes read on entry.
+// and the end of the program (asked first when there is unsaved work). Escape does
+// nothing here: no key ends the game. Its start also resets what the modes read on entry.
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "ui/end_question.h"
 #include "ui/layout.h"
 
 namespace menu {
@@ -74,7 +76,7 @@ void command(Program& p, int button)
         s.gameSubMode = app::kSubModeOptions;
         program::goToScreen(p, program::kScreenOptions);
         break;
-    case kQuit: program::setRepaint(p, app::kEndProgram); break;
+    case kQuit: ui::endOrAsk(p); break;
     default: break;
     }
 }
