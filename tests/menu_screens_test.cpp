@@ -314,6 +314,44 @@ TEST_F(MenuTest, OptionsMenuLeadsToItsScreensAndHelp)
     ASSERT_FALSE(p.ui.helpLines.empty());
 }
 
+// The main menu and the character choice (both sub-modes) open their own help page
+// by the help button and by F1; any key closes it and the screen stays.
+TEST_F(MenuTest, MainMenuAndCharacterChoiceOpenTheirHelpByButtonAndF1)
+{
+    struct Case {
+        int screen, subMode, button;
+        const char* title;
+    } cases[] = {
+        {6, 0, 9, "メインメニュー"},
+        {7, app::kSubModeStory, 14, "キャラクター選び"},
+        {7, app::kSubModePrivate, 14, "キャラクター選び"},
+    };
+    constexpr int kVkF1 = 112, kVkSpace = 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " sub-mode " + std::to_string(c.subMode));
+        p.shell.gameSubMode = c.subMode;
+        program::goToScreen(p, c.screen);
+        ASSERT_TRUE(enabled(c.button) && shown(c.button));
+        EXPECT_EQ(p.ui.buttons[c.button].shortcutKey, kVkF1);
+        for (bool byKey : {false, true}) {
+            p.ui.helpLines.clear();
+            if (byKey) {
+                ui::onKey(p, kVkF1, 0);
+                ui::onKeyUp(p, kVkF1);
+                app::runCommandLoop(p);
+            } else {
+                choose(c.button);
+            }
+            EXPECT_EQ(p.shell.messageBoxState, 2);
+            ASSERT_FALSE(p.ui.helpLines.empty());
+            EXPECT_EQ(p.ui.helpLines[0], c.title);
+            ui::onKey(p, kVkSpace, 0);
+            EXPECT_EQ(p.shell.messageBoxState, 0);
+            EXPECT_EQ(p.shell.screenId, c.screen);
+        }
+    }
+}
+
 // ---- Screen 16 ---------------------------------------------------------------------
 
 TEST_F(MenuTest, NameScreenShowsOneWordNamesInTheFirstFieldOnly)
