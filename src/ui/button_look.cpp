@@ -17,7 +17,6 @@ namespace {
 using namespace platform::keys;
 
 constexpr raster::Colour kGrey = raster::rgb(160, 160, 160);
-constexpr int kCaptionFont = 1;
 constexpr int kShortcutFont = 0;
 
 // Frame pieces: state s starts at column 720 + 24 s (732 + 24 s with a double-click kind).
@@ -125,13 +124,15 @@ void drawCaption(Program& p, const Button& b, raster::Rect face, raster::Colour 
     raster::Surface& back = p.surfaces.back;
     int k = b.kind;
     if (hasCentredCaption(k)) {
-        std::string text = raster::fitText(p.fonts, b.displayText, kCaptionFont, 12 * b.width - 20, false);
+        std::string text =
+            raster::fitText(p.fonts, b.displayText, kCaptionFont, captionRoom(k, b.width, b.height), false);
         raster::drawText(p.fonts, back, text, face.x + face.width / 2, face.y + face.height / 2, 5,
                          kCaptionFont, colour);
     } else if (squareFace(b)) {
         // The face picture is a square at the left; the text sits in the rest.
         int left = face.x + face.height, width = face.width - face.height;
-        std::string text = raster::fitText(p.fonts, b.displayText, kCaptionFont, width - 8, false);
+        std::string text =
+            raster::fitText(p.fonts, b.displayText, kCaptionFont, captionRoom(k, b.width, b.height), false);
         raster::drawText(p.fonts, back, text, left + width / 2, face.y + face.height / 2, 5, kCaptionFont,
                          colour);
     } else if (k == kButtonTextField) {
