@@ -7,9 +7,11 @@
 #include "program/screen_protocol.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_view.h"
+#include "editor/garment_messages.h"
 #include "garment/garment.h"
 #include "garment/render.h"
 #include "screen_fixture.h"
+#include "temp_folder.h"
 #include "ui/layout.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,46 @@ TEST_F(EditorTest, StartRefusesGarmentsThatDoNotExist)
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(p.shell.lastMessage, 475);
     std::filesystem::remove_all(empty);
+}
+
+// A data folder with the editor's screens whose garment data is missing or broken:
+// the missing-data message (494), not the out-of-memory one (407), and the dressing
+// room stays. The mapping keeps 407 for a failed allocation.
+TEST_F(EditorTest, MissingOrBrokenGarmentDataIsReportedAsMissingData)
+{
+    using garment::SessionResult;
+    EXPECT_EQ(editor::startMessageOf(SessionResult::NoMemory), 7);
+    EXPECT_EQ(editor::startMessageOf(SessionResult::BadData), 94);
+    EXPECT_EQ(editor::startMessageOf(SessionResult::Done), 0);
+
+    struct Case {
+        const char* what;
+        const char* left;    // the file of garment 1's shape left out
+        const char* broken;  // a file written as a few bytes of nothing, or ""
+    } cases[] = {
+        {"template missing", "to01.dat", ""},
+        {"base picture missing", "bd01.dat", ""},
+        {"base picture unusable", "", "bd01.dat"},
+        {"template unusable", "", "to01.dat"},
+    };
+    const std::filesystem::path generated = p.folders.data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data("editor-data");
+        for (const char* name : {"tm03.dat", "tm04.dat", "to01.dat", "bd01.dat"})
+            if (std::string(name) != c.left)
+                std::filesystem::copy_file(generated / name, data.path / name);
+        if (*c.broken)
+            testing_files::writeFile(data.path / c.broken, "qx");
+        p.folders.data = data.path;
+        p.shell.lastMessage = 0;
+        run(4, 1);
+        EXPECT_EQ(p.shell.mode, app::kModeMenu);
+        EXPECT_EQ(p.shell.lastMessage, 494);
+        p.shell.messageBoxState = 0;
+    }
+    p.folders.data = generated;
+    open(); // the real data still opens
 }
 
 TEST_F(EditorTest, DrawingOnTheMainViewStoresLinesAndTheirSteps)

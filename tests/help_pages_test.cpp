@@ -28,8 +28,8 @@ TEST(HelpFile, EveryPageTheScreensOpenIsThereAndFitsTheScreen)
     all << in.rdbuf();
     // Dressing room (story, others), editor stages, materials, accessories, makeup,
     // story, save and load slots, slideshow and viewer, animation screens, options,
-    // the widget gallery.
-    for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 99}) {
+    // main menu, character choice, the widget gallery.
+    for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 99}) {
         std::vector<std::string> lines;
         ASSERT_TRUE(ui::readHelpPage(all.str(), page, lines)) << "page " << page;
         ASSERT_FALSE(lines.empty()) << "page " << page;

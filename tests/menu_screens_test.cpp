@@ -10,6 +10,7 @@
 #include "platform/headless_host.h"
 #include "screen_fixture.h"
 #include "ui/layout.h"
+#include "ui/widget_layer.h"
 #include "menu/menu_screens.h"
 #include "ui/parts_regions.h"
 
@@ -119,6 +120,40 @@ TEST_F(MenuTest, MainMenuButtonsHandOverToTheirModes)
     program::startScreen(p, 6, 0);
     choose(7);
     EXPECT_EQ(p.shell.screenId, 15);
+}
+
+// No key of the main menu ends the game; with a stored garment the quit button asks,
+// No keeps the menu and Yes ends.
+TEST_F(MenuTest, MainMenuEndsOnlyThroughItsQuitButtonAndAsksWithUnsavedWork)
+{
+    p.shell.mode = app::kModeMenu;
+    program::startScreen(p, 6, 0);
+    constexpr int kVkReturn = 13, kVkEscape = 27, kVkY = 'Y', kVkN = 'N';
+    for (int i = 0; i < 5; ++i)
+        for (int vk : {kVkEscape, kVkReturn}) {
+            ui::onKey(p, vk, 0);
+            ui::onKeyUp(p, vk);
+            app::runCommandLoop(p);
+        }
+    EXPECT_EQ(p.shell.repaintFlags & app::kEndProgram, 0);
+    EXPECT_EQ(p.shell.messageBoxState, 0);
+    EXPECT_EQ(p.shell.screenId, 6);
+    for (int b = 1; b <= p.ui.buttonCount; ++b)
+        EXPECT_NE(p.ui.buttons[b].shortcutKey, kVkEscape) << "button " << b;
+
+    p.garments.mask = 1;
+    choose(8);
+    ASSERT_EQ(p.shell.messageBoxState, 1);
+    EXPECT_EQ(p.shell.lastMessage, 343);
+    EXPECT_NE(p.ui.messageText.find("？"), std::string::npos);
+    ui::onKey(p, kVkN, 0);
+    app::runCommandLoop(p);
+    EXPECT_EQ(p.shell.repaintFlags & app::kEndProgram, 0);
+    EXPECT_EQ(p.shell.screenId, 6);
+    choose(8);
+    ui::onKey(p, kVkY, 0);
+    app::runCommandLoop(p);
+    EXPECT_NE(p.shell.repaintFlags & app::kEndProgram, 0);
 }
 
 // ---- Screen 7 ----------------------------------------------------------------------
@@ -277,6 +312,44 @@ TEST_F(MenuTest, OptionsMenuLeadsToItsScreensAndHelp)
     EXPECT_EQ(p.shell.messageBoxState, 2);
     EXPECT_EQ(p.shell.screenId, 15);
     ASSERT_FALSE(p.ui.helpLines.empty());
+}
+
+// The main menu and the character choice (both sub-modes) open their own help page
+// by the help button and by F1; any key closes it and the screen stays.
+TEST_F(MenuTest, MainMenuAndCharacterChoiceOpenTheirHelpByButtonAndF1)
+{
+    struct Case {
+        int screen, subMode, button;
+        const char* title;
+    } cases[] = {
+        {6, 0, 9, "メインメニュー"},
+        {7, app::kSubModeStory, 14, "キャラクター選び"},
+        {7, app::kSubModePrivate, 14, "キャラクター選び"},
+    };
+    constexpr int kVkF1 = 112, kVkSpace = 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " sub-mode " + std::to_string(c.subMode));
+        p.shell.gameSubMode = c.subMode;
+        program::goToScreen(p, c.screen);
+        ASSERT_TRUE(enabled(c.button) && shown(c.button));
+        EXPECT_EQ(p.ui.buttons[c.button].shortcutKey, kVkF1);
+        for (bool byKey : {false, true}) {
+            p.ui.helpLines.clear();
+            if (byKey) {
+                ui::onKey(p, kVkF1, 0);
+                ui::onKeyUp(p, kVkF1);
+                app::runCommandLoop(p);
+            } else {
+                choose(c.button);
+            }
+            EXPECT_EQ(p.shell.messageBoxState, 2);
+            ASSERT_FALSE(p.ui.helpLines.empty());
+            EXPECT_EQ(p.ui.helpLines[0], c.title);
+            ui::onKey(p, kVkSpace, 0);
+            EXPECT_EQ(p.shell.messageBoxState, 0);
+            EXPECT_EQ(p.shell.screenId, c.screen);
+        }
+    }
 }
 
 // ---- Screen 16 ---------------------------------------------------------------------

@@ -192,10 +192,56 @@ TEST_F(ShellTest, EnterAndEscapeNeverEndTheProgram)
 
 TEST_F(ShellTest, CloseBoxEndsInOrderAtTheNextTick)
 {
-    send(EventKind::Quit);
+    send(EventKind::CloseRequested); // nothing made in this run: no question
+    EXPECT_EQ(p.shell.messageBoxState, 0);
     EXPECT_TRUE(p.shell.running);
     EXPECT_FALSE(app::runTimerTick(p));
     EXPECT_FALSE(p.shell.running);
+}
+
+// Each kind of unsaved work makes the close box ask; No keeps the program and the
+// screen, Yes ends it in order. A signal never asks.
+TEST_F(ShellTest, CloseBoxAsksWhileWorkIsUnsavedAndSignalsNever)
+{
+    struct Case {
+        const char* what;
+        void (*make)(Program&);
+    };
+    const Case cases[] = {
+        {"stored garment", [](Program& p) { p.garments.mask = 1 << 4; }},
+        {"garment being edited", [](Program& p) { p.editorScreen.changed = true; }},
+        {"accessories worn", [](Program& p) { p.dressing.accessoriesSet = true; }},
+        {"makeup changed", [](Program& p) { p.dressing.makeupChanged = true; }},
+    };
+    constexpr int kVkY = 'Y', kVkN = 'N', kVkReturn = 13, kVkEscape = 27;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.garments.mask = 0;
+        p.editorScreen.changed = false;
+        p.dressing = menu::DressingState{};
+        p.shell.running = true;
+        c.make(p);
+        for (int no : {kVkN, kVkReturn, kVkEscape}) { // No is the default answer
+            send(EventKind::CloseRequested);
+            ASSERT_EQ(p.shell.messageBoxState, 1);
+            EXPECT_EQ(p.shell.lastMessage, 343);
+            key(no);
+            EXPECT_EQ(p.shell.messageBoxState, 0);
+            EXPECT_TRUE(app::runTimerTick(p));
+            EXPECT_TRUE(p.shell.running);
+            EXPECT_EQ(p.shell.screenId, kTestScreen);
+        }
+        send(EventKind::CloseRequested);
+        key(kVkY);
+        EXPECT_FALSE(app::runTimerTick(p));
+        EXPECT_TRUE(gSeen.calls.empty()) << "the answer reaches no screen";
+
+        p.shell.running = true;
+        p.shell.messageBoxState = 0;
+        send(EventKind::Quit);
+        EXPECT_EQ(p.shell.messageBoxState, 0);
+        EXPECT_FALSE(app::runTimerTick(p));
+    }
 }
 
 TEST_F(ShellTest, MessageBoxTakesPressesAndKeysFromTheScreen)

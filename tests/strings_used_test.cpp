@@ -37,6 +37,7 @@ const Range kUsed[] = {
     {477, 480, "story: scenario faults"},
     {481, 492, "text-entry prompts"},
     {493, 493, "story: a hand-over statement out of range"},
+    {494, 494, "a garment template or base picture missing or unusable"},
     {1002, 1002, "OK"},
     {1005, 1005, "Cancel"},
     {1008, 1009, "Yes, No"},

@@ -18,7 +18,8 @@ void runWindowLoop(Program& p);
 // False once the program has ended.
 bool runTimerTick(Program& p);
 
-// Runs the script; returns the exit status (0 ok, 1 a failed expect, 2 a bad script).
+// Runs the script; returns the exit status (0 ok, 1 a failed expect or commands left
+// after the program ended, 2 a bad script).
 int runScript(Program& p, platform::HeadlessHost& host, const std::string& scriptPath);
 
 } // namespace app

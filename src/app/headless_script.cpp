@@ -238,6 +238,13 @@ int runLine(Runner& r, const std::string& line)
         }
         return 0;
     }
+    if (cmd == "expect" && args.size() == 1 && args[0] == "end") {
+        constexpr int kEndTicks = 5; // a chosen button is carried out in one tick and ends at the next
+        if (!runTicks(r, kEndTicks))
+            return 3;
+        std::fprintf(stderr, "%s:%d: expected the program to end, it goes on\n", r.file.c_str(), r.lineNo);
+        return 1;
+    }
     if (cmd == "expect") {
         if (args.size() != 2 || !number(1, n))
             return fail(r, "expect needs mode, screen or message and a number");
@@ -257,12 +264,37 @@ int runLine(Runner& r, const std::string& line)
         }
         return 0;
     }
+    if (cmd == "close") { // the window's close box
+        platform::Event e;
+        e.kind = EventKind::CloseRequested;
+        send(r, e);
+        return 0;
+    }
     if (cmd == "quit") {
         program::setRepaint(r.p, kEndProgram);
         runTicks(r, 1);
         return 3;
     }
     return fail(r, "unknown command " + cmd);
+}
+
+// After the program has ended: true, with a report, when commands other than
+// "expect end" are left that would never run (an expect among them would pass unseen).
+bool endedEarly(const Runner& r, base::LineReader& in)
+{
+    for (base::DataLine line; base::nextLine(in, line);) {
+        std::istringstream rest{std::string(line.text)};
+        std::string cmd, what, more;
+        rest >> cmd >> what >> more;
+        if (cmd == "expect" && what == "end" && more.empty())
+            continue;
+        if (!cmd.empty() && cmd[0] != '#') {
+            std::fprintf(stderr, "%s:%d: the program ended here; line %d and after did not run\n", r.file.c_str(),
+                         r.lineNo, line.number);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -280,7 +312,7 @@ int runScript(Program& p, platform::HeadlessHost& host, const std::string& scrip
         r.lineNo = line.number;
         int status = runLine(r, std::string(line.text));
         if (status == 3)
-            return 0;
+            return endedEarly(r, in) ? 1 : 0;
         if (status != 0)
             return status;
     }

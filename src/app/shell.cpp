@@ -11,6 +11,7 @@
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/pixel_view.h"
+#include "ui/end_question.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -217,6 +218,7 @@ void handleEvent(Program& p, const platform::Event& e)
         activate(p, true);
         break;
     case EventKind::Exposed: paint(p); break;
+    case EventKind::CloseRequested: ui::endOrAsk(p); break;
     case EventKind::Quit: program::setRepaint(p, kEndProgram); break;
     case EventKind::None: break;
     }

@@ -399,6 +399,7 @@ void finishEditor(Program& p, bool store)
     if (store)
         storeWorkingGarment(p.garments, w);
     garment::endEditing(w);
+    es.changed = false; // stored or thrown away: nothing of this session is at stake any more
     es.history.reset();
     es.cleanView = raster::Surface{};
     es.mainView = raster::Surface{};

@@ -16,12 +16,21 @@ void reportAppend(Program& p, AppendResult r)
         program::postMessage(p, 6);
 }
 
+int startMessageOf(SessionResult r)
+{
+    switch (r) {
+    case SessionResult::NoMemory: return 7;  // message 407
+    case SessionResult::BadData: return 94;  // message 494: the template or base picture is missing or unusable
+    default: return 0;
+    }
+}
+
 SessionResult startEditing(Program& p, garment::Workspace& w, const garment::GarmentStore& store,
                            const std::filesystem::path& dataDir, int n)
 {
     SessionResult r = garment::startEditing(w, store, dataDir, n);
-    if (r == SessionResult::NoMemory || r == SessionResult::BadData)
-        program::postMessage(p, 7);
+    if (int k = startMessageOf(r); k != 0)
+        program::postMessage(p, k);
     return r;
 }
 

@@ -11,7 +11,10 @@ namespace editor {
 
 // Posts the message of a refused append: 404 for a full list, 406 for an overflowing fill.
 void reportAppend(Program& p, garment::AppendResult r);
-// startEditing, posting message 407 when the pictures could not be had or the data is unusable.
+// The message k (message 400 + k) of a failed editor start: 407 when the pictures could
+// not be allocated, 494 when the template or base picture is missing or unusable; 0 else.
+int startMessageOf(garment::SessionResult r);
+// startEditing, posting the message of startMessageOf.
 garment::SessionResult startEditing(Program& p, garment::Workspace& w, const garment::GarmentStore& store,
                                     const std::filesystem::path& dataDir, int n);
 // prepareTryOn, posting message 403 when seam lines had to be left out.

@@ -13,7 +13,7 @@ enum class SessionResult : std::uint8_t {
     Done,         // ready
     NotStored,    // the garment has no stored drawing (try-on preparation only)
     NoMemory,     // the pictures could not be allocated (message 407)
-    BadData,      // a template or base picture is missing or unusable
+    BadData,      // a template or base picture is missing or unusable (message 494)
     SeamLinesCut, // try-on: some seam lines found no room in the list (message 403)
 };
 

@@ -1,6 +1,6 @@
 // Screen 7, the character choice: the five characters with icon, name and affection,
 // each with a scenario button and a dressing-room button enabled by the masks of the
-// current game sub-mode (story or private).
+// current game sub-mode (story or private); load or free dressing, help and back.
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
 #include "program/program.h"
@@ -8,6 +8,7 @@
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
+#include "ui/message_box.h"
 #include "ui/parts_regions.h"
 
 #include <cstdio>
@@ -33,6 +34,8 @@ constexpr int kFirstDressingHint = 718;
 constexpr int kLoadStory = 11;     // story sub-mode only
 constexpr int kFreeDressing = 12;  // private sub-mode only
 constexpr int kBack = 13;
+constexpr int kHelp = 14;
+constexpr int kHelpPage = 18;
 
 void drawCharacter(Program& p, int k)
 {
@@ -91,6 +94,7 @@ void command(Program& p, int button)
     case kLoadStory: program::postCommand(p, program::kCommandStartStory, -1); break;
     case kFreeDressing: dressCharacter(p, 0); break;
     case kBack: program::goToScreen(p, program::kScreenMainMenu); break;
+    case kHelp: ui::showHelpPage(p, kHelpPage); break;
     default: break;
     }
 }

@@ -1,10 +1,13 @@
-// Screen 6, the main menu: the game modes offered by the progress masks, the options
-// and the end of the program. Its start also resets what the modes read on entry.
+// Screen 6, the main menu: the game modes offered by the progress masks, the options,
+// its help page and the end of the program (asked first when there is unsaved work). Escape does
+// nothing here: no key ends the game. Its start also resets what the modes read on entry.
 #include "menu/menu_entries.h"
 #include "menu/menu_screens.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
+#include "ui/end_question.h"
 #include "ui/layout.h"
+#include "ui/message_box.h"
 
 namespace menu {
 
@@ -23,7 +26,9 @@ enum Button : int {
     kAnimation = 6,
     kOptions = 7,
     kQuit = 8,
+    kHelp = 9,
 };
+constexpr int kHelpPage = 17;
 
 void start(Program& p, int)
 {
@@ -74,7 +79,8 @@ void command(Program& p, int button)
         s.gameSubMode = app::kSubModeOptions;
         program::goToScreen(p, program::kScreenOptions);
         break;
-    case kQuit: program::setRepaint(p, app::kEndProgram); break;
+    case kQuit: ui::endOrAsk(p); break;
+    case kHelp: ui::showHelpPage(p, kHelpPage); break;
     default: break;
     }
 }

@@ -24,7 +24,8 @@ enum class EventKind : std::uint8_t {
     Minimised,
     Restored,
     Exposed,     // the window needs repainting
-    Quit,        // close box, SIGINT, SIGTERM
+    CloseRequested, // the window's close box: the game may ask first
+    Quit,        // SIGINT, SIGTERM: ends in order without asking
 };
 
 // Mouse flag bits as the game's handlers read them.

@@ -462,7 +462,7 @@ bool SdlHost::translate(const SDL_Event& ev, Event& e)
         e.kind = EventKind::Exposed;
         return true;
     case SDL_RENDER_TARGETS_RESET: e.kind = EventKind::Exposed; return true;
-    case SDL_QUIT: e.kind = EventKind::Quit; return true;
+    case SDL_QUIT: e.kind = EventKind::CloseRequested; return true; // our signals never become SDL_QUIT
     default: return false;
     }
 }

@@ -47,7 +47,7 @@ struct EditorScreen {
     raster::Surface cleanView;         // 1024 x 688: current face, front and back half views
     raster::Surface mainView;          // 688 x 688: the clean face (zoomed) plus the drag preview
     EditorButtonStates buttons;        // what the buttons show now
-    bool changed = false;              // the garment was edited since the editor opened
+    bool changed = false;              // the garment was edited since the editor opened; false once it closes
 };
 
 } // namespace editor

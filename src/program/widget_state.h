@@ -48,7 +48,7 @@ struct LayoutHeader {
     bool keyboardStart = false;     // keyboard mode at load and whenever the mouse leaves all buttons
     std::int16_t wheelUpButton = 0; // chosen when the wheel turns away from the user
     std::int16_t wheelDownButton = 0;
-    std::int16_t background = 0;    // 0 keep, 1 tiles, 2 and up picture "jdNN.dat"
+    std::int16_t background = 0;    // 0 keep, 1 tiles, 2 and up picture "jdNN.dat" (its layer "jwNN.dat" over the tiles)
 };
 
 // One button, from a line of the layout file plus what the program keeps with it.

@@ -7,6 +7,7 @@
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/picture.h"
+#include "raster/wallpaper_layer.h"
 #include "ui/button_kinds.h"
 #include "ui/layout_file.h"
 #include "ui/title.h"
@@ -38,6 +39,12 @@ void applyBackground(Program& p, int background)
     if (background == 1) {
         raster::fillBackgroundTiles(p.surfaces);
     } else if (background >= 2) {
+        // A picture with a wallpaper layer shows over the theme's wallpaper.
+        auto layer = p.folders.data / layoutFileName("jw", background);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(layer, ec) &&
+            raster::loadPictureOverWallpaper(layer, p.surfaces) == raster::BmpError::None)
+            return;
         auto path = p.folders.data / layoutFileName("jd", background);
         if (raster::loadPicture(path, p.surfaces.screen) != raster::BmpError::None)
             std::fprintf(stderr, "qx: cannot read the background %s\n", path.c_str());

@@ -107,7 +107,9 @@ void chooseAnswer(Program& p, int i)
 {
     WidgetState& ui = p.ui;
     int code = ui.answerCodes[i - 1];
-    if (code != 0)
+    if (code == kAnswerEndsProgram)
+        program::setRepaint(p, app::kEndProgram);
+    else if (code != 0)
         program::postCommand(p, program::kCommandButton, code);
     p.shell.messageBoxState = 0;
     ui.boxType = 0;

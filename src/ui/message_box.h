@@ -10,6 +10,9 @@ struct Program;
 
 namespace ui {
 
+// An answer code that ends the program in order instead of posting a command.
+constexpr int kAnswerEndsProgram = -1;
+
 // Text 300 + k, one "OK" answer.
 void showNotice(Program& p, int k, int answerCode);
 // Text 300 + k with its two "@" filled, answers "Yes" and "No".

@@ -1,6 +1,8 @@
 // The background pictures of the menu screens, "jdNN.dat" for screen NN (1024 x 768): soft
 // pastel grounds with sewing and dress-up motifs toward the edges, calm where the screens
-// put their panels, the title lettering on the main menu and the atelier of the dressing room.
+// put their panels, the title lettering on the main menu and the atelier of the dressing room;
+// and for each picture with such a ground its wallpaper layer "jwNN.dat", which lays
+// everything but the ground over the theme's wallpaper.
 #include "base/string_table.h"
 #include "datagen/generators.h"
 #include "datagen/vector_draw.h"
@@ -165,20 +167,33 @@ float texture(Texture t, float x, float y)
 
 // ---- Grounds --------------------------------------------------------------------------------
 
+// The wallpaper layer is the picture drawn twice more with a flat ground, black and white:
+// while flatGround is set, drawGround lays it in place of the gradient and the fabric
+// texture, the part the theme's wallpaper replaces. groundLaid tells that a picture has
+// such a ground. Every later drawing blends linearly with what is under it, so the two
+// drawings give each pixel's colour over black and how much of the ground shows through.
+thread_local const Rgb* flatGround = nullptr;
+thread_local bool groundLaid = false;
+
 // Diagonal gradient, a soft light from the upper left, a faint fabric texture that fades
 // out over the calm area and a gentle tinted vignette.
 void drawGround(Canvas& cv, const Mood& m, const Calm& calm, Texture t, float strength, Pt light)
 {
-    fillCanvas(cv, linear({0, 0}, {380, kHeight}, {{0, m.top}, {0.5f, m.middle}, {1, m.bottom}}));
+    groundLaid = true;
+    if (flatGround)
+        fillCanvas(cv, solid(*flatGround));
+    else
+        fillCanvas(cv, linear({0, 0}, {380, kHeight}, {{0, m.top}, {0.5f, m.middle}, {1, m.bottom}}));
     fillSoft(cv, circle(light, 40), m.light, 0.55f, 620, Blend::Screen);
     Rgb ink = lighten(m.middle, 0.55f);
-    wash(
-        cv, {0, 0, kWidth, kHeight},
-        [&](float x, float y) {
-            float away = awayFromCalm(calm, x, y);
-            return away > 0 ? texture(t, x, y) * strength * away : 0.f;
-        },
-        solid(ink));
+    if (!flatGround)
+        wash(
+            cv, {0, 0, kWidth, kHeight},
+            [&](float x, float y) {
+                float away = awayFromCalm(calm, x, y);
+                return away > 0 ? texture(t, x, y) * strength * away : 0.f;
+            },
+            solid(ink));
     wash(
         cv, {0, 0, kWidth, kHeight},
         [&](float x, float y) {
@@ -1379,6 +1394,42 @@ const Screen kScreens[] = {
     {20, drawOtherSettings, false},  // other settings
 };
 
+// The wallpaper layer of a screen's picture, 1024 x 1536: the top half the picture over a
+// black ground, the bottom half per channel how much of the ground shows through (255 all
+// of it); false when the picture lays no ground of its own.
+bool drawWallpaperLayer(const Screen& screen, raster::Fonts* fonts, const TitleTexts& title, Canvas& layer)
+{
+    const Rgb black{0, 0, 0};
+    Canvas over[2];
+    for (int i = 0; i < 2; ++i) {
+        over[i] = makeCanvas(kWidth, kHeight, kCream);
+        groundLaid = false;
+        flatGround = i == 0 ? &black : &kWhite;
+        screen.draw(over[i], fonts, title);
+        flatGround = nullptr;
+        if (!groundLaid)
+            return false;
+    }
+    layer = makeCanvas(kWidth, 2 * kHeight, black);
+    const std::size_t half = over[0].pixels.size();
+    for (std::size_t i = 0; i < half; ++i) {
+        const Rgb& b = over[0].pixels[i];
+        const Rgb& w = over[1].pixels[i];
+        layer.pixels[i] = b;
+        layer.pixels[half + i] = {w.r - b.r, w.g - b.g, w.b - b.b};
+    }
+    return true;
+}
+
+bool writePicture(const std::filesystem::path& file, const Canvas& cv)
+{
+    raster::Surface s = toSurface(cv);
+    bool ok = raster::writeBmpFile(file, s, s.width, s.height) == raster::BmpError::None;
+    if (!ok)
+        std::fprintf(stderr, "%s: cannot write\n", file.c_str());
+    return ok;
+}
+
 } // namespace
 
 bool writeMenuBackgrounds(Context& c)
@@ -1393,14 +1444,17 @@ bool writeMenuBackgrounds(Context& c)
     std::vector<char> written(std::size(kScreens), 0);
     auto make = [&](std::size_t i) {
         const Screen& screen = kScreens[i];
+        raster::Fonts* letters = screen.lettering && lettering ? &fonts : nullptr;
         Canvas cv = makeCanvas(kWidth, kHeight, kCream);
-        screen.draw(cv, screen.lettering && lettering ? &fonts : nullptr, title);
+        screen.draw(cv, letters, title);
         char name[16];
         std::snprintf(name, sizeof name, "jd%02d.dat", screen.number);
-        raster::Surface s = toSurface(cv);
-        written[i] = raster::writeBmpFile(c.out / name, s, s.width, s.height) == raster::BmpError::None;
-        if (!written[i])
-            std::fprintf(stderr, "%s: cannot write\n", (c.out / name).c_str());
+        written[i] = writePicture(c.out / name, cv);
+        Canvas layer;
+        if (written[i] && drawWallpaperLayer(screen, letters, title, layer)) {
+            std::snprintf(name, sizeof name, "jw%02d.dat", screen.number);
+            written[i] = writePicture(c.out / name, layer);
+        }
     };
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < std::size(kScreens); ++i)
