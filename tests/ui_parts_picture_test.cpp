@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -117,6 +118,7 @@ TEST(PartsPicture, EntriesLieWhereTheirSourceSays)
             EXPECT_EQ(keyed, total) << e.name << " must lie inside its key zone";
             break;
         case Source::Base1:
+        case Source::Base1Grey:
         case Source::Base2:
         case Source::Wallpaper:
             EXPECT_EQ(keyed, 0) << e.name << " must lie outside every key zone";
@@ -124,8 +126,13 @@ TEST(PartsPicture, EntriesLieWhereTheirSourceSays)
         default:
             break;
         }
-        if (e.source == Source::Base1 || e.source == Source::Base1Keyed) {
+        if (e.source == Source::Base1 || e.source == Source::Base1Keyed || e.source == Source::Base1Grey) {
             EXPECT_EQ(pl.picture, 1) << e.name;
+        }
+        if (e.source == Source::Base1Grey) {
+            EXPECT_TRUE(std::any_of(std::begin(parts::kDisabledPieces), std::end(parts::kDisabledPieces),
+                [&](const Region& r) { return r.x == a.x && r.y == a.y && r.width == a.width && r.height == a.height; }))
+                << e.name << " is not recoloured as a disabled piece";
         }
         if (e.source == Source::Base2 || e.source == Source::Base2Keyed) {
             EXPECT_EQ(pl.picture, 2) << e.name;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ constexpr raster::Rect kPromptInside = {12 * kPanelColumn + 8 + 4, 12 * kPromptR
 struct LegibilityTest : programtest::ProgramTest {
     LegibilityTest() : ProgramTest({.user = true, .host = false, .running = false}) {}
 
+    // The preset's values, applied through the real theme build.
+    void usePreset(const std::int16_t (&values)[ui::kThemeItems])
+    {
+        std::copy(values, values + ui::kThemeItems, p.settings.theme);
+        ui::applyTheme(p, 2);
+    }
     std::vector<raster::Colour> panelSurface(int strength)
     {
         raster::Surfaces& s = p.surfaces;
@@ -103,14 +110,13 @@ TEST_F(LegibilityTest, EveryPresetReadsOnItsOwnSurfaces)
     ui::ThemePresets presets = ui::parseThemePresets(base::text(p.strings, 42));
     for (int n = 0; n < ui::kThemePresets; ++n) {
         ASSERT_TRUE(presets.valid[n]) << "preset " << n;
-        std::copy(presets.values[n], presets.values[n] + ui::kThemeItems, p.settings.theme);
-        ui::applyTheme(p, 2);
+        usePreset(presets.values[n]);
         const ui::ThemeColours& t = p.ui.theme;
         ASSERT_EQ(t.text, ui::computeThemeColours(presets.values[n]).text);
 
         // Button faces are cut from the plain-face bands of the built picture; they are the
         // same in the normal, selected, pressed and highlighted looks (only the frame
-        // changes). Disabled buttons draw fixed greys in every theme, no theme colour.
+        // changes). Disabled buttons are checked on their own below.
         std::vector<raster::Colour> faces = coloursIn(p.surfaces.parts,
             {parts::kFacePlain.x, parts::kFacePlain.y, parts::kFacePlain.width, parts::kFacePlain.height});
         // Text fields draw their text on the field strip, between its shadow and its lip.
@@ -138,6 +144,47 @@ TEST_F(LegibilityTest, EveryPresetReadsOnItsOwnSurfaces)
             EXPECT_GE(contrast(r.ink, *worst), kLeastContrast)
                 << "preset " << n << ", " << r.name << ": " << describe(r.ink) << " on " << describe(*worst);
         }
+    }
+}
+
+// Disabled buttons belong to their theme and still read: the disabled caption (and key
+// label) reaches 3:1 on every row of the disabled face, and that face is plainly not the
+// enabled one: another colour on average and a flatter gradient.
+TEST_F(LegibilityTest, EveryPresetsDisabledButtonsReadAndLookDisabled)
+{
+    constexpr double kLeastDisabledContrast = 3.0;
+    constexpr int kLeastFaceDistance = 30; // summed channel difference, mean over the rows
+    ui::ThemePresets presets = ui::parseThemePresets(base::text(p.strings, 42));
+    const parts::Region on = parts::kFacePlain, off = parts::disabledFace(parts::kFacePlain);
+    for (int n = 0; n < ui::kThemePresets; ++n) {
+        ASSERT_TRUE(presets.valid[n]) << "preset " << n;
+        usePreset(presets.values[n]);
+        const ui::ThemeColours& t = p.ui.theme;
+        ASSERT_EQ(t.disabledCaption, ui::computeThemeColours(presets.values[n]).disabledCaption);
+
+        std::vector<raster::Colour> disabledFaces =
+            coloursIn(p.surfaces.parts, {off.x, off.y, off.width, off.height});
+        ASSERT_FALSE(disabledFaces.empty());
+        for (raster::Colour c : disabledFaces)
+            EXPECT_GE(contrast(t.disabledCaption, c), kLeastDisabledContrast)
+                << "preset " << n << ": disabled caption " << describe(t.disabledCaption) << " on "
+                << describe(c);
+        // Row by row the faces must differ on average, and the disabled one must be the
+        // flatter (its rows closer together than the enabled gradient's).
+        int total = 0, spreadOn = 0, spreadOff = 0;
+        auto distance = [](raster::Colour a, raster::Colour b) {
+            return std::abs(raster::red(a) - raster::red(b)) + std::abs(raster::green(a) - raster::green(b)) +
+                std::abs(raster::blue(a) - raster::blue(b));
+        };
+        auto onAt = [&](int y) { return raster::readPixel(p.surfaces.parts, on.x + on.width / 2, on.y + y); };
+        auto offAt = [&](int y) { return raster::readPixel(p.surfaces.parts, off.x + off.width / 2, off.y + y); };
+        for (int y = 0; y < parts::kGradientPeriod; ++y)
+            total += distance(onAt(y), offAt(y));
+        spreadOn = distance(onAt(0), onAt(parts::kGradientPeriod - 1));
+        spreadOff = distance(offAt(0), offAt(parts::kGradientPeriod - 1));
+        EXPECT_GE(total / parts::kGradientPeriod, kLeastFaceDistance)
+            << "preset " << n << ": disabled face " << describe(offAt(18)) << " against " << describe(onAt(18));
+        EXPECT_LT(spreadOff, spreadOn) << "preset " << n << ": the disabled face is no flatter";
     }
 }
 

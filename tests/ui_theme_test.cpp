@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -245,7 +246,9 @@ TEST_F(ThemeTest, AnotherThemeChangesOnlyThemedRegions)
             if (raster::readPixel(first, x, y) == raster::readPixel(second, x, y))
                 continue;
             bool themed = parts::isKeyed1(x, y) || inRegion(zone2, x, y) ||
-                inRegion(parts::kPanelFrame, x, y) || inRegion(parts::kButtonFrames, x, y);
+                inRegion(parts::kPanelFrame, x, y) || inRegion(parts::kButtonFrames, x, y) ||
+                std::any_of(std::begin(parts::kDisabledPieces), std::end(parts::kDisabledPieces),
+                    [&](const parts::Region& r) { return inRegion(r, x, y); });
             strays += themed ? 0 : 1;
         }
     EXPECT_EQ(strays, 0);

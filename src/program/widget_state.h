@@ -12,7 +12,7 @@
 
 namespace ui {
 
-// The theme's seven colours, computed from the twelve theme values (src/ui/theme.h).
+// The theme's seven colours and the disabled caption, computed from the twelve theme values (src/ui/theme.h).
 struct ThemeColours {
     raster::Colour panel = 0;        // panels and message boxes
     raster::Colour text = 0;         // texts on panels
@@ -21,6 +21,7 @@ struct ThemeColours {
     raster::Colour caption = 0;      // button captions
     raster::Colour shortcut = 0;     // shortcut labels on buttons
     raster::Colour hint = 0;         // hint texts
+    raster::Colour disabledCaption = 0; // captions and shortcut labels of disabled buttons
 };
 
 constexpr int kThemeItems = 12; // theme values per theme

@@ -283,11 +283,11 @@ void drawButton(Program& p, int n, bool highlighted)
         return;
     drawFace(p, b, n, place.face);
     bool disabled = b.disabled != 0;
-    raster::Colour captionColour = disabled ? kGrey : b.kind == kButtonTextField ? ui.theme.text : ui.theme.caption;
+    raster::Colour captionColour = disabled ? ui.theme.disabledCaption : b.kind == kButtonTextField ? ui.theme.text : ui.theme.caption;
     drawCaption(p, b, place, captionColour);
     if (b.kind == kButtonValueControl)
         drawThumbs(p, b);
-    drawKeyLabel(p, place, disabled ? kGrey : ui.theme.shortcut);
+    drawKeyLabel(p, place, disabled ? ui.theme.disabledCaption : ui.theme.shortcut);
 }
 
 void drawButtons(Program& p)

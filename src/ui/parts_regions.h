@@ -17,6 +17,7 @@ struct Region {
 enum class Source : std::uint8_t {
     Base1,      // bp01 at the same coordinates, copied unchanged
     Base1Keyed, // bp01, every pixel recoloured by its green channel (see the key rules)
+    Base1Grey,  // bp01, its pure greys recoloured as disabled levels (kDisabledPieces)
     Base2,      // bp02 at (x - 720, y), copied unchanged
     Base2Keyed, // bp02 at (x - 720, y), key pixels (level, 1..3, 255) recoloured
     Wallpaper,  // bp02 only (base-picture coordinates), copied onto the background tile
@@ -269,6 +270,23 @@ constexpr Region characterIcon(int k) { return {900 + 40 * k, 680, 40, 40}; }
 // under character icon 5.
 constexpr Region kAccessoryStrip = {1080, 36, 120, 660};
 
+// ---- Disabled pieces ------------------------------------------------------------------
+// Disabled faces, the disabled frame, thumbs and bar and the restricted folder lie outside
+// the keyed block; their pixels that are pure greys 1..254 are levels of the theme's
+// disabled ramp (level 0 the panel, kDisabledFaceLevel the faded button face, 255 the
+// muted frame ink) and are recoloured by the theme build; every other pixel is kept.
+inline constexpr Region kDisabledPieces[] = {disabledFace(kFacePlain), disabledFace(kIcons12),
+    disabledFace(kIcons24), disabledFace(kIcons36), disabledFace(kStrips12), disabledFace(kStrips24),
+    disabledFace(kStrips36), disabledFace(kGarmentFaces), kFrameDisabled, kThumbDisabled, kBarDisabled,
+    kFolderRestricted};
+constexpr int kDisabledGreyFirst = 1, kDisabledGreyLast = 254;
+constexpr int kDisabledFaceLevel = 64; // the faded face; below it toward the panel, above toward the ink
+// The grey that stands for a disabled level 0..255, and back.
+constexpr int disabledGrey(int level) { return kDisabledGreyFirst + (level * 253 + 127) / 255; }
+constexpr int disabledLevel(int grey) { return ((grey - kDisabledGreyFirst) * 255 + 126) / 253; }
+static_assert(disabledLevel(disabledGrey(0)) == 0 && disabledLevel(disabledGrey(255)) == 255);
+static_assert(disabledGrey(255) == kDisabledGreyLast);
+
 // ---- The table the tests walk ------------------------------------------------------------
 inline constexpr Entry kInventory[] = {
     {"plain faces", kFacePlain, Source::Base1Keyed, Content::Art, "layouts: faces of caption buttons"},
@@ -279,15 +297,15 @@ inline constexpr Entry kInventory[] = {
     {"strips 24", kStrips24, Source::Base1Keyed, Content::Art, "layouts: strip pieces, kinds 4 7 10"},
     {"strips 36", kStrips36, Source::Base1Keyed, Content::Art, "layouts: strip pieces, kinds 4 7 10"},
     {"garment faces", kGarmentFaces, Source::Base1Keyed, Content::Art, "dressing room: base-garment buttons"},
-    {"disabled plain faces", disabledFace(kFacePlain), Source::Base1, Content::Art,
+    {"disabled plain faces", disabledFace(kFacePlain), Source::Base1Grey, Content::Art,
         "layouts: disabled faces"},
-    {"disabled icons 12", disabledFace(kIcons12), Source::Base1, Content::Art, "layouts: disabled faces"},
-    {"disabled icons 24", disabledFace(kIcons24), Source::Base1, Content::Art, "layouts: disabled faces"},
-    {"disabled icons 36", disabledFace(kIcons36), Source::Base1, Content::Art, "layouts: disabled faces"},
-    {"disabled strips 12", disabledFace(kStrips12), Source::Base1, Content::Art, "layouts: disabled faces"},
-    {"disabled strips 24", disabledFace(kStrips24), Source::Base1, Content::Art, "layouts: disabled faces"},
-    {"disabled strips 36", disabledFace(kStrips36), Source::Base1, Content::Art, "layouts: disabled faces"},
-    {"disabled garment faces", disabledFace(kGarmentFaces), Source::Base1, Content::Art,
+    {"disabled icons 12", disabledFace(kIcons12), Source::Base1Grey, Content::Art, "layouts: disabled faces"},
+    {"disabled icons 24", disabledFace(kIcons24), Source::Base1Grey, Content::Art, "layouts: disabled faces"},
+    {"disabled icons 36", disabledFace(kIcons36), Source::Base1Grey, Content::Art, "layouts: disabled faces"},
+    {"disabled strips 12", disabledFace(kStrips12), Source::Base1Grey, Content::Art, "layouts: disabled faces"},
+    {"disabled strips 24", disabledFace(kStrips24), Source::Base1Grey, Content::Art, "layouts: disabled faces"},
+    {"disabled strips 36", disabledFace(kStrips36), Source::Base1Grey, Content::Art, "layouts: disabled faces"},
+    {"disabled garment faces", disabledFace(kGarmentFaces), Source::Base1Grey, Content::Art,
         "layouts: disabled faces"},
     {"field strip", kFieldStrip, Source::Base1Keyed, Content::Art, "text fields: stretched under the text"},
     {"story arrows", kStoryArrows, Source::Base1Keyed, Content::Art, "story choices: page arrows, masked"},
@@ -295,17 +313,17 @@ inline constexpr Entry kInventory[] = {
     {"pressed frame", kFramePressed, Source::Base1Keyed, Content::Art, "theme build: copied to state 2"},
     {"thumb pictures", kThumbPictures, Source::Base1Keyed, Content::Art, "value controls, story wait mark"},
     {"bar picture", kBarPicture, Source::Base1Keyed, Content::Art, "vertical sliders and scroll bars"},
-    {"thumb disabled", kThumbDisabled, Source::Base1, Content::Art, "value controls when disabled"},
-    {"bar disabled", kBarDisabled, Source::Base1, Content::Art, "bars when disabled"},
+    {"thumb disabled", kThumbDisabled, Source::Base1Grey, Content::Art, "value controls when disabled"},
+    {"bar disabled", kBarDisabled, Source::Base1Grey, Content::Art, "bars when disabled"},
     {"thumb masks", kThumbMasks, Source::Base1, Content::Mask, "value controls, story wait mark"},
     {"glyph strip", kGlyphStrip, Source::Base1, Content::Art, "story text: long bar, wave, marks"},
     {"edit mark", kEditMark, Source::Base1, Content::Art, "browser: animation edit files"},
     {"edit mark mask", kEditMarkMask, Source::Base1, Content::Mask, "browser: animation edit files"},
     {"play mark", kPlayMark, Source::Base1, Content::Art, "browser: animation play files"},
     {"play mark mask", kPlayMarkMask, Source::Base1, Content::Mask, "browser: animation play files"},
-    {"restricted folder", kFolderRestricted, Source::Base1, Content::Art,
+    {"restricted folder", kFolderRestricted, Source::Base1Grey, Content::Art,
         "browser: folders under restriction"},
-    {"disabled frame", kFrameDisabled, Source::Base1, Content::Art, "theme build: copied to state 3"},
+    {"disabled frame", kFrameDisabled, Source::Base1Grey, Content::Art, "theme build: copied to state 3"},
     {"story arrow masks", kStoryArrowMasks, Source::Base1, Content::Mask, "story choices: page arrows"},
     {"background tile", kBackgroundTile, Source::Base2Keyed, Content::Art, "fillBackgroundTiles"},
     {"wallpapers", kWallpaperColumn, Source::Wallpaper, Content::Art, "theme build: wallpaper 1..11"},

@@ -5,6 +5,7 @@
 
 #include "base/atomic_file.h"
 #include "program/program.h"
+#include "raster/colour.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 
@@ -99,6 +100,46 @@ int checkedValue(const std::int16_t values[kValueCount], int i)
     return v >= 0 && v < kChoiceCounts[i] ? v : kDefaultValues[i];
 }
 
+// The disabled look, one rule for every theme: the button face at its middle level, half
+// greyed and faded half way to the panel, and the frame's ink muted toward that face. The ramp of
+// disabled pieces runs panel (level 0), face (kDisabledFaceLevel), ink (255).
+struct DisabledLook {
+    raster::Colour panel = 0, face = 0, ink = 0;
+};
+
+DisabledLook disabledLook(const std::int16_t values[kValueCount])
+{
+    DisabledLook d;
+    d.panel = listColour(kPanelColours, checkedValue(values, 2));
+    raster::Colour middle = shade(listPair(kButtonPairs, checkedValue(values, 6)), 128);
+    int grey = (54 * raster::red(middle) + 183 * raster::green(middle) + 19 * raster::blue(middle)) / 256;
+    d.face = shade({shade({middle, raster::rgb(grey, grey, grey)}, 128), d.panel}, 128);
+    d.ink = shade({shade(listPair(kFramePairs, checkedValue(values, 7)), 255), d.face}, 90);
+    return d;
+}
+
+raster::Colour disabledShade(const DisabledLook& d, int level)
+{
+    constexpr int f = parts::kDisabledFaceLevel;
+    return level <= f ? shade({d.panel, d.face}, level * 256 / f)
+                      : shade({d.face, d.ink}, (level - f) * 256 / (255 - f));
+}
+
+// The disabled caption: the caption colour moved toward the disabled face by the largest
+// of 1/2, 3/8, 1/4 and 1/8 that still reads at 3.5:1 on every row of the face.
+raster::Colour disabledCaption(const DisabledLook& d, raster::Colour caption)
+{
+    constexpr int kLeast = 350;
+    raster::Colour top = disabledShade(d, parts::kDisabledFaceLevel);
+    raster::Colour bottom = disabledShade(d, parts::kDisabledFaceLevel + 20);
+    for (int step : {128, 96, 64, 32}) {
+        raster::Colour c = shade({caption, top}, step);
+        if (raster::contrastRatio(c, top) >= kLeast && raster::contrastRatio(c, bottom) >= kLeast)
+            return c;
+    }
+    return caption;
+}
+
 std::string describeFile(const std::filesystem::path& file)
 {
     std::error_code ec;
@@ -120,7 +161,7 @@ std::string cacheKey(const Program& p)
 {
     const std::int16_t* v = p.settings.theme;
     std::ostringstream key;
-    key << "parts 2\nvalues";
+    key << "parts 3\nvalues";
     for (int i = 0; i < kValueCount; ++i)
         key << (i ? ',' : ' ') << checkedValue(v, i);
     key << "\npairs " << pairCode(kButtonPairs, checkedValue(v, 6)) << ' '
@@ -212,6 +253,25 @@ void recolourBase2(Sheet& sheet, const Pair pairs[3])
     }
 }
 
+// The greys of the disabled pieces take the disabled ramp at their level.
+void recolourDisabled(raster::Surface& s, const DisabledLook& d)
+{
+    raster::Colour ramp[256];
+    for (int level = 0; level < 256; ++level)
+        ramp[level] = disabledShade(d, level);
+    for (const parts::Region& r : parts::kDisabledPieces) {
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                raster::Colour c = raster::readPixel(s, x, y);
+                int g = raster::green(c);
+                if (g == raster::red(c) && g == raster::blue(c) && g >= parts::kDisabledGreyFirst &&
+                    g <= parts::kDisabledGreyLast)
+                    raster::writePixel(s, x, y, ramp[parts::disabledLevel(g)]);
+            }
+        }
+    }
+}
+
 void copyRegion(raster::Surface& s, const parts::Region& from, int toX, int toY)
 {
     raster::blockCopy(s, toX, toY, from.width, from.height, s, from.x, from.y);
@@ -238,6 +298,7 @@ bool buildParts(Program& p)
 
     copyImage(s, 0, 0, base1, parts::kBase1Width, parts::kBase1Height);
     recolourBase1(s, pairs[0], pairs[1]);
+    recolourDisabled(s, disabledLook(v));
 
     Sheet sheet{parts::kBase2Width, parts::kBase2Height,
         std::vector<raster::Colour>(std::size_t(parts::kBase2Width) * parts::kBase2Height, 0)};
@@ -282,6 +343,7 @@ ThemeColours computeThemeColours(const std::int16_t values[12])
     t.caption = listColour(kTextColours, checkedValue(values, 8));
     t.shortcut = listColour(kEmphasisColours, checkedValue(values, 10));
     t.hint = listColour(kEmphasisColours, checkedValue(values, 11));
+    t.disabledCaption = disabledCaption(disabledLook(values), t.caption);
     return t;
 }
 

@@ -211,10 +211,19 @@ constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kAccents[parts::kSelectedColours] = {
     {128, 24, 64}, {96, 40, 112}, {255, 208, 96}, {152, 16, 80}, {128, 232, 200}, {255, 176, 208}};
 
-// Greys of disabled pieces: level 0 .. 255 of a button shade.
-Rgb disabledGrey(float l) { return mix({44, 43, 50}, {150, 149, 158}, std::clamp(l, 0.f, 255.f) / 255); }
-// Face background of disabled buttons, by gradient level.
-Rgb disabledFaceGrey(float l) { return mix({46, 45, 52}, {96, 95, 104}, l / 255); }
+// Disabled pieces: level 0 .. 255 of the theme's disabled ramp, written as the grey the
+// theme build recolours (level 0 the panel's side, 255 the muted ink, as a frame pair runs).
+Rgb disabledGrey(float l)
+{
+    float g = float(parts::disabledGrey(int(std::lround(std::clamp(l, 0.f, 255.f)))));
+    return {g, g, g};
+}
+// Face background of disabled buttons, by gradient level: nearly flat, the top on the
+// faded face and the bottom a little toward the ink.
+Rgb disabledFaceGrey(float l)
+{
+    return disabledGrey(float(parts::kDisabledFaceLevel) + (255 - std::clamp(l, 0.f, 255.f)) * 20 / 255);
+}
 
 // A fixed colour ramp through an accent: level 0 deep, 140 the accent, 255 near white.
 Rgb accentRamp(Rgb accent, float l)
@@ -1054,8 +1063,10 @@ Cells drawBase1(const std::vector<garment::TemplateShape>& shapes)
         edged(tubeLook(framePainter(), 45, 165, 250), edge), edged(alternateLook(framePainter(), 0), edge), edge);
     drawFramePair(cv, parts::kFramePressed.x, parts::kFramePressed.y,
         edged(tubeLook(framePainter(), 10, 60, 105), edge), edged(alternateLook(framePainter(), -95), edge), edge);
-    drawFramePair(cv, parts::kFrameDisabled.x, parts::kFrameDisabled.y, tubeLook(greyPainter(), 30, 110, 170),
-        alternateLook(greyPainter(), -40), fixed(disabledGrey(60)));
+    Ink disabledEdge = fixed(disabledGrey(0));
+    drawFramePair(cv, parts::kFrameDisabled.x, parts::kFrameDisabled.y,
+        edged(tubeLook(greyPainter(), 30, 110, 170), disabledEdge), edged(alternateLook(greyPainter(), -40), disabledEdge),
+        disabledEdge);
 
     drawThumbs(cv);
     drawBar(cv, parts::kBarPicture, framePainter());
