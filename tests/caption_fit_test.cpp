@@ -1,9 +1,11 @@
 // Every caption of every generated layout fits its button at the caption font, so
 // that none is shortened with "...": the fixed captions, the labels filled from the
 // items of their submenu, and the captions the screens fill with names of their own.
+#include "program_fixture.h"
+
 #include "base/string_table.h"
-#include "raster/text.h"
-#include "ui/button_kinds.h"
+#include "ui/button_look.h"
+#include "ui/layout.h"
 #include "ui/layout_file.h"
 
 #include <gtest/gtest.h>
@@ -56,46 +58,54 @@ std::string filled(const std::string& caption, const std::string& with)
     return s;
 }
 
-class CaptionFit : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        available = raster::createFonts(fonts);
-        base::loadStringTable(strings, std::filesystem::path(QX_DATA_DIR) / "strings.txt");
-    }
-    static void TearDownTestSuite() { raster::destroyFonts(fonts); }
+// Each caption is placed on its button as the game draws it (the button's face, its
+// key label's badge, the caption font), with the text the screen would show.
+struct CaptionFit : programtest::ProgramTest {
     void SetUp() override
     {
-        if (!available)
+        ProgramTest::SetUp();
+        if (!openFonts())
             GTEST_SKIP() << "no Japanese font installed";
+        strings = &p.strings;
     }
 
-    // Reports the caption when it is wider than the room of its button.
-    static void expectFits(int layout, int button, const Caption& c, const std::string& text)
+    // The buttons of layout n as the game loads them, with their captions.
+    std::vector<Caption> load(int n)
     {
-        int room = ui::captionRoom(c.kind, c.width, c.height);
-        int width = raster::textWidth(fonts, ui::kCaptionFont, text);
-        EXPECT_LE(width, room) << "layout " << layout << " button " << button << " \"" << text << "\": " << width
-                               << " pixels in " << room;
+        std::vector<Caption> buttons = captionsOf(*strings, n);
+        if (!buttons.empty())
+            ui::loadLayout(p, n);
+        return buttons;
     }
 
-    static inline raster::Fonts fonts;
-    static inline base::StringTable strings;
-    static inline bool available = false;
+    // Reports the caption when the game would shorten it on its button.
+    void expectFits(int layout, int button, const std::string& text)
+    {
+        ui::Button b = p.ui.buttons[button];
+        b.displayText = text;
+        ui::CaptionPlace place = ui::captionPlace(p, b, false);
+        EXPECT_EQ(place.text, text) << "layout " << layout << " button " << button << " is shortened to \""
+                                    << place.text << "\" in " << place.caption.width << " pixels";
+    }
+
+    // Whether the game draws a caption on a button of that kind.
+    static bool hasCaption(const Caption& c) { return ui::hasCentredCaption(c.kind) || ui::hasSquareFace(c.kind); }
+
+    const base::StringTable* strings = nullptr;
 };
 
 TEST_F(CaptionFit, EveryCaptionOfEveryLayoutFitsItsButton)
 {
     int layouts = 0, checked = 0;
     for (int n = 1; n <= 99; ++n) {
-        std::vector<Caption> buttons = captionsOf(strings, n);
+        std::vector<Caption> buttons = load(n);
         layouts += !buttons.empty();
         for (std::size_t b = 0; b < buttons.size(); ++b) {
             const Caption& c = buttons[b];
-            if (c.text.empty() || ui::captionRoom(c.kind, c.width, c.height) == 0)
+            if (c.text.empty() || !hasCaption(c))
                 continue;
             if (c.text.find('@') == std::string::npos) {
-                expectFits(n, int(b + 1), c, c.text);
+                expectFits(n, int(b + 1), c.text);
                 ++checked;
                 continue;
             }
@@ -104,7 +114,7 @@ TEST_F(CaptionFit, EveryCaptionOfEveryLayoutFitsItsButton)
                 continue;
             for (const Caption& item : buttons)
                 if (item.menu == c.submenu && !item.text.empty() && item.text.find('@') == std::string::npos) {
-                    expectFits(n, int(b + 1), c, filled(c.text, item.text));
+                    expectFits(n, int(b + 1), filled(c.text, item.text));
                     ++checked;
                 }
         }
@@ -128,13 +138,13 @@ TEST_F(CaptionFit, CaptionsTheScreensFillFitWithEveryName)
         {4, {22}, 13, 14},
     };
     for (const Case& k : cases) {
-        std::vector<Caption> buttons = captionsOf(strings, k.layout);
+        std::vector<Caption> buttons = load(k.layout);
         for (int b : k.buttons) {
             ASSERT_LE(std::size_t(b), buttons.size()) << "layout " << k.layout;
             const Caption& c = buttons[std::size_t(b - 1)];
             ASSERT_NE(c.text.find('@'), std::string::npos) << "layout " << k.layout << " button " << b;
             for (int s = k.firstName; s <= k.lastName; ++s)
-                expectFits(k.layout, b, c, filled(c.text, base::text(strings, s)));
+                expectFits(k.layout, b, filled(c.text, base::text(*strings, s)));
         }
     }
 }

@@ -32,19 +32,6 @@ constexpr bool hasCentredCaption(int kind)
     return kind == kButtonPartsCaption || kind == kButtonFaceCaption || kind == kButtonFaceOnlyCaption;
 }
 
-// Captions are drawn in interface font 1 and shortened with "..." when wider than
-// the room their kind leaves on a button of width x height cells; 0 for kinds
-// without a caption.
-constexpr int kCaptionFont = 1;
-constexpr int captionRoom(int kind, int width, int height)
-{
-    if (hasCentredCaption(kind))
-        return 12 * width - 20;
-    if (hasSquareFace(kind)) // the face takes a square of the height at the left
-        return 12 * (width - height) - 8;
-    return 0;
-}
-
 // Kinds whose face in the given state is taken from the parts picture.
 constexpr bool faceFromParts(int kind, bool disabled)
 {

@@ -18,6 +18,7 @@ namespace {
 using namespace platform::keys;
 
 constexpr raster::Colour kGrey = raster::rgb(160, 160, 160);
+constexpr int kCaptionFont = 1;
 constexpr int kSmallCaptionFont = 0; // in buttons too short for the caption font
 constexpr int kShortcutFont = 0;
 constexpr int kShortFrame = 3;       // frame width of buttons too short for the full frame
