@@ -231,6 +231,7 @@ struct StoryState {
     Log log;
     std::int16_t tryOnResult = 0;    // progress value 0: set to 1 or 2 by the try-on as it is left
     std::int16_t lowestScore = 0;    // progress value 3: set by the garment judgement
+    std::int16_t weakestTopic = 0;   // progress value 14: the topic of that lowest sub-score
     SavePoint savePoint;
     TryOnHandOver tryOn;
     Requests requests;

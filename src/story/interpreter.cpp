@@ -151,6 +151,7 @@ void resetState(StoryState& s, bool keepReading)
     fresh.tryOn = s.tryOn;
     fresh.tryOnResult = s.tryOnResult;
     fresh.lowestScore = s.lowestScore;
+    fresh.weakestTopic = s.weakestTopic;
     if (keepReading) {
         fresh.registers = s.registers;
         fresh.scene = std::move(s.scene);

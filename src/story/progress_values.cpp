@@ -28,8 +28,9 @@ bool readProgressValue(const StoryState& s, const Context& c, int n, std::int16_
     case kProgressAffection: out = c.settings.affection[currentCharacter(c)]; return true;
     case kProgressLowestScore: out = s.lowestScore; return true;
     case kProgressPoints: out = c.settings.points; return true;
+    case kProgressWeakestTopic: out = s.weakestTopic; return true;
     default:
-        if (n < kProgressStoryMask1 || n > kLastProgressValue)
+        if (n < kProgressStoryMask1 || n > kLastMaskValue)
             return false;
         out = c.settings.*kMasks[n - kProgressStoryMask1];
         return true;
@@ -51,7 +52,7 @@ bool writeProgressValue(StoryState& s, Context& c, int n, std::int16_t v)
     case kProgressLowestScore: s.lowestScore = v; return true;
     case kProgressPoints: c.settings.points = std::int16_t(std::clamp<int>(v, 0, kMaxPoints)); return true;
     default: {
-        if (n < kProgressStoryMask1 || n > kLastProgressValue)
+        if (n < kProgressStoryMask1 || n > kLastMaskValue)
             return false;
         int bit = std::clamp<int>(v, 1, 15) - 1;
         std::int16_t& mask = c.settings.*kMasks[n - kProgressStoryMask1];

@@ -1,6 +1,7 @@
 // The progress values 0 to 13 that "y" writes and "yy" reads: the try-on's result and
 // judgement score, the current character, her affection, the points and the masks and
-// flags of the settings record.
+// flags of the settings record, and (14) which topic of the character's taste the last
+// judgement liked least.
 #pragma once
 
 #include "program/story_state.h"
@@ -25,17 +26,19 @@ enum ProgressValue : int {
     kProgressAccessoryMask = 11,
     kProgressBackgroundMask = 12,
     kProgressLightingMask = 13,
+    kProgressWeakestTopic = 14, // read only: the topic number of the lowest sub-score, 0 none
 };
-constexpr int kLastProgressValue = 13;
+constexpr int kLastMaskValue = 13;
+constexpr int kLastProgressValue = 14;
 constexpr int kMaxAffection = 100;
 constexpr int kMaxPoints = 10000;
 
-// Value n; false (out unchanged) when n is outside 0..13.
+// Value n; false (out unchanged) when n is outside 0..14.
 bool readProgressValue(const StoryState& s, const Context& c, int n, std::int16_t& out);
 // Writes v into value n by its rule: the character is limited to 1..5 (stored minus 1),
 // affection to 0..100 and never lowered (the gauge shows v), points to 0..10000, and
-// the masks and flags 5..13 get bit v - 1 set (v limited to 1..15). False when n is
-// outside 0..13.
+// the masks and flags 5..13 get bit v - 1 set (v limited to 1..15). Value 14 is set by
+// the judgement only. False when n is outside 0..13.
 bool writeProgressValue(StoryState& s, Context& c, int n, std::int16_t v);
 
 } // namespace story
