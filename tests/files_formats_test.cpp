@@ -8,6 +8,7 @@
 #include "files/file_kinds.h"
 #include "files/garment_file.h"
 #include "files/makeup_file.h"
+#include "files/sample_install.h"
 #include "files_fixture.h"
 #include "temp_folder.h"
 
@@ -307,6 +308,48 @@ TEST(FileWriters, NothingToWriteCreatesNoFile) {
     EXPECT_EQ(r.message, files::kMsgNone);
   }
   EXPECT_TRUE(t.names().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleFiles, InstalledIntoANewFolderWithoutReplacingAnything) {
+  TempFolder t;
+  const fs::path samples = t.path / "samples", user = t.path / "user";
+  fs::create_directories(samples);
+  fs::create_directories(user);
+  ASSERT_TRUE(files::writeMakeupFile(samples / "look.skn", makeupSet()));
+  ASSERT_TRUE(files::writeAccessoryFile(
+      samples / "set.acc", accessories({{1, 2}}), patternPreview()));
+  testing_files::writeFile(samples / "broken.qxd", "Fd1A");
+  testing_files::writeFile(samples / "notes.txt", "not a user file");
+  testing_files::writeFile(user / "set.acc", "the user's own");
+  EXPECT_EQ(files::installSampleFiles(samples, user), 1);
+  EXPECT_EQ(testing_files::namesIn(user),
+            (std::vector<std::string>{"look.skn", "set.acc"}));
+  EXPECT_EQ(readFile(user / "set.acc"), "the user's own");
+  EXPECT_EQ(readFile(user / "look.skn"), readFile(samples / "look.skn"));
+  EXPECT_EQ(files::installSampleFiles(t.path / "none", user), 0);
+}
+
+// The generated samples read back through the game's readers.
+TEST(SampleFiles, GeneratedSamplesRead) {
+  const fs::path dir = fs::path(QX_DATA_DIR) / "samples";
+  for (const char *name : {"sample_dress.qxd", "sample_blouse.qxd"}) {
+    files::GarmentSet set;
+    ASSERT_TRUE(files::readGarmentFile(dir / name, 0, set)) << name;
+    ASSERT_NE(set.mask, 0);
+    const int g = __builtin_ctz(set.mask);
+    EXPECT_GT(
+        garment::elementCount(set.garments[std::size_t(g)]->drawing.lists[2]),
+        3)
+        << name << ": filled";
+  }
+  files::AccessorySet a;
+  EXPECT_TRUE(files::readAccessoryFile(dir / "sample_accessories.acc", a));
+  wardrobe::MakeupSet m;
+  EXPECT_TRUE(files::readMakeupFile(dir / "sample_makeup.skn", m));
 }
 
 } // namespace
