@@ -17,22 +17,19 @@ namespace files {
 
 constexpr std::size_t kMakeupFileBytes = 360;
 
-int makeupHeaderValue(const wardrobe::MakeupSet &set);
+int makeupHeaderValue(const wardrobe::MakeupSet& set);
 
-std::string encodeMakeupFile(const wardrobe::MakeupSet &set);
+std::string encodeMakeupFile(const wardrobe::MakeupSet& set);
 // Exact length, magic, and every record within the ranges the makeup model
 // holds.
-FileResult decodeMakeupFile(std::string_view bytes, wardrobe::MakeupSet &out);
+FileResult decodeMakeupFile(std::string_view bytes, wardrobe::MakeupSet& out);
 
-FileResult writeMakeupFile(const std::filesystem::path &path,
-                           const wardrobe::MakeupSet &set);
-FileResult readMakeupFile(const std::filesystem::path &path,
-                          wardrobe::MakeupSet &out);
+FileResult writeMakeupFile(const std::filesystem::path& path, const wardrobe::MakeupSet& set);
+FileResult readMakeupFile(const std::filesystem::path& path, wardrobe::MakeupSet& out);
 
 // The 84 x 84 picture the browser shows for a makeup file: a band per region
 // shading from dark to light through its colours (unused regions in a muted
 // grey).
-void drawMakeupPreview(const wardrobe::MakeupSet &set,
-                       raster::Surface &preview84);
+void drawMakeupPreview(const wardrobe::MakeupSet& set, raster::Surface& preview84);
 
 } // namespace files

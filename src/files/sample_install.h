@@ -10,7 +10,6 @@ namespace files {
 // Copies every readable file of the user kinds from `samples` into `userData`,
 // never over a file already there, each through an atomic write. Returns how
 // many were installed; a missing samples folder installs none.
-int installSampleFiles(const std::filesystem::path &samples,
-                       const std::filesystem::path &userData);
+int installSampleFiles(const std::filesystem::path& samples, const std::filesystem::path& userData);
 
 } // namespace files

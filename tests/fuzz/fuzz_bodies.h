@@ -10,19 +10,11 @@
 
 namespace fuzz {
 
-enum class Reader {
-  Garment,
-  Accessory,
-  Makeup,
-  AnimationEdit,
-  AnimationPlay,
-  Bitmap,
-  Count
-};
+enum class Reader { Garment, Accessory, Makeup, AnimationEdit, AnimationPlay, Bitmap, Count };
 
-const char *readerName(Reader r); // also the corpus folder's name
+const char* readerName(Reader r); // also the corpus folder's name
 // Runs one input; aborts (so the fuzzer reports it) when a round trip
 // disagrees.
-void runReader(Reader r, const std::uint8_t *data, std::size_t size);
+void runReader(Reader r, const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

@@ -21,7 +21,7 @@ namespace {
 
 // Face pixels of the dress template (base garment 9): shoulders at y 46,
 // armpits at y 103, the waist at y 200..218, the hem near y 545.
-const char *const kDress = R"(
+const char* const kDress = R"(
 colour 1 150 32 62
 colour 2 196 66 98
 colour 3 244 206 212
@@ -58,7 +58,7 @@ fill 2 344 520
 )";
 
 // The suit template (base garment 3): a blouse to the hip line, trousers below.
-const char *const kBlouse = R"(
+const char* const kBlouse = R"(
 colour 1 236 242 252
 colour 2 40 52 96
 colour 3 210 222 244
@@ -93,94 +93,86 @@ fill 2 388 400
 )";
 
 struct Sample {
-  const char *file;
-  int garment;
-  const char *script;
+    const char* file;
+    int garment;
+    const char* script;
 };
-const Sample kGarments[] = {{"sample_dress.qxd", 9, kDress},
-                            {"sample_blouse.qxd", 3, kBlouse}};
+const Sample kGarments[] = {{"sample_dress.qxd", 9, kDress}, {"sample_blouse.qxd", 3, kBlouse}};
 
-bool report(const char *what, const files::FileResult &r) {
-  if (!r)
-    std::fprintf(stderr, "sample files: %s not written (message %d)\n", what,
-                 r.message);
-  return r.ok;
+bool report(const char* what, const files::FileResult& r)
+{
+    if (!r)
+        std::fprintf(stderr, "sample files: %s not written (message %d)\n", what, r.message);
+    return r.ok;
 }
 
 // The file browser's preview of the stored garments of the mask (none: the bare
 // figure).
-raster::Surface previewOf(garment::Workspace &w,
-                          const garment::GarmentStore &store, const Context &c,
-                          std::uint16_t mask) {
-  raster::Surface area, preview = files::makePreviewSurface();
-  if (garment::previewStoredGarments(w, store, c.out, mask, area) ==
-      garment::SessionResult::Done)
-    files::previewFromEditorArea(area, preview);
-  return preview;
+raster::Surface previewOf(garment::Workspace& w, const garment::GarmentStore& store, const Context& c,
+                          std::uint16_t mask)
+{
+    raster::Surface area, preview = files::makePreviewSurface();
+    if (garment::previewStoredGarments(w, store, c.out, mask, area) == garment::SessionResult::Done)
+        files::previewFromEditorArea(area, preview);
+    return preview;
 }
 
 } // namespace
 
-bool writeSampleFiles(Context &c) {
-  const std::filesystem::path folder = c.out / "samples";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  base::StringTable strings;
-  if (!base::loadStringTable(strings, c.out / "strings.txt"))
-    return false;
-  auto work = std::make_unique<garment::Workspace>();
-  material::TextureStore textures;
-  if (material::loadTextureStore(c.out / "dt01.dat", textures))
-    work->textures = &textures;
-  bool ok = true;
-  for (const Sample &s : kGarments) {
-    auto store = std::make_unique<garment::GarmentStore>();
-    if (garment::startEditing(*work, *store, c.out, s.garment) !=
-            garment::SessionResult::Done ||
-        !runGarmentScript(*work, strings, s.script)) {
-      std::fprintf(stderr, "sample files: %s cannot be drawn\n", s.file);
-      ok = false;
-      continue;
+bool writeSampleFiles(Context& c)
+{
+    const std::filesystem::path folder = c.out / "samples";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    base::StringTable strings;
+    if (!base::loadStringTable(strings, c.out / "strings.txt"))
+        return false;
+    auto work = std::make_unique<garment::Workspace>();
+    material::TextureStore textures;
+    if (material::loadTextureStore(c.out / "dt01.dat", textures))
+        work->textures = &textures;
+    bool ok = true;
+    for (const Sample& s : kGarments) {
+        auto store = std::make_unique<garment::GarmentStore>();
+        if (garment::startEditing(*work, *store, c.out, s.garment) != garment::SessionResult::Done ||
+            !runGarmentScript(*work, strings, s.script)) {
+            std::fprintf(stderr, "sample files: %s cannot be drawn\n", s.file);
+            ok = false;
+            continue;
+        }
+        garment::storeWorkingGarment(*store, *work);
+        garment::endEditing(*work);
+        const std::uint16_t mask = files::singleGarmentMask(s.garment);
+        ok &= report(s.file, files::writeGarmentFile(folder / s.file, *store, mask, previewOf(*work, *store, c, mask)));
     }
-    garment::storeWorkingGarment(*store, *work);
-    garment::endEditing(*work);
-    const std::uint16_t mask = files::singleGarmentMask(s.garment);
-    ok &= report(s.file,
-                 files::writeGarmentFile(folder / s.file, *store, mask,
-                                         previewOf(*work, *store, c, mask)));
-  }
-  // A flower hair ornament, a pearl necklace, a corsage, a ribbon belt and a
-  // bouquet, previewed on the bare figure.
-  files::AccessorySet accessories;
-  accessories.slots = {5, 0, 0, 30, 40, 49, 0, 56};
-  auto none = std::make_unique<garment::GarmentStore>();
-  ok &= report("sample_accessories.acc",
-               files::writeAccessoryFile(folder / "sample_accessories.acc",
-                                         accessories,
-                                         previewOf(*work, *none, c, 0)));
-  // The first character's own makeup with rose cheeks, a soft shadow and coral
-  // lips.
-  wardrobe::CastMakeup cast;
-  std::string error;
-  if (!wardrobe::readMakeupDefaults(c.out / "makeup_defaults.txt", cast,
-                                    error)) {
-    std::fprintf(stderr, "sample files: %s\n", error.c_str());
-    return false;
-  }
-  wardrobe::MakeupSet makeup = cast[0];
-  for (int region : {5, 7, 8}) {
-    wardrobe::MakeupRecord &r = makeup[std::size_t(region - 1)];
-    r.enabled = 1;
-    r.hueBase = std::int16_t(region == 7 ? 190 : region == 8 ? 4 : 236);
-    r.hueRange = 0;
-    r.lumUpper = std::int16_t(region == 7 ? 200 : 190);
-    r.lumLower = std::int16_t(region == 7 ? 90 : 110);
-    r.satUpper = std::int16_t(region == 7 ? 90 : 170);
-    r.satLower = std::int16_t(region == 7 ? 60 : 140);
-  }
-  ok &= report("sample_makeup.skn",
-               files::writeMakeupFile(folder / "sample_makeup.skn", makeup));
-  return ok;
+    // A flower hair ornament, a pearl necklace, a corsage, a ribbon belt and a
+    // bouquet, previewed on the bare figure.
+    files::AccessorySet accessories;
+    accessories.slots = {5, 0, 0, 30, 40, 49, 0, 56};
+    auto none = std::make_unique<garment::GarmentStore>();
+    ok &= report("sample_accessories.acc", files::writeAccessoryFile(folder / "sample_accessories.acc", accessories,
+                                                                     previewOf(*work, *none, c, 0)));
+    // The first character's own makeup with rose cheeks, a soft shadow and coral
+    // lips.
+    wardrobe::CastMakeup cast;
+    std::string error;
+    if (!wardrobe::readMakeupDefaults(c.out / "makeup_defaults.txt", cast, error)) {
+        std::fprintf(stderr, "sample files: %s\n", error.c_str());
+        return false;
+    }
+    wardrobe::MakeupSet makeup = cast[0];
+    for (int region : {5, 7, 8}) {
+        wardrobe::MakeupRecord& r = makeup[std::size_t(region - 1)];
+        r.enabled = 1;
+        r.hueBase = std::int16_t(region == 7 ? 190 : region == 8 ? 4 : 236);
+        r.hueRange = 0;
+        r.lumUpper = std::int16_t(region == 7 ? 200 : 190);
+        r.lumLower = std::int16_t(region == 7 ? 90 : 110);
+        r.satUpper = std::int16_t(region == 7 ? 90 : 170);
+        r.satLower = std::int16_t(region == 7 ? 60 : 140);
+    }
+    ok &= report("sample_makeup.skn", files::writeMakeupFile(folder / "sample_makeup.skn", makeup));
+    return ok;
 }
 
 } // namespace datagen
