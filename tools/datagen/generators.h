@@ -40,6 +40,7 @@ bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 bool writeScenarios(Context& c); // taNN.dat, the story's scenarios, from data/scenarios/taNN.txt
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
+bool writeStoryBackgrounds(Context& c); // jd31..jd40.dat, the story's backgrounds
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the default materials and list
 
@@ -56,6 +57,7 @@ inline const Generator kGenerators[] = {
     {"story sheets", writeStorySheets},
     {"try-on backgrounds", writeTryOnBackgrounds},
     {"menu backgrounds", writeMenuBackgrounds},
+    {"story backgrounds", writeStoryBackgrounds},
     {"textures", writeTextureStore},
     {"materials", writeMaterialFiles},
     {"plain files", copyPlainFiles},
