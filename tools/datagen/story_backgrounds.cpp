@@ -36,10 +36,6 @@ struct Scatter {
 // ---- Painting helpers ------------------------------------------------------------------------
 
 Paint ramp(float y0, float y1, Rgb top, Rgb bottom) { return linear({0, y0}, {0, y1}, {{0, top}, {1, bottom}}); }
-Paint ramp3(float y0, float y1, Rgb a, Rgb b, Rgb c)
-{
-    return linear({0, y0}, {0, y1}, {{0, a}, {0.5f, b}, {1, c}});
-}
 Paint across(float x0, float x1, Rgb left, Rgb right) { return linear({x0, 0}, {x1, 0}, {{0, left}, {1, right}}); }
 
 void rows(Canvas& cv, float y0, float y1, const Paint& p) { fill(cv, roundedBox(-4, y0, kW + 4, y1, 0), p); }
@@ -101,36 +97,45 @@ struct Room {
     Pt vp;                          // vanishing point (on the eye line)
 };
 
+// A point on the ray from the vanishing point through p, k times as far out.
+Pt ray(const Room& r, Pt p, float k) { return {r.vp.x + (p.x - r.vp.x) * k, r.vp.y + (p.y - r.vp.y) * k}; }
+
 // The floor plane: the back wall's foot to the bottom edge, boards (or tiles) running
 // to the vanishing point.
 void floorPlane(Canvas& cv, const Room& r, Rgb near, Rgb far, int boards, float gloss)
 {
-    quad(cv, {r.left, r.bottom}, {r.right, r.bottom}, {kW + 400, kH}, {-400, kH}, ramp(r.bottom, kH, far, near));
-    for (int i = 0; i <= boards; ++i) {
-        float t = float(i) / float(boards);
-        Pt back{r.left + (r.right - r.left) * t, r.bottom};
-        Pt front{-400 + (kW + 800) * t, kH};
-        fill(cv, stroke({back, front}, 0.6f + 0.8f * std::fabs(t - 0.5f)), darken(far, 0.3f), 0.35f);
+    const float k = 8;
+    Shape floor = polygon({{r.left, r.bottom}, {r.right, r.bottom}, ray(r, {r.right, r.bottom}, k), ray(r, {r.left, r.bottom}, k)});
+    fill(cv, floor, ramp(r.bottom, kH, far, near));
+    const float out = (kH - r.vp.y) / (r.bottom - r.vp.y); // the bottom edge's distance along a ray
+    for (int i = 0; i <= 3 * boards; ++i) {
+        float t = float(i) / float(3 * boards);
+        Pt back{r.left - (r.right - r.left) + 3 * (r.right - r.left) * t, r.bottom};
+        fill(cv, intersect(stroke({back, ray(r, back, out + 0.1f)}, 0.5f + 0.9f * std::fabs(t - 0.5f)), floor),
+             darken(far, 0.3f), 0.4f);
     }
     // The shine of the light on the floor.
     fillSoft(cv, ellipse({kW / 2, (r.bottom + kH) / 2 + 30}, 260, 40), lighten(near, 0.5f), gloss, 90, Blend::Screen);
 }
 
-// Side walls, ceiling and back wall of the room.
+// Side walls, ceiling and back wall of the room, their edges on rays from the
+// vanishing point through the back wall's corners.
 void shell(Canvas& cv, const Room& r, Rgb wall, Rgb ceiling)
 {
+    const float k = 8;
     Rgb side = darken(wall, 0.12f);
-    quad(cv, {-400, -300}, {r.left, r.top}, {r.left, r.bottom}, {-400, kH + 300}, across(0, r.left, darken(side, 0.1f), side));
-    quad(cv, {kW + 400, -300}, {r.right, r.top}, {r.right, r.bottom}, {kW + 400, kH + 300},
-         across(r.right, kW, side, darken(side, 0.12f)));
-    quad(cv, {-400, -300}, {kW + 400, -300}, {r.right, r.top}, {r.left, r.top}, ramp(0, r.top, darken(ceiling, 0.1f), ceiling));
+    Pt tl{r.left, r.top}, tr{r.right, r.top}, bl{r.left, r.bottom}, br{r.right, r.bottom};
+    quad(cv, ray(r, tl, k), tl, bl, ray(r, bl, k), across(0, r.left, darken(side, 0.1f), side));
+    quad(cv, ray(r, tr, k), tr, br, ray(r, br, k), across(r.right, kW, side, darken(side, 0.12f)));
+    quad(cv, ray(r, tl, k), ray(r, tr, k), tr, tl, ramp(0, r.top, darken(ceiling, 0.1f), ceiling));
     fill(cv, roundedBox(r.left, r.top, r.right, r.bottom, 0), ramp(r.top, r.bottom, lighten(wall, 0.08f), wall));
-    // Skirting along the foot of the walls.
-    quad(cv, {r.left, r.bottom - 10}, {r.right, r.bottom - 10}, {r.right, r.bottom}, {r.left, r.bottom},
-         solid(darken(wall, 0.3f)));
-    quad(cv, {-400, kH + 40}, {r.left, r.bottom}, {r.left, r.bottom - 10}, {-400, kH - 60}, solid(darken(wall, 0.38f)));
-    quad(cv, {kW + 400, kH + 40}, {r.right, r.bottom}, {r.right, r.bottom - 10}, {kW + 400, kH - 60},
-         solid(darken(wall, 0.38f)));
+    // Skirting along the foot of the walls: a band whose height grows towards the viewer.
+    Rgb board = darken(wall, 0.34f);
+    quad(cv, {r.left, r.bottom - 10}, {r.right, r.bottom - 10}, br, bl, solid(board));
+    for (Pt foot : {bl, br}) {
+        Pt up{foot.x, foot.y - 10};
+        quad(cv, foot, up, ray(r, up, k), ray(r, foot, k), solid(darken(board, 0.05f)));
+    }
 }
 
 // A window in the back wall with its view drawn by `outside` (clipped to the panes).
@@ -372,7 +377,6 @@ void atelier(Canvas& cv, bool evening)
 
 void corridor(Canvas& cv)
 {
-    Scatter d{33};
     Room r{380, 644, 210, 430, {512, 330}};
     shell(cv, r, hex(0xF0EEE6), hex(0xF4F4F0));
     // The far end: a window onto the sky.
@@ -382,41 +386,47 @@ void corridor(Canvas& cv)
     });
     // The floor: polished, with the windows' light lying on it.
     floorPlane(cv, r, hex(0xC8B8A0), hex(0xB0A088), 6, 0.3f);
+    // Depths along the side walls: 1 at the far wall, 1 / z for z times as near.
+    // A point of a side wall at a height of the back wall's edge, carried towards the viewer.
+    auto onWall = [&](float side, float y, float depth) {
+        Pt edge{side < 0 ? r.left : r.right, y};
+        return ray(r, edge, 1 / std::max(0.02f, depth));
+    };
     // Left wall: windows of sky at regular steps, their light falling across the floor.
     for (int i = 0; i < 5; ++i) {
-        float t0 = 0.08f + 0.19f * float(i), t1 = t0 + 0.11f;
-        auto at = [&](float t, float y) { return toward({-400, y}, r.vp, t); };
-        Pt a = toward({-400, -140}, r.vp, 1 - t0), b = toward({-400, -140}, r.vp, 1 - t1);
-        Pt c = toward({-400, 560}, r.vp, 1 - t1), e = toward({-400, 560}, r.vp, 1 - t0);
-        (void)at;
-        quad(cv, a, b, c, e, ramp(a.y, e.y, hex(0x9ECCF0), hex(0xE8F4FC)));
-        fill(cv, polygon({a, b, c, e}), hex(0xD8D8D0), 0, Blend::Normal);
-        fill(cv, stroke({a, b, c, e, a}, 3.f * (1 - t0)), hex(0xD0D0C8));
-        fill(cv, stroke({{(a.x + b.x) / 2, (a.y + b.y) / 2}, {(c.x + e.x) / 2, (c.y + e.y) / 2}}, 2.5f * (1 - t0)), hex(0xD0D0C8));
-        // The light they throw on the floor.
-        Pt f0 = toward({-200, kH + 80}, r.vp, 1 - t0), f1 = toward({-200, kH + 80}, r.vp, 1 - t1);
-        Pt f2 = toward({900, kH + 80}, r.vp, 1 - t1 - 0.04f), f3 = toward({900, kH + 80}, r.vp, 1 - t0 - 0.04f);
-        quad(cv, f0, f1, f2, f3, solid(hex(0xFFF6DC)), 0.25f, Blend::Screen);
+        float f0 = 1 / (3.8f - 0.62f * float(i)), f1 = 1 / (3.45f - 0.62f * float(i));
+        Pt a = onWall(-1, 236, f0), b = onWall(-1, 236, f1), c = onWall(-1, 372, f1), e = onWall(-1, 372, f0);
+        quad(cv, a, b, c, e, ramp(a.y, e.y, hex(0x8EC4EE), hex(0xE4F2FC)));
+        Pt ma = toward(a, b, 0.5f), mc = toward(e, c, 0.5f);
+        fill(cv, stroke({a, b, c, e, a}, 4.f * (1 - f0)), hex(0xD4D4CC));
+        fill(cv, stroke({ma, mc}, 3.f * (1 - f0)), hex(0xD4D4CC));
+        fill(cv, stroke({toward(a, e, 0.45f), toward(b, c, 0.45f)}, 2.5f * (1 - f0)), hex(0xD4D4CC));
+        // The light they throw on the floor, slanting across to the right.
+        Pt f0a = onWall(-1, 430, f0 * 1.1f), f1a = onWall(-1, 430, f1 * 1.1f);
+        Pt f1b = onWall(1, 430, f1 * 1.5f), f0b = onWall(1, 430, f0 * 1.5f);
+        quad(cv, f0a, f1a, toward(f1a, f1b, 0.6f), toward(f0a, f0b, 0.6f), solid(hex(0xFFF6DC)), 0.22f, Blend::Screen);
     }
     // Right wall: classroom doors with small windows, a notice board between them.
     for (int i = 0; i < 3; ++i) {
-        float t0 = 0.1f + 0.3f * float(i), t1 = t0 + 0.12f;
-        Pt a = toward({kW + 400, -40}, r.vp, 1 - t0), b = toward({kW + 400, -40}, r.vp, 1 - t1);
-        Pt c = toward({kW + 400, kH + 120}, r.vp, 1 - t1), e = toward({kW + 400, kH + 120}, r.vp, 1 - t0);
-        quad(cv, a, b, c, e, across(std::min(a.x, b.x), std::max(a.x, b.x), hex(0xB08860), hex(0xC8A078)));
-        Pt wa = toward(a, c, 0.12f), wb = toward(b, c, 0.12f);
-        Pt wc = toward(b, e, 0.35f), we = toward(a, e, 0.35f);
-        quad(cv, {wa.x + (wb.x - wa.x) * 0.2f, wa.y}, {wa.x + (wb.x - wa.x) * 0.8f, wb.y * 0.2f + wa.y * 0.8f},
-             {we.x + (wc.x - we.x) * 0.8f, wc.y * 0.2f + we.y * 0.8f}, {we.x + (wc.x - we.x) * 0.2f, we.y},
-             solid(hex(0xD8ECF8)));
-        float tb = t1 + 0.06f;
-        Pt na = toward({kW + 400, 120}, r.vp, 1 - tb), nb = toward({kW + 400, 120}, r.vp, 1 - tb - 0.08f);
-        Pt nc = toward({kW + 400, 420}, r.vp, 1 - tb - 0.08f), ne = toward({kW + 400, 420}, r.vp, 1 - tb);
-        quad(cv, na, nb, nc, ne, solid(hex(0x9AB88A)));
-        for (int k = 0; k < 3; ++k) {
-            float u = 0.2f + 0.25f * float(k);
-            Pt p = toward(toward(na, ne, 0.3f + 0.1f * float(k)), toward(nb, nc, 0.3f + 0.1f * float(k)), u);
-            fill(cv, circle(p, 10 * (1 - tb)), k == 1 ? hex(0xF8E8A0) : hex(0xF8F8F0));
+        float f0 = 1 / (3.6f - 1.0f * float(i)), f1 = 1 / (3.2f - 1.0f * float(i));
+        Pt a = onWall(1, 280, f0), b = onWall(1, 280, f1), c = onWall(1, 430, f1), e = onWall(1, 430, f0);
+        quad(cv, a, b, c, e, across(std::min(a.x, b.x), std::max(a.x, b.x), hex(0xC8A078), hex(0xA88058)));
+        fill(cv, stroke({a, b, c, e, a}, 3.f * (1 - f0)), hex(0x8A6444));
+        Pt wa = toward(toward(a, b, 0.2f), toward(e, c, 0.2f), 0.1f), wb = toward(toward(a, b, 0.8f), toward(e, c, 0.8f), 0.1f);
+        Pt wc = toward(toward(a, b, 0.8f), toward(e, c, 0.8f), 0.32f), we = toward(toward(a, b, 0.2f), toward(e, c, 0.2f), 0.32f);
+        quad(cv, wa, wb, wc, we, solid(hex(0xD8ECF8)));
+        Pt handle = toward(toward(a, b, 0.85f), toward(e, c, 0.85f), 0.55f);
+        fill(cv, circle(handle, 4 * (1 - f0)), hex(0xD8D0C0));
+        float g0 = 1 / (3.05f - 1.0f * float(i)), g1 = 1 / (2.8f - 1.0f * float(i));
+        if (g1 < 1) {
+            Pt na = onWall(1, 296, g0), nb = onWall(1, 296, g1), nc = onWall(1, 350, g1), ne = onWall(1, 350, g0);
+            quad(cv, na, nb, nc, ne, solid(hex(0x9AB88A)));
+            fill(cv, stroke({na, nb, nc, ne, na}, 2.f * (1 - g0)), hex(0xB89870));
+            for (int k = 0; k < 3; ++k) {
+                Pt p = toward(toward(na, nb, 0.3f + 0.2f * float(k)), toward(ne, nc, 0.3f + 0.2f * float(k)), 0.25f + 0.2f * float(k % 2));
+                fill(cv, roundedBox(p.x - 9 * (1 - g0), p.y - 12 * (1 - g0), p.x + 9 * (1 - g0), p.y + 12 * (1 - g0), 1),
+                     k == 1 ? hex(0xF8E8A0) : hex(0xF8F8F0));
+            }
         }
     }
     // Ceiling lights receding to the far end.
@@ -430,7 +440,6 @@ void corridor(Canvas& cv)
     // A faint reflection of the far window on the polished floor.
     fillSoft(cv, roundedBox(450, 440, 574, 560, 8), hex(0xE0F0FF), 0.25f, 20, Blend::Screen);
     corners(cv, 0.2f, hex(0xA0A0B0));
-    (void)d;
 }
 
 void cafe(Canvas& cv)
@@ -609,17 +618,18 @@ void arcade(Canvas& cv)
     Scatter d{36};
     Pt vp{512, 340};
     rows(cv, 0, kH, ramp(0, kH, hex(0x1C1A2E), hex(0x2A2436)));
+    fill(cv, ellipse({512, 330}, 640, 330), ramp(0, 330, hex(0x2A3058), hex(0x3A3458)));
     // The arched glass roof with its ribs, night above it.
     for (int i = 0; i < 10; ++i) {
         float t = float(i) / 10;
         float k = 1 - t * 0.92f;
         Pt c = toward({512, 120}, vp, t);
         float rx = 620 * k, ry = 300 * k;
-        fill(cv, arc({c.x, c.y + ry * 0.6f}, rx, 2.5f * k + 0.5f, kPi * 1.05f, kPi * 1.95f), hex(0x5A5670));
-        for (int j = 0; j < 7; ++j) {
-            Pt lampAt{c.x + (float(j) - 3) * rx * 0.28f, c.y + ry * 0.6f - std::sqrt(std::max(0.f, 1 - std::pow((float(j) - 3) * 0.28f, 2.f))) * ry * 0.95f};
-            if (j % 3 == 0)
-                light(cv, lampAt, 26 * k + 6, hex(0xFFE8B8), 0.35f);
+        fill(cv, arc({c.x, c.y + ry * 0.6f}, rx, 3.5f * k + 0.8f, kPi * 1.02f, kPi * 1.98f), hex(0x8A86A8));
+        for (float side : {-1.f, 1.f}) {
+            Pt lampAt{c.x + side * rx * 0.7f, c.y + ry * 0.6f - 0.714f * ry};
+            fill(cv, circle(lampAt, 5 * k + 1.5f), hex(0xFFF0D0));
+            light(cv, lampAt, 40 * k + 8, hex(0xFFE8B8), 0.4f);
         }
     }
     // Shop fronts down both sides: lit windows, signs, awnings.
@@ -782,14 +792,31 @@ void bedroom(Canvas& cv)
     curtainPanel(cv, 350, 402, 90, 330, hex(0xFFFFFF), -8);
     curtainPanel(cv, 622, 674, 90, 330, hex(0xFFFFFF), 8);
     beam(cv, {512, 150}, 120, {560, 700}, 200, hex(0xFFF8E8), 0.14f);
-    // The bed along the right wall: headboard, quilt, pillows.
-    quad(cv, {700, 330}, {824, 300}, {824, 480}, {700, 470}, solid(hex(0xE8D0B8)));
-    Shape quilt = polygon({{690, 440}, {824, 420}, {kW + 60, 560}, {kW + 60, kH + 20}, {660, kH + 20}, {600, 560}});
-    dropShadow(cv, quilt, -10, 10, 20, {80, 50, 60}, 0.3f);
-    fill(cv, quilt, linear({600, 440}, {kW, kH}, {{0, hex(0xFFD8E4)}, {1, hex(0xE8A8C0)}}));
-    for (int k = 0; k < 5; ++k)
-        fill(cv, intersect(quilt, stroke({{620 + float(k) * 60, 470}, {560 + float(k) * 110, kH + 20}}, 1.2f)), hex(0xD890A8), 0.6f);
-    fill(cv, ellipse({760, 440}, 70, 28), ramp(412, 468, hex(0xFFFFFF), hex(0xE8E0EC)));
+    // The bed along the right wall: headboard, mattress, a quilt hanging over its side.
+    quad(cv, {690, 330}, {824, 296}, {824, 450}, {690, 462}, ramp(296, 462, hex(0xF4E2CC), hex(0xD8C0A4)));
+    fill(cv, stroke({{690, 330}, {824, 296}}, 3), hex(0xC8A888));
+    Pt bl{690, 452}, br{824, 436}, fr{kW + 80, 600}, fl{650, 640};
+    dropShadow(cv, polygon({bl, br, fr, {fr.x, fr.y + 90}, {fl.x, fl.y + 90}, fl}), -12, 8, 22, {80, 50, 60}, 0.3f);
+    quad(cv, {bl.x, bl.y}, fl, {fl.x, fl.y + 60}, {bl.x, bl.y + 34}, solid(hex(0xE0C8B0)));
+    // The quilt: over the top, then down the side with a soft wavy hem.
+    std::vector<Pt> hem;
+    for (int k = 0; k <= 12; ++k) {
+        float t = float(k) / 12;
+        Pt p = toward({bl.x - 4, bl.y + 30}, {fl.x - 8, fl.y + 70}, t);
+        hem.push_back({p.x, p.y + 5 * std::sin(t * kPi * 5)});
+    }
+    std::vector<Pt> quiltPts = {{bl.x + 30, bl.y - 4}, {br.x, br.y - 4}, fr, {fr.x, kH + 40}, {fl.x + 40, kH + 40}};
+    for (auto it = hem.rbegin(); it != hem.rend(); ++it)
+        quiltPts.push_back(*it);
+    Shape quilt = polygon(quiltPts);
+    fill(cv, quilt, linear({640, 440}, {kW, kH}, {{0, hex(0xFFE0EA)}, {1, hex(0xF0B0C8)}}));
+    fill(cv, intersect(quilt, polygon({{bl.x - 10, bl.y}, {fl.x - 10, fl.y}, {fl.x + 40, kH + 40}, {bl.x + 40, bl.y}})), hex(0xD890A8), 0.35f);
+    for (int k = 0; k < 4; ++k)
+        fill(cv, intersect(quilt, stroke({toward(bl, br, 0.25f * float(k) + 0.1f), toward(fl, fr, 0.25f * float(k) + 0.1f)}, 1.4f)),
+             hex(0xE8A0B8), 0.7f);
+    fill(cv, stroke(hem, 1.4f), hex(0xD88AA4), 0.8f);
+    fill(cv, rotated(ellipse({765, 446}, 58, 20), {765, 446}, -0.12f), ramp(426, 466, hex(0xFFFFFF), hex(0xE6DEEA)));
+    fill(cv, outline(rotated(ellipse({765, 446}, 58, 20), {765, 446}, -0.12f), 0.8f), hex(0xD0C4D4));
     // A bedside table with a lamp at the left, a shelf with a plush rabbit.
     table(cv, 210, 330, 500, 20, hex(0xF0E4D8));
     fill(cv, roundedBox(262, 440, 270, 490, 2), hex(0xB89878));
