@@ -59,6 +59,15 @@ std::vector<raster::Colour> composed(raster::Surfaces& s, raster::SheetState& st
     return out;
 }
 
+// The pose lines of a composition file, read with the game's reader (none when it fails).
+std::vector<std::string> posesOf(const Composition& c, raster::SheetState& state)
+{
+    std::vector<std::string> lines;
+    if (!raster::loadCompositionFile(kData, c.file, lines, state))
+        lines.clear();
+    return lines;
+}
+
 class StoryPictures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { raster::createSurfaces(surfaces); }
@@ -70,9 +79,8 @@ TEST_F(StoryPictures, EveryCompositionLineStaysInsideItsSheetAndTheScreen)
 {
     for (const Composition& c : kCompositions) {
         SCOPED_TRACE("tc" + std::to_string(c.file));
-        std::vector<std::string> lines;
         raster::SheetState state;
-        ASSERT_TRUE(raster::loadCompositionFile(kData, c.file, lines, state));
+        std::vector<std::string> lines = posesOf(c, state);
         ASSERT_EQ(lines.size(), std::size_t(kPoses));
         raster::Image sheet;
         ASSERT_EQ(raster::readBmpFile(kData / numbered("bg", c.character), sheet), raster::BmpError::None);
@@ -105,9 +113,8 @@ TEST_F(StoryPictures, PosesChangeTheFaceWithinTheVisiblePartOfTheScreen)
 {
     for (const Composition& c : kCompositions) {
         SCOPED_TRACE("tc" + std::to_string(c.file));
-        std::vector<std::string> lines;
         raster::SheetState state;
-        ASSERT_TRUE(raster::loadCompositionFile(kData, c.file, lines, state));
+        std::vector<std::string> lines = posesOf(c, state);
         ASSERT_EQ(lines.size(), std::size_t(kPoses));
         std::vector<raster::Colour> first = composed(surfaces, state, lines[0]);
         // The figure: centred on her column, standing on the bottom edge, and no pixel of
