@@ -7,6 +7,7 @@
 #include "raster/bmp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -913,6 +914,7 @@ const Scene kScenes[] = {{31, atelierDay}, {32, atelierEvening}, {33, corridor},
 
 bool writeStoryBackgrounds(Context& c)
 {
+    auto start = std::chrono::steady_clock::now();
     std::vector<int> failed(std::size(kScenes), 0);
     std::vector<std::thread> workers;
     const unsigned threads = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
@@ -936,6 +938,8 @@ bool writeStoryBackgrounds(Context& c)
             std::fprintf(stderr, "story backgrounds: cannot write jd%02d.dat\n", kScenes[i].number);
             ok = false;
         }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("story backgrounds: 10 pictures in %.1f s\n", seconds);
     return ok;
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -261,6 +262,7 @@ bool writeComposition(const Context& c, const Poses& p, int file, int centre, in
 
 bool writeStorySheets(Context& c)
 {
+    auto start = std::chrono::steady_clock::now();
     std::string error;
     std::vector<cast::CharacterParams> characters;
     BodyProportions shared;
@@ -306,6 +308,8 @@ bool writeStorySheets(Context& c)
         else if (!p.error.empty())
             std::fprintf(stderr, "story sheets: character %d: %s\n", p.number, p.error.c_str()), ok = false;
     }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("story sheets: 5 sheets in %.1f s\n", seconds);
     return ok;
 }
 
