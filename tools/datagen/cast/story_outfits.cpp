@@ -161,7 +161,10 @@ struct Fabric {
 Rgb fabricAt(const Fabric& f, int x, int y, float top, float bottom)
 {
     float d = at(f.dist, x, y);
-    float edge = 1 - paint::smooth(std::min(d / 9.f, 1.f));
+    float edge = 1 - paint::smooth(std::min(d / 8.f, 1.f));
+    // Pale cloth turns less towards the shade colour, so white stays clean.
+    float pale = std::clamp((f.base.r + f.base.g + f.base.b) / 765.f - 0.75f, 0.f, 0.25f) * 2;
+    edge *= 1 - pale;
     float light = std::clamp((kCentreX - 20 - float(x)) / 150.f, -1.f, 1.f);
     float down = std::clamp((float(y) - top) / std::max(1.f, bottom - top), 0.f, 1.f);
     Rgb shade = paint::mix(paint::darken(f.base, 0.4f), {96, 84, 150}, 0.22f);
@@ -388,6 +391,13 @@ void drawOutfit(int n, const Figure& f, const BodyArt& art, ColourLayer& clothes
         paintPiece(clothes, lines, knot, paint::darken(o.accent, 0.12f));
         for (float side : {-1.f, 1.f})
             darken(lines, strokeLine({{c.x + side * 3 * k, c.y}, {c.x + side * 9 * k, c.y - 1.2f * k}}, 0.55f), 0.3f);
+    }
+    // The arms cast a soft shadow on the clothes beside them.
+    {
+        Plane shadow = blurred(shifted(arms, 3, 2), 3);
+        subtract(shadow, arms);
+        multiply(shadow, clothes.alpha);
+        darken(lines, shadow, 0.22f);
     }
     // A star printed on the chest.
     if (o.star) {
