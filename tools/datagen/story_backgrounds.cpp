@@ -453,7 +453,24 @@ void cafe(Canvas& cv)
         for (float x = r.left + (int(y / 14) % 2) * 18; x < r.right; x += 36)
             fill(cv, roundedBox(x + 1, y + 1, x + 35, y + 13, 2), mix(hex(0xC07858), hex(0xA86048), d.unit()));
     floorPlane(cv, r, hex(0x8A5E40), hex(0x6E4830), 18, 0.2f);
-    table(cv, 250, 774, 430, 26, hex(0x9A6A44));
+    // The counter: a top slab over a panelled front, a coffee machine and a cake stand on it.
+    dropShadow(cv, roundedBox(220, 430, 804, 520, 3), 0, 8, 16, {30, 15, 5}, 0.35f);
+    fill(cv, roundedBox(224, 440, 800, 520, 2), ramp(440, 520, hex(0x8A5A38), hex(0x6A4228)));
+    for (float x = 236; x < 796; x += 48) {
+        fill(cv, roundedBox(x, 450, x + 40, 512, 3), ramp(450, 512, hex(0x9A6A44), hex(0x7A4E30)));
+        fill(cv, roundedBox(x, 450, x + 40, 451.5f, 0), hex(0xC8946A), 0.7f);
+    }
+    quad(cv, {240, 420}, {784, 420}, {808, 440}, {216, 440}, ramp(420, 440, hex(0xE8D8C0), hex(0xD0BCA0)));
+    fill(cv, roundedBox(214, 440, 810, 446, 2), hex(0xB8A080));
+    fill(cv, roundedBox(300, 360, 360, 424, 6), across(300, 360, hex(0xD8D8DC), hex(0x98989E)));
+    fill(cv, roundedBox(306, 370, 354, 392, 4), hex(0x3A3A40));
+    fill(cv, roundedBox(318, 398, 342, 410, 2), hex(0xF6F0E6));
+    fill(cv, roundedBox(700, 404, 740, 408, 1), hex(0xE8E8EC));
+    fill(cv, roundedBox(717, 408, 723, 424, 1), hex(0xD0D0D4));
+    fill(cv, ellipse({720, 396}, 22, 8), hex(0xFFF4E8));
+    fill(cv, roundedBox(700, 384, 740, 398, 3), ramp(384, 398, hex(0xFFF0F4), hex(0xF0C8D0)));
+    fill(cv, circle({712, 382}, 3.5f), hex(0xE04858));
+    fill(cv, circle({728, 382}, 3.5f), hex(0xE04858));
     // Shelves of cups and jars behind the counter.
     for (float y : {170.f, 250.f}) {
         fill(cv, roundedBox(r.left + 20, y, r.right - 20, y + 8, 2), hex(0x7A5034));
@@ -794,8 +811,10 @@ void bedroom(Canvas& cv)
     curtainPanel(cv, 622, 674, 90, 330, hex(0xFFFFFF), 8);
     beam(cv, {512, 150}, 120, {560, 700}, 200, hex(0xFFF8E8), 0.14f);
     // The bed along the right wall: headboard, mattress, a quilt hanging over its side.
-    quad(cv, {690, 330}, {824, 296}, {824, 450}, {690, 462}, ramp(296, 462, hex(0xF4E2CC), hex(0xD8C0A4)));
-    fill(cv, stroke({{690, 330}, {824, 296}}, 3), hex(0xC8A888));
+    quad(cv, {690, 330}, {824, 296}, {824, 450}, {690, 462}, ramp(296, 462, hex(0xE0B888), hex(0xC0946A)));
+    quad(cv, {700, 342}, {814, 314}, {814, 440}, {700, 452}, ramp(314, 452, hex(0xEAC89C), hex(0xD0A47A)));
+    fill(cv, stroke({{686, 330}, {828, 294}}, 5), hex(0xA87A50));
+    fill(cv, stroke({{686, 328}, {828, 292}}, 1.2f), hex(0xE8C8A0));
     Pt bl{690, 452}, br{824, 436}, fr{kW + 80, 600}, fl{650, 640};
     dropShadow(cv, polygon({bl, br, fr, {fr.x, fr.y + 90}, {fl.x, fl.y + 90}, fl}), -12, 8, 22, {80, 50, 60}, 0.3f);
     quad(cv, {bl.x, bl.y}, fl, {fl.x, fl.y + 60}, {bl.x, bl.y + 34}, solid(hex(0xE0C8B0)));
