@@ -112,6 +112,9 @@ std::vector<Pt> sleeveBand(float t0, float t1, bool puff)
 {
     std::vector<Pt> pts;
     const int steps = 8;
+    const bool cap = t0 <= 0; // the sleeve's top: its seam curves round inside the bodice
+    if (cap)
+        pts.push_back({kShoulder.x - 1.3f, kShoulder.y - 0.3f});
     for (int k = 0; k <= steps; ++k) {
         float t = t0 + (t1 - t0) * float(k) / steps;
         Pt p = lerp(kShoulder, kWristOuter, t);
@@ -122,6 +125,10 @@ std::vector<Pt> sleeveBand(float t0, float t1, bool puff)
         float t = t0 + (t1 - t0) * float(k) / steps;
         Pt p = lerp(kArmpit, kWristInner, t);
         pts.push_back({p.x - 0.35f, p.y + 0.1f});
+    }
+    if (cap) {
+        pts.push_back({kArmpit.x - 0.7f, kArmpit.y - 1.3f});
+        pts.push_back({kShoulder.x - 1.7f, 9.2f});
     }
     return pts;
 }
