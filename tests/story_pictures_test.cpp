@@ -131,6 +131,11 @@ TEST_F(StoryPictures, PosesChangeTheFaceWithinTheVisiblePartOfTheScreen)
             }
         ASSERT_FALSE(figure.empty());
         EXPECT_EQ(keyed, 0);
+        // Around her the ground shows through the sprite's rectangle.
+        std::vector<long> body = base::parseFieldList(lines[0], ',');
+        ASSERT_GE(body.size(), 8u);
+        for (long dx : {2L, body[4] - 3})
+            EXPECT_EQ(first[std::size_t(body[7] + 2) * raster::kScreenWidth + std::size_t(body[6] + dx)], kGround);
         EXPECT_EQ(figure.y1, raster::kScreenHeight - 1);
         const int centre = c.file < 10 ? 512 : 780;
         EXPECT_NEAR((figure.x0 + figure.x1) / 2.0, centre, 24);
