@@ -23,8 +23,9 @@ using paint::Rgb;
 constexpr int kViewW = tryon::kViewWidth, kViewH = tryon::kViewHeight;
 constexpr int kPortraitExpression = 1; // 笑顔
 
-// The shown front view of one build of character n on a plain ground.
-bool buildView(const tryon::BuildRequest& base, int n, raster::Colour ground, std::vector<raster::Colour>& out)
+} // namespace
+
+bool buildFrontView(const tryon::BuildRequest& base, int n, raster::Colour ground, std::vector<raster::Colour>& out)
 {
     tryon::BuildRequest r = base;
     r.character = n;
@@ -41,12 +42,6 @@ bool buildView(const tryon::BuildRequest& base, int n, raster::Colour ground, st
     tryon::releaseBuild(b);
     return t == tryon::TickResult::Complete;
 }
-
-// The premultiplied colour and coverage of a box of view pixels [x0, x1) x [y0, y1).
-struct Sample {
-    Rgb colour{};
-    float coverage = 0;
-};
 
 Sample sampleBox(const CastView& v, float x0, float y0, float x1, float y1)
 {
@@ -74,6 +69,8 @@ Sample sampleBox(const CastView& v, float x0, float y0, float x1, float y1)
     }
     return s;
 }
+
+namespace {
 
 int toByte(float v) { return std::clamp(int(std::lround(v)), 0, 255); }
 
@@ -104,8 +101,8 @@ bool composeCastViews(const Context& c, std::vector<CastView>& out, std::string&
         v.chin = body.chin;
         v.accent = cast::colourParam(p, "tie_colour", {236, 150, 170});
         std::vector<raster::Colour> onBlack, onWhite;
-        if (!buildView(request, p.number, raster::rgb(0, 0, 0), onBlack) ||
-            !buildView(request, p.number, raster::rgb(255, 255, 255), onWhite)) {
+        if (!buildFrontView(request, p.number, raster::rgb(0, 0, 0), onBlack) ||
+            !buildFrontView(request, p.number, raster::rgb(255, 255, 255), onWhite)) {
             error = "character " + std::to_string(p.number) + ": the try-on build did not complete";
             return false;
         }

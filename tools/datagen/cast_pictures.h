@@ -5,6 +5,7 @@
 
 #include "datagen/generators.h"
 #include "datagen/vector_draw.h"
+#include "tryon/build.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,17 @@ struct CastView {
     std::vector<paint::Rgb> colour;
     std::vector<float> coverage;
 };
+
+// The shown front view of one try-on build of character n on a plain ground (the
+// request's data folder, expression and overlays as given).
+bool buildFrontView(const tryon::BuildRequest& base, int n, raster::Colour ground, std::vector<raster::Colour>& out);
+
+// The premultiplied colour and coverage of a box of view pixels [x0, x1) x [y0, y1).
+struct Sample {
+    paint::Rgb colour{};
+    float coverage = 0;
+};
+Sample sampleBox(const CastView& v, float x0, float y0, float x1, float y1);
 
 // Composes the five characters from the data sets the cast wrote into c.out.
 bool composeCastViews(const Context& c, std::vector<CastView>& out, std::string& error);

@@ -34,6 +34,8 @@ bool writeSoundEffects(Context& c); // ww01.dat and on, the sound effects
 bool writeGarmentTemplates(Context& c); // toNN.dat and bdNN.dat, the seven template shapes
 bool writeCast(Context& c); // bNN/ and dNN/, the data sets of the five characters (after the templates)
 bool writeCastPictures(Context& c); // cf01.dat, figures and portraits built from the data sets (after the cast)
+// bg01..bg05.dat and tc01..tc05, tc11..tc15.dat: the story's character sheets (after the cast)
+bool writeStorySheets(Context& c);
 bool writeTryOnBackgrounds(Context& c); // bw01..bw12.dat, the try-on backgrounds; be01..be04.dat, light masks
 // qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]: a garment drawn on its template
 int renderGarmentCommand(int argc, char** argv);
@@ -44,11 +46,14 @@ bool runGarmentScript(garment::Workspace& w, const base::StringTable& strings, c
 // samples/: a garment set, an accessory set and a makeup set written by the game's own
 // writers, installed into a new user folder (after the templates, textures and strings)
 bool writeSampleFiles(Context& c);
+// qx-data story-contact DATA_DIR COMPOSITION OUT.bmp [BACKGROUND]: the eight poses of a sheet
+int storyContactCommand(int argc, char** argv);
 bool copyPlainFiles(Context& c); // text data copied as it stands (makeup defaults)
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
 bool writeScenarios(Context& c); // taNN.dat, the story's scenarios, from data/scenarios/taNN.txt
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
+bool writeStoryBackgrounds(Context& c); // jd31..jd40.dat, the story's backgrounds
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the default materials and list
 
@@ -62,8 +67,10 @@ inline const Generator kGenerators[] = {
     {"cast", writeCast},
     {"cast pictures", writeCastPictures},
     {"parts pictures", writePartsPictures},
+    {"story sheets", writeStorySheets},
     {"try-on backgrounds", writeTryOnBackgrounds},
     {"menu backgrounds", writeMenuBackgrounds},
+    {"story backgrounds", writeStoryBackgrounds},
     {"textures", writeTextureStore},
     {"materials", writeMaterialFiles},
     {"plain files", copyPlainFiles},

@@ -3,6 +3,7 @@
 //   qx-data SOURCE_DIR OUTPUT_DIR
 //   qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]
 //   qx-data render-figure DATA_DIR OUT.bmp [OPTION]...
+//   qx-data story-contact DATA_DIR COMPOSITION OUT.bmp [BACKGROUND]
 #include "datagen/generators.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
         return datagen::renderGarmentCommand(argc - 2, argv + 2);
     if (argc >= 2 && std::string_view(argv[1]) == "render-figure")
         return datagen::renderFigureCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::string_view(argv[1]) == "story-contact")
+        return datagen::storyContactCommand(argc - 2, argv + 2);
     if (argc != 3) {
         std::fprintf(stderr, "usage: qx-data SOURCE_DIR OUTPUT_DIR\n");
         return 2;

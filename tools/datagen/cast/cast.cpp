@@ -4,6 +4,7 @@
 // dat/dNN/. Characters are drawn in parallel.
 #include "base/atomic_file.h"
 #include "datagen/cast/body_art.h"
+#include "datagen/cast/dressed_set.h"
 #include "datagen/cast/face_art.h"
 #include "datagen/cast/frames.h"
 #include "datagen/cast/hair_art.h"
@@ -41,6 +42,8 @@ enum PictureNumber : int {
     kInnerLines = 15,
     kBodyLines = 16,
     kBodyOutline = 17,
+    kDress = 20,
+    kDressLines = 21,
     kHairOverFill = 30,
     kHairOverStrands = 31,
     kHairOverOutline = 32,
@@ -235,14 +238,16 @@ paint::Rgb toRgb(raster::Colour c, float k)
     return {float(raster::red(c)) * k, float(raster::green(c)) * k, float(raster::blue(c)) * k};
 }
 
-// One data set: character c's view.
+// One data set: character c's view, in `folder`. With garment shapes the body frames of
+// the base garments are written; without them `dress` (when given) draws the clothes
+// she wears in their place. Only sets with frames are packed.
 DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
-                 const cast::GarmentShapes& shapes, const wardrobe::MakeupSet& makeup,
-                 const std::filesystem::path& out, int view)
+                 const cast::GarmentShapes* shapes, const wardrobe::MakeupSet& makeup,
+                 const std::filesystem::path& folder, int view, const cast::DressArt* dress = nullptr)
 {
     DataSet set;
     int n = 2 * (c.number - 1) + 1 + view;
-    set.folder = tryon::dataSetFolder(out, n, false);
+    set.folder = folder;
     std::error_code ec;
     std::filesystem::remove_all(set.folder, ec);
     std::filesystem::create_directories(set.folder, ec);
@@ -276,9 +281,9 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
     addColour(set, 'M', kHairBehindOutline, hair.behind.outline, "");
     addColour(set, 'M', kHairBehindTies, hair.behind.ties, "");
     set.script += "# the insides of skirts and the cape, seen through sheer cloth\n";
-    for (int g = 1; g <= cast::kBaseGarments; ++g)
+    for (int g = 1; shapes && g <= cast::kBaseGarments; ++g)
         if (cast::hasDarkFrame(g))
-            addFrame(set, f.body, shapes, g, view, true);
+            addFrame(set, f.body, *shapes, g, view, true);
     addGrey(set, 'M', 21, kSkin, body.skinLayer, "skin");
     addGrey(set, 'M', 26, kTan, body.tan, "tan", ",S6");
     if (view == 0)
@@ -293,9 +298,17 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
         int number = kFaceFirst;
         addFaceParts(set, face.underHair, number);
     }
-    set.script += "# garments, nearest the body first\n";
-    for (int g = 1; g <= cast::kBaseGarments; ++g)
-        addFrame(set, f.body, shapes, g, view, false);
+    if (shapes) {
+        set.script += "# garments, nearest the body first\n";
+        for (int g = 1; g <= cast::kBaseGarments; ++g)
+            addFrame(set, f.body, *shapes, g, view, false);
+    } else if (dress && dress->draw) {
+        cast::ColourLayer clothes;
+        cast::ShadeLayer lines;
+        dress->draw(f, body, clothes, lines);
+        addColour(set, 'M', kDress, clothes, "her clothes");
+        addShade(set, 'M', kDressLines, lines, "");
+    }
     addGrey(set, 'M', 22, kHairOverFill, hair.over.fill, view == 0 ? "hair over the garments" : "hair");
     addShade(set, 'M', kHairOverStrands, hair.over.strands, "");
     addColour(set, 'M', kHairOverOutline, hair.over.outline, "");
@@ -309,8 +322,8 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
         set.ok = false;
         set.error = "cannot write the layer script";
     }
-    if (set.ok) {
-        std::filesystem::path packed = tryon::dataSetFolder(out, n, true);
+    if (set.ok && shapes) {
+        std::filesystem::path packed = tryon::dataSetFolder(folder.parent_path(), n, true);
         std::filesystem::remove_all(packed, ec);
         if (!tryon::packDataSet(set.folder, packed, set.error))
             set.ok = false;
@@ -319,6 +332,15 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
 }
 
 } // namespace
+
+bool cast::writeDressedFront(const CharacterParams& c, const BodyProportions& shared,
+                             const wardrobe::MakeupSet& makeup, const std::filesystem::path& folder,
+                             const DressArt& dress, std::string& error)
+{
+    DataSet set = buildSet(c, shared, nullptr, makeup, folder, 0, &dress);
+    error = set.error;
+    return set.ok;
+}
 
 bool writeCast(Context& c)
 {
@@ -342,8 +364,9 @@ bool writeCast(Context& c)
         workers.emplace_back([&, i] {
             for (int view = 0; view < 2; ++view)
                 sets[i * 2 + std::size_t(view)] =
-                    buildSet(characters[i], shared, shapes, makeup[std::size_t(characters[i].number - 1)],
-                             c.out, view);
+                    buildSet(characters[i], shared, &shapes, makeup[std::size_t(characters[i].number - 1)],
+                             tryon::dataSetFolder(c.out, 2 * (characters[i].number - 1) + 1 + view, false),
+                             view);
         });
     for (std::thread& t : workers)
         t.join();
