@@ -194,26 +194,19 @@ struct Parser {
         int b = expression();
         return b < 0 ? -1 : node(kChoice, t, {c, a, b});
     }
-    int orLevel()
+    // A left-to-right chain of one logical operator over the next level.
+    int chain(int (Parser::*next)(), std::string_view symbol, Op op)
     {
-        int l = andLevel();
-        while (l >= 0 && isSymbol("|")) {
+        int l = (this->*next)();
+        while (l >= 0 && isSymbol(symbol)) {
             const Token& t = tokens[at++];
-            int r = andLevel();
-            l = r < 0 ? -1 : node(kOr, t, {l, r});
+            int r = (this->*next)();
+            l = r < 0 ? -1 : node(op, t, {l, r});
         }
         return l;
     }
-    int andLevel()
-    {
-        int l = comparison();
-        while (l >= 0 && isSymbol("&")) {
-            const Token& t = tokens[at++];
-            int r = comparison();
-            l = r < 0 ? -1 : node(kAnd, t, {l, r});
-        }
-        return l;
-    }
+    int orLevel() { return chain(&Parser::andLevel, "|", kOr); }
+    int andLevel() { return chain(&Parser::comparison, "&", kAnd); }
     int comparison()
     {
         int l = sum();
