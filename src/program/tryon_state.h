@@ -5,6 +5,7 @@
 
 #include "raster/picture.h"
 #include "tryon/build.h"
+#include "tryon/garment_fitter.h"
 #include "tryon/judgement.h"
 #include "wardrobe/makeup.h"
 
@@ -30,6 +31,7 @@ struct Conversation {
 // Whole run; each start resets everything but the cast's makeup and the remembered party.
 struct TryOnScreen {
     tryon::TryOnBuild build;
+    tryon::FitSession fitting; // the garments fitted onto the figure, prepared once per build
     int entry = kEntryMenus;
     int character = 1;         // 1..5: the character being dressed (the first one in a party)
     int shownView = 0;         // what the screen surface shows: 0 front, 1 back, 2 both
