@@ -26,7 +26,7 @@ constexpr int kAffectionLabel = 4, kExcitementLabel = 5, kPercentText = 6;
 constexpr int kDelightedScore = 90, kAlmostTotal = 55;
 
 const raster::Rect kTextWindow = {20, 600, 744, 148};
-const raster::Rect kJudgementPanel = {676, 24, 328, 420};
+const raster::Rect kJudgementPanel = {676, 24, 328, 384};
 
 void judge(Program& p)
 {
@@ -136,7 +136,7 @@ void drawJudgement(Program& p)
     for (int t = 0; t < tryon::kTopicCount; ++t, y += 36) {
         int v = s.judgement.made ? sc.topics[std::size_t(t)] : 0;
         raster::drawText(p.fonts, screen, base::text(p.strings, kFirstTopicName + t), r.x + 20, y, 4, 2, c.text);
-        raster::fillRect(screen, r.x + 120, y - 7, 150, 14, raster::rgb(60, 50, 64));
+        raster::fillRect(screen, r.x + 120, y - 7, 150, 14, raster::rgb(196, 184, 190));
         raster::Colour bar = v >= 70 ? raster::rgb(120, 200, 110) : v >= 40 ? raster::rgb(240, 190, 70)
                                                                            : raster::rgb(230, 90, 90);
         raster::fillRect(screen, r.x + 120, y - 7, v * 150 / 100, 14, bar);
@@ -145,14 +145,15 @@ void drawJudgement(Program& p)
     const std::string& percent = base::text(p.strings, kPercentText);
     y += 8;
     raster::drawLine(screen, {r.x + 16, y - 18}, {r.x + r.width - 16, y - 18}, c.text);
-    auto row = [&](int label, int value, const std::string& unit, raster::Colour colour) {
+    auto row = [&](int label, const std::string& value, raster::Colour colour) {
         raster::drawText(p.fonts, screen, base::text(p.strings, label), r.x + 20, y, 4, 2, colour);
-        raster::drawText(p.fonts, screen, std::to_string(value) + unit, r.x + r.width - 16, y, 6, 2, colour);
+        raster::drawText(p.fonts, screen, value, r.x + r.width - 16, y, 6, 2, colour);
         y += 30;
     };
-    row(kAffectionLabel, s.affection, "", c.text);
-    row(kExcitementLabel, s.judgement.made ? sc.score : 0, percent, c.text);
-    row(kScoreText, s.total, "", c.emphasis);
+    row(kAffectionLabel, std::to_string(s.affection), c.text);
+    row(kExcitementLabel, std::to_string(s.judgement.made ? sc.score : 0) + percent, c.text);
+    // The total against what she needs to agree.
+    row(kScoreText, std::to_string(s.total) + " / " + std::to_string(tryon::kAcceptedTotal), c.emphasis);
 }
 
 void drawScene(Program& p)
