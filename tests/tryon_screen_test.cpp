@@ -287,4 +287,49 @@ TEST_F(TryOnTest, TheStorysTryOnReturnsToTheStory)
     EXPECT_EQ(p.tryOn.entry, tryon_screen::kEntryMenus);
 }
 
+// Her rule file scoring every garment the same: the threshold decides with affection.
+TEST_F(TryOnTest, TheThresholdWithAffectionDecides)
+{
+    std::filesystem::path dat = user / "dat";
+    std::filesystem::create_directories(dat);
+    for (const auto& e : std::filesystem::directory_iterator(p.folders.data))
+        if (e.path().filename() != "tk01.dat")
+            std::filesystem::create_symlink(e.path(), dat / e.path().filename());
+    p.folders.data = dat;
+    p.shell.gameSubMode = app::kSubModeStory;
+    p.garments.mask = 1; // one garment worn, as the story's dressing room leaves it
+    const struct {
+        int affection, score;
+        bool accepted;
+    } cases[] = {{100, 67, true}, {100, 66, false}, {0, 78, true}, {0, 77, false}};
+    for (const auto& k : cases) {
+        std::string rules;
+        for (int t = 1; t <= 6; ++t)
+            rules += "topic " + std::to_string(t) + " weight 10 = " + std::to_string(k.score + (t == 4 ? -1 : 1)) + ";\n";
+        std::ofstream(dat / "tk01.dat") << rules;
+        p.settings.affection[0] = std::int16_t(k.affection);
+        run(program::kCommandStartTryOn, 0);
+        ASSERT_EQ(p.shell.tryOnSubMode, 0);
+        ASSERT_TRUE(p.tryOn.judgement.made) << k.score;
+        EXPECT_EQ(p.tryOn.judgement.scores.score, k.score);
+        EXPECT_EQ(p.story.lowestScore, k.score - 1);
+        EXPECT_EQ(p.story.weakestTopic, 4);
+        choose(1);
+        choose(1);
+        if (k.accepted) {
+            EXPECT_EQ(p.shell.tryOnSubMode, 1) << k.affection << " " << k.score;
+            choose(1); // abandoned while building
+        } else {
+            EXPECT_EQ(gStoryStarts.back(), "story 7") << k.affection << " " << k.score;
+        }
+    }
+    // A rule file that does not parse: message 408 and a judgement of 0.
+    std::ofstream(dat / "tk01.dat") << "topic 1 weight = 3;\n";
+    run(program::kCommandStartTryOn, 0);
+    EXPECT_TRUE(p.tryOn.judgement.fault);
+    EXPECT_EQ(p.tryOn.judgement.error.line, 1);
+    EXPECT_EQ(p.tryOn.judgement.error.column, 16);
+    EXPECT_EQ(shownMessage(), 408);
+}
+
 } // namespace
