@@ -40,6 +40,7 @@ struct TryOnScreen {
     int affection = 0;         // the character's affection when she judged
     int total = 0;             // affection / 10 + 90 % of the judgement score
     Conversation conversation;
+    bool fittingReported = false; // a fitting fault of this build was shown (once is enough)
     int rememberedParty = 0;   // the party that was shown last, kept for the story's scenario 18
     std::filesystem::path lastSaved; // the picture written last, empty when none
     bool castMakeupRead = false;

@@ -66,6 +66,7 @@ void beginBuild(Program& p)
     if (inParty(p) && r.partyMask == 0)
         r.partyMask = 1 << (s.character - 1); // nobody chosen: the current character alone
     s.build.state = tryon::kBuildRunning;
+    s.fittingReported = false;
     tryon::StartResult started = tryon::startBuild(s.build, r);
     if (started == tryon::StartResult::OutOfMemory) {
         program::postMessage(p, kOutOfMemoryMessage);
@@ -79,10 +80,12 @@ void continueFigure(Program& p)
 {
     TryOnScreen& s = p.tryOn;
     tryon::TickResult t = tryon::continueBuild(s.build);
-    if (s.fitting.message != 0) {
+    // A fitting fault is told once per build; the figure is still finished.
+    if (s.fitting.message != 0 && !s.fittingReported) {
         program::postMessage(p, s.fitting.message);
-        s.fitting.message = 0;
+        s.fittingReported = true;
     }
+    s.fitting.message = 0;
     if (t == tryon::TickResult::Complete)
         showPictureView(p);
     program::setRepaint(p, app::kRepaint);
