@@ -265,7 +265,10 @@ TEST_F(TryOnTest, StorySelectionRefusesWhatCannotBeJudged)
 TEST_F(TryOnTest, TheStorysTryOnReturnsToTheStory)
 {
     p.story.tryOn = {true, 3, 0, 1, 10, 20};
-    run(program::kCommandStartTryOnForStory, 0);
+    // With the story's hand-over open, the dressing room's try-on button is the story's.
+    run(program::kCommandGoToScreen, program::kScreenDressingRoom);
+    choose(37);
+    ASSERT_EQ(p.shell.mode, app::kModeTryOn);
     ASSERT_EQ(p.tryOn.entry, tryon_screen::kEntryStory);
     ASSERT_TRUE(buildToTheEnd());
     choose(5);
