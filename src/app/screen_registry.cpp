@@ -7,6 +7,7 @@
 #include "menu/materials_screen.h"
 #include "menu/menu_screens.h"
 #include "menu/theme_screen.h"
+#include "tryon_screen/tryon_screen.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ void registerScreens(program::ScreenTable& t)
     colour::registerPicker(t);        // mode 3
     menu::registerMaterialsScreen(t); // screen 2
     editor::registerEditorScreen(t);  // mode 1
+    tryon_screen::registerTryOnScreen(t); // mode 2
 }
 
 } // namespace app

@@ -19,6 +19,7 @@
 #include "program/story_state.h"
 #include "program/text_entry_state.h"
 #include "program/theme_screen_state.h"
+#include "program/tryon_state.h"
 #include "program/widget_state.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
@@ -52,6 +53,7 @@ struct Program {
     menu::ThemeScreen themeScreen; // screen 17 while it is open
     colour::Picker picker;         // the colour picker (mode 3) and its caller's saved pictures
     story::StoryState story;       // story mode (mode 4): reset by each start but its save point and hand-overs
+    tryon_screen::TryOnScreen tryOn; // the try-on (mode 2): its build, judgement and last saved picture
 
     // Garments and materials: the stores for the whole run, the working copy per
     // editor session, preview or try-on.

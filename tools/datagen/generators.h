@@ -56,6 +56,7 @@ bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of t
 bool writeStoryBackgrounds(Context& c); // jd31..jd40.dat, the story's backgrounds
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the default materials and list
+bool writeJudgementData(Context& c);   // tj01..05.dat judgement maps (after the templates), tk01..05.dat rules
 
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
@@ -64,6 +65,7 @@ inline const Generator kGenerators[] = {
     {"music", writeMusic},
     {"sound effects", writeSoundEffects},
     {"garment templates", writeGarmentTemplates},
+    {"judgement", writeJudgementData},
     {"cast", writeCast},
     {"cast pictures", writeCastPictures},
     {"parts pictures", writePartsPictures},
