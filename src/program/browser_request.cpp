@@ -44,12 +44,14 @@ void browseAccessoryFiles(Program& p, int operation, const files::AccessorySet& 
     open(p, std::move(r));
 }
 
-void browseMakeupFiles(Program& p, int operation, const wardrobe::MakeupSet& current, int callerScreen)
+void browseMakeupFiles(Program& p, int operation, const wardrobe::MakeupSet* current, int callerScreen)
 {
     browser::BrowserRequest r = request(p, browser::kKindMakeup, operation);
     r.callerScreen = callerScreen;
-    r.design.makeup = current;
-    r.design.hasMakeup = true;
+    if (current) {
+        r.design.makeup = *current;
+        r.design.hasMakeup = true;
+    }
     open(p, std::move(r));
 }
 

@@ -22,7 +22,8 @@ void browseGarmentFiles(Program& p, int operation, int fixedGarment);
 // after opening, result.design holds the set read and the caller takes it in. The
 // accessory screen is started again with its sub-state for a return from the browser.
 void browseAccessoryFiles(Program& p, int operation, const files::AccessorySet& current, int callerScreen);
-void browseMakeupFiles(Program& p, int operation, const wardrobe::MakeupSet& current, int callerScreen);
+// `current` may be null where the caller has no makeup of its own to save or show.
+void browseMakeupFiles(Program& p, int operation, const wardrobe::MakeupSet* current, int callerScreen);
 
 // The slideshow and the picture viewer.
 enum class PictureCall {
