@@ -89,7 +89,7 @@ void labelButtons(Program& p)
         int button, text;
     };
     static constexpr Text kCaptions[] = {
-        {kUserFolder, 3300}, {kDocuments, 3301}, {kDesktop, 3302}, {kMenuButton, 3303}, {kFilterAll, 3304},
+        {kUserFolder, 3300}, {kDocuments, 3301}, {kDesktop, 3302}, {kFilterAll, 3304},
     };
     for (const Text& t : kCaptions)
         ui::setExtraText(p, t.button, base::text(p.strings, t.text));

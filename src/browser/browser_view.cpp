@@ -404,7 +404,7 @@ void drawStaticParts(Program& p)
     raster::drawText(p.fonts, screen, base::text(p.strings, kKindNames + b.kind - 1), kTitleX, 62, 5, kTextFont,
                      p.ui.theme.text);
     drawDesign(p);
-    raster::drawText(p.fonts, screen, base::text(p.strings, 3315), 302, 60 * 12 - 24 + 6, 5, kTextFont,
+    raster::drawText(p.fonts, screen, base::text(p.strings, 3315), 236, 60 * 12 + 6, 4, kTextFont,
                      p.ui.theme.text);
     b.clean = screen;
     // The scroll bar's track, which the layout takes from the face surface under it.
