@@ -108,7 +108,7 @@ void labelButtons(Program& p)
         if (ui::isButton(p.ui, b))
             p.ui.buttons[b].hintNumber = kEntryHint;
     bool save = p.browser.operation == kOperationSave;
-    ui::setCaption(p, kOk, titleNumber(p.browser.operation));
+    ui::setCaption(p, kOk, titleNumber(p.browser.operation) - 1000);
     if (ui::isButton(p.ui, kOk)) {
         p.ui.buttons[kOk].hintNumber = std::int16_t(save ? 738 : 737);
         p.ui.buttons[kCancel].hintNumber = std::int16_t(save ? 740 : 739);

@@ -45,6 +45,7 @@ constexpr int kFolderCount = 19, kFileCount = 20, kRowCount = 21, kFrameCount = 
 constexpr int kFileSize = 24, kCreated = 25, kModified = 26;
 constexpr int kGarmentNames = 1111, kAccessoryCategories = 1131, kMakeupAreas = 1215;
 constexpr int kNoGarments = 10;
+constexpr int kUserFolderName = 3300;
 
 raster::Colour mix(raster::Colour a, raster::Colour b, int weightOfB) // 0..256
 {
@@ -90,7 +91,7 @@ void frame(raster::Surface& s, raster::Rect r, raster::Colour c) { raster::frame
 // 56-item view, the square at the left in the 28-item view.
 raster::Rect pictureBox(const ui::Button& button, bool longView)
 {
-    return longView ? raster::Rect{button.faceX + 13, button.faceY + 4, 58, 58}
+    return longView ? raster::Rect{button.faceX + 15, button.faceY + 5, 54, 54}
                     : raster::Rect{button.faceX + 5, button.faceY + 5, 74, 74};
 }
 
@@ -142,7 +143,7 @@ void drawEntryFace(Program& p, int position)
     raster::Colour ink = p.ui.theme.text;
     if (longView) {
         std::string name = raster::fitText(p.fonts, entry.name, kSmallFont, card.width - 6, false);
-        raster::drawText(p.fonts, s, name, card.x + card.width / 2, card.y + 73, 5, kSmallFont, ink);
+        raster::drawText(p.fonts, s, name, card.x + card.width / 2, card.y + 67, 5, kSmallFont, ink);
     } else {
         int x = box.x + box.width + 8, w = card.x + card.width - x - 4;
         raster::drawText(p.fonts, s, raster::fitText(p.fonts, entry.name, kTextFont, w, false), x, card.y + 8, 1,
@@ -201,14 +202,15 @@ void restoreArea(Program& p, raster::Rect r)
         raster::blockCopy(p.surfaces.screen, r.x, r.y, r.width, r.height, p.browser.clean, r.x, r.y);
 }
 
-std::string folderText(const Program& p)
+std::string folderText(Program& p)
 {
     const BrowserState& b = p.browser;
     if (b.absolutePath)
         return b.currentFolder.string();
+    // Inside the user folder: its name, then the path below it.
     std::filesystem::path relative = b.currentFolder.lexically_relative(b.userFolder);
-    std::string text = relative == "." ? std::string() : relative.string();
-    return "/" + text;
+    std::string text = base::text(p.strings, kUserFolderName);
+    return relative == "." || relative.empty() ? text : text + " / " + relative.string();
 }
 
 void drawFolderBar(Program& p)
