@@ -51,12 +51,11 @@ std::filesystem::path parseUserDir(std::string_view fileText, UserDir which, con
         } else {
             continue;
         }
-        p = p.lexically_normal();
         bool leaves = false;
         for (const auto& part : p)
             leaves = leaves || part == "..";
         if (!leaves)
-            found = p; // the last line of the key holds, as in a shell
+            found = p.lexically_normal(); // the last line of the key holds, as in a shell
     }
     if (!found.empty() && found.filename().empty())
         found = found.parent_path();
