@@ -151,7 +151,7 @@ void drawEntryFace(Program& p, int position)
         std::string second = entry.isFolder() ? base::text(p.strings, kFolderLabel)
                                               : std::to_string(entry.size) + " byte";
         raster::drawText(p.fonts, s, second, x, card.y + 34, 1, kSmallFont, ink);
-        raster::drawText(p.fonts, s, dateText(entry.modified).substr(0, 17), x, card.y + 54, 1, kSmallFont, ink);
+        raster::drawText(p.fonts, s, dateText(entry.modified).substr(0, 10), x, card.y + 54, 1, kSmallFont, ink);
     }
     if (b.unusable[std::size_t(e)])
         dim(s, card, p.ui.theme.panel);
