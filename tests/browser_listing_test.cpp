@@ -125,6 +125,14 @@ TEST(BrowserNames, TypedNamesStayOneComponent)
         EXPECT_FALSE(browser::nameAllowed(bad)) << bad;
 }
 
+TEST(BrowserNames, NamesOfFilesThatAreThereOnlyStayInTheirFolder)
+{
+    for (const char* good : {"a,b", "x", "とても長い名前の服のデザインファイルとても長い名前の服"})
+        EXPECT_TRUE(browser::nameStaysInFolder(good)) << good;
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "a\nb"})
+        EXPECT_FALSE(browser::nameStaysInFolder(bad)) << bad;
+}
+
 TEST(BrowserNames, PasteNamesCountUpAndRunOut)
 {
     std::set<std::string> taken = {"a"};

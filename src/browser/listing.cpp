@@ -113,6 +113,16 @@ bool nameAllowed(std::string_view name)
     return true;
 }
 
+bool nameStaysInFolder(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return false;
+    return true;
+}
+
 bool sameOrInside(const std::filesystem::path& inner, const std::filesystem::path& outer)
 {
     std::filesystem::path a = inner.lexically_normal(), b = outer.lexically_normal();

@@ -41,6 +41,9 @@ void sortEntries(std::vector<Entry>& entries, int order);
 // A typed file or folder name: not empty, at most kNameLimit characters, no "/" or
 // "\", not "." or "..", no control characters, no ",", valid UTF-8.
 bool nameAllowed(std::string_view name);
+// A name that stays inside its folder, for opening a file that is already there: not
+// empty, no "/" or "\", not "." or "..", no control characters.
+bool nameStaysInFolder(std::string_view name);
 
 // The first free name for pasting `name`: itself, else "name_01", "name_02" ... up to
 // "name_998"; empty when all are taken. `taken` says whether a name is used.

@@ -218,7 +218,10 @@ void performOk(Program& p, const std::string& name)
     BrowserState& b = p.browser;
     if (name.empty())
         return;
-    if (!nameAllowed(name)) {
+    // A new name follows the naming rule; a file that is there only has to stay in its folder.
+    bool allowed = b.operation == kOperationSave && !platform::anythingAt(filePath(p, name)) ? nameAllowed(name)
+                                                                                            : nameStaysInFolder(name);
+    if (!allowed) {
         ui::showNotice(p, kNameRefused, 0);
         return;
     }
@@ -305,10 +308,6 @@ void showFileDialog(Program& p)
     if (r.save && path.extension() != b.extension)
         path += b.extension;
     b.dialogFolder = path.parent_path();
-    if (!nameAllowed(path.stem().string())) {
-        ui::showNotice(p, kNameRefused, 0);
-        return;
-    }
     if (r.save) {
         save(p, path, false);
         return;
