@@ -204,7 +204,7 @@ void chooseEntry(Program& p, int position)
     b.selected = e;
     const Entry& entry = b.entries[std::size_t(e)];
     ui::setExtraText(p, kNameField, entry.isFolder() ? b.lastName : entry.name);
-    refresh(p, kFaces);
+    refresh(p, kDetail);
 }
 
 void openEntry(Program& p, int e)
@@ -440,7 +440,7 @@ void browserCommand(Program& p, int code)
             const std::string& typed = ui::extraText(p, kNameField);
             if (b.selected >= 0 && b.entries[std::size_t(b.selected)].name != typed) {
                 b.selected = -1;
-                refresh(p, kFaces);
+                refresh(p, kDetail);
             }
             break;
         }

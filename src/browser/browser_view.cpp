@@ -185,15 +185,20 @@ void drawFaces(Program& p)
     for (int i = 0; i < b.itemsPerPage; ++i)
         drawEntryFace(p, i);
     b.pageLoaded = false;
-    int first = b.scrollRow * b.itemsPerPage;
-    int group = ui::isButton(p.ui, kFirstLongEntry) ? p.ui.buttons[kFirstLongEntry].radioGroup : 0;
-    int onPage = b.selected - first;
-    ui::selectRadio(p, group, b.selected >= 0 && onPage >= 0 && onPage < b.itemsPerPage ? entryButton(b, onPage) : 0);
     for (int i = 0; i < b.itemsPerPage; ++i) {
         int e = entryAt(b, i);
         ui::enableButton(p, entryButton(b, i), e >= 0 && !b.unusable[std::size_t(e)]);
     }
     ui::rebuildHitGrid(p, false);
+}
+
+// The selected entry's button is highlighted when it is on the page.
+void markSelection(Program& p)
+{
+    const BrowserState& b = p.browser;
+    int group = ui::isButton(p.ui, kFirstLongEntry) ? p.ui.buttons[kFirstLongEntry].radioGroup : 0;
+    int onPage = b.selected - b.scrollRow * b.itemsPerPage;
+    ui::selectRadio(p, group, b.selected >= 0 && onPage >= 0 && onPage < b.itemsPerPage ? entryButton(b, onPage) : 0);
 }
 
 void restoreArea(Program& p, raster::Rect r)
@@ -424,8 +429,10 @@ void drawFromLevel(Program& p, int level)
         drawFaces(p);
         drawFolderBar(p);
     }
-    if (level <= kDetail)
+    if (level <= kDetail) {
+        markSelection(p);
         drawDetail(p);
+    }
     loadWaitingPreviews(p);
     program::setRepaint(p, app::kRepaint);
 }
