@@ -198,16 +198,15 @@ void startStory(Program& p, int n)
     program::postCommand(p, program::kCommandStartStory, n);
 }
 
-// The file browser takes the request; while it is not in the game its refusal says so.
+// The file browser takes the request. Accessory and makeup files wait for the screens
+// that hold what they save and take what they open; until then their refusal says so.
 void openBrowser(Program& p, int kind, int operation, int fixedGarment)
 {
     p.dressing.browser = {kind, operation, fixedGarment};
     if (kind == 1)
         program::browseGarmentFiles(p, operation, fixedGarment);
-    else if (kind == 2)
-        program::browseAccessoryFiles(p, operation, {}, program::kScreenDressingRoom);
     else
-        program::browseMakeupFiles(p, operation, nullptr, program::kScreenDressingRoom);
+        program::postMessage(p, program::kNotAvailableMessage);
 }
 
 // True when the garments may be worn together; otherwise the rule's message is posted.
