@@ -312,3 +312,32 @@ TEST_F(BrowserScreenTest, SavingOverAFileAsksAndOpeningADamagedFileKeepsTheGarme
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrowserScreenTest, EachKindRemembersItsViewAndAGoneFolderFallsBackToTheUserFolder)
+{
+    fs::create_directories(data / "sub");
+    writeFile(data / "sub/a.qxd", garmentBytes(1));
+    open(kOperationOpen);
+    choose(kSwitchView);
+    EXPECT_EQ(p.browser.itemsPerPage, kShortItemsPerPage);
+    choose(kCancel);
+    EXPECT_EQ(p.settings.browserFolderKinds & 1, 1); // the garment kind's view bit: 28 items
+    EXPECT_EQ(p.browser.kinds[kKindGarments].itemsPerPage, kShortItemsPerPage);
+
+    // Another kind keeps its own view.
+    p.shell.screenId = 1;
+    program::browseAccessoryFiles(p, kOperationOpen, {}, 1);
+    EXPECT_EQ(p.browser.itemsPerPage, kLongItemsPerPage);
+    choose(kCancel);
+
+    // The remembered folder is gone: the user folder is listed and message 472 says why.
+    p.browser.kinds[kKindGarments].folder = data / "gone";
+    open(kOperationOpen);
+    EXPECT_EQ(p.browser.currentFolder, data);
+    EXPECT_EQ(p.browser.itemsPerPage, kShortItemsPerPage);
+    EXPECT_EQ(p.shell.messageRequest, kFolderMissing); // shown when the start's event ends
+}
+
+} // namespace
