@@ -181,7 +181,9 @@ TEST_F(TrashTest, LinkPlantedAsATrashFolderIsNotFollowed)
     }
 }
 
-TEST_F(TrashTest, ItemOnAnotherFileSystemIsRefusedNotCopied)
+// An item on another file system goes to that file system's own trash at its top
+// folder (never copied into the home trash), its Path= relative to that top folder.
+TEST_F(TrashTest, ItemOnAnotherFileSystemGoesToItsOwnTrash)
 {
     char pattern[] = "/dev/shm/qx-trash-XXXXXX";
     struct stat here {}, there {};
@@ -193,11 +195,20 @@ TEST_F(TrashTest, ItemOnAnotherFileSystemIsRefusedNotCopied)
     ::stat(other.c_str(), &there);
     if (here.st_dev != there.st_dev) {
         auto r = moveToTrash(other / "far");
-        EXPECT_FALSE(r.moved);
-        EXPECT_EQ(r.failure, TrashFailure::OtherFileSystem);
-        EXPECT_EQ(readFile(other / "far"), "far");
-        EXPECT_TRUE(infoNames().empty());
-        EXPECT_TRUE(namesIn(trash / "files").empty());
+        ASSERT_TRUE(r.moved);
+        EXPECT_FALSE(fs::exists(other / "far"));
+        EXPECT_EQ(readFile(r.inTrash), "far");
+        struct stat inTrash {};
+        ::stat(r.inTrash.c_str(), &inTrash);
+        EXPECT_EQ(inTrash.st_dev, there.st_dev); // moved, not copied
+        EXPECT_EQ(r.inTrash.parent_path().parent_path().filename().string().rfind(".Trash", 0), 0u);
+        std::string info = readFile(r.infoFile);
+        std::string relative = (other / "far").lexically_relative(r.inTrash.parent_path().parent_path().parent_path())
+                                   .string();
+        EXPECT_NE(info.find("\nPath=" + platform::trashPathEncode(relative) + "\n"), std::string::npos) << info;
+        EXPECT_TRUE(infoNames().empty()); // nothing in the home trash
+        fs::remove(r.inTrash);
+        fs::remove(r.infoFile);
     }
     fs::remove_all(other);
     if (here.st_dev == there.st_dev)

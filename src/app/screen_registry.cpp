@@ -1,6 +1,7 @@
 // The subsystems whose screens and modes the game has, and what each registers.
 #include "app/screen_registry.h"
 
+#include "browser/browser.h"
 #include "colour/picker.h"
 #include "editor/editor_screen.h"
 #include "menu/dressing_room.h"
@@ -20,6 +21,7 @@ void registerScreens(program::ScreenTable& t)
     menu::registerMaterialsScreen(t); // screen 2
     editor::registerEditorScreen(t);  // mode 1
     tryon_screen::registerTryOnScreen(t); // mode 2
+    browser::registerBrowser(t);      // screen 5
 }
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "garment/garment.h"
 #include "garment/garment_session.h"
 #include "menu/menu_screens.h"
+#include "program/browser_request.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/picture.h"
@@ -197,11 +198,15 @@ void startStory(Program& p, int n)
     program::postCommand(p, program::kCommandStartStory, n);
 }
 
-// The file browser takes the request; while it is not in the game its refusal says so.
+// The file browser takes the request. Accessory and makeup files wait for the screens
+// that hold what they save and take what they open; until then their refusal says so.
 void openBrowser(Program& p, int kind, int operation, int fixedGarment)
 {
     p.dressing.browser = {kind, operation, fixedGarment};
-    program::goToScreen(p, program::kScreenBrowser);
+    if (kind == 1)
+        program::browseGarmentFiles(p, operation, fixedGarment);
+    else
+        program::postMessage(p, program::kNotAvailableMessage);
 }
 
 // True when the garments may be worn together; otherwise the rule's message is posted.

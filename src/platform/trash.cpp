@@ -102,6 +102,116 @@ std::string trashPathEncode(std::string_view path)
     return out;
 }
 
+namespace {
+
+// An open trash: its files/ and info/ folders.
+struct OpenTrash {
+    std::filesystem::path path;
+    FileHandle files, info;
+};
+
+// Opens files/ and info/ inside the open trash folder.
+bool openParts(OpenTrash& t, const FileHandle& trash, std::error_code& ec)
+{
+    t.files = openTrashFolder(trash.fd(), "files", ec);
+    if (!ec)
+        t.info = openTrashFolder(trash.fd(), "info", ec);
+    return !ec;
+}
+
+// The .trashinfo claimed first with an exclusive create, then the item renamed in.
+TrashResult moveInto(const std::filesystem::path& original, const std::string& base, OpenTrash& t,
+                     const std::string& pathText)
+{
+    std::string info = "[Trash Info]\nPath=" + trashPathEncode(pathText) + "\nDeletionDate=" + deletionDate() + "\n";
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        std::string infoName = name + ".trashinfo";
+        int fd = ::openat(t.info.fd(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR)
+                continue; // the name is another item's
+            return failed(failureFor(errno) == TrashFailure::Permission ? TrashFailure::Permission
+                                                                        : TrashFailure::Other,
+                          lastError());
+        }
+        FileHandle infoFile(fd);
+        std::error_code written = writeAll(infoFile, info);
+        if (!written)
+            written = infoFile.close();
+        int moveErr = written ? 0 : renameNoReplace(original, t.files.fd(), name);
+        if (!written && moveErr == 0) {
+            syncFolder(t.path / "files");
+            TrashResult r;
+            r.moved = true;
+            r.inTrash = t.path / "files" / name;
+            r.infoFile = t.path / "info" / infoName;
+            return r;
+        }
+        ::unlinkat(t.info.fd(), infoName.c_str(), 0);
+        if (written)
+            return failed(TrashFailure::Other, written);
+        if (moveErr == EEXIST || moveErr == ENOTEMPTY)
+            continue; // a stray entry in files/ without its .trashinfo
+        return failed(failureFor(moveErr), {moveErr, std::generic_category()});
+    }
+    return failed(TrashFailure::Other, std::make_error_code(std::errc::file_exists));
+}
+
+// The top folder of the file system the path is on: the highest folder above it on
+// the same device.
+std::filesystem::path topFolderOf(const std::filesystem::path& path, dev_t device)
+{
+    std::filesystem::path top = path.parent_path();
+    while (top.has_relative_path()) {
+        struct stat st {};
+        if (::stat(top.parent_path().c_str(), &st) != 0 || st.st_dev != device)
+            break;
+        top = top.parent_path();
+    }
+    return top;
+}
+
+// The trash of another file system: $top/.Trash/$uid when $top/.Trash is a real
+// folder with the sticky bit, otherwise $top/.Trash-$uid, each made 0700 and never
+// reached through a link.
+bool openTopTrash(const std::filesystem::path& top, OpenTrash& t, std::error_code& ec)
+{
+    FileHandle topFd(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!topFd.isOpen()) {
+        ec = lastError();
+        return false;
+    }
+    std::string uid = std::to_string(::getuid());
+    struct stat shared {};
+    if (::fstatat(topFd.fd(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX)) {
+        int fd = ::openat(topFd.fd(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            FileHandle sharedFd(fd);
+            std::error_code mine;
+            FileHandle own = openTrashFolder(sharedFd.fd(), uid.c_str(), mine);
+            if (!mine && openParts(t, own, mine)) {
+                t.path = top / ".Trash" / uid;
+                return true;
+            }
+        }
+    }
+    std::string name = ".Trash-" + uid;
+    FileHandle own = openTrashFolder(topFd.fd(), name.c_str(), ec);
+    struct stat st {};
+    if (ec || ::fstat(own.fd(), &st) != 0 || st.st_uid != ::getuid()) {
+        if (!ec)
+            ec = std::make_error_code(std::errc::permission_denied);
+        return false;
+    }
+    t.path = top / name;
+    return openParts(t, own, ec);
+}
+
+} // namespace
+
 TrashResult moveToTrash(const std::filesystem::path& item)
 {
     std::error_code ec;
@@ -126,53 +236,25 @@ TrashResult moveToTrash(const std::filesystem::path& item)
     FileHandle homeFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!homeFd.isOpen())
         return failed(TrashFailure::NoTrash, lastError());
+    struct stat homeSt {};
+    if (::fstat(homeFd.fd(), &homeSt) == 0 && homeSt.st_dev != st.st_dev) {
+        // Another file system: its own trash at its top folder, the path kept relative to it.
+        std::filesystem::path top = topFolderOf(original, st.st_dev);
+        OpenTrash t;
+        if (!openTopTrash(top, t, ec))
+            return failed(TrashFailure::OtherFileSystem, ec);
+        return moveInto(original, base, t, original.lexically_relative(top).string());
+    }
     FileHandle trashFd = openTrashFolder(homeFd.fd(), "Trash", ec);
-    FileHandle filesFd, infoFd;
+    OpenTrash t;
+    t.path = home / "Trash";
     if (!ec)
-        filesFd = openTrashFolder(trashFd.fd(), "files", ec);
-    if (!ec)
-        infoFd = openTrashFolder(trashFd.fd(), "info", ec);
+        openParts(t, trashFd, ec);
     if (ec)
         return failed(failureFor(ec.value()) == TrashFailure::Permission ? TrashFailure::Permission
                                                                           : TrashFailure::NoTrash,
                       ec);
-
-    std::string info = "[Trash Info]\nPath=" + trashPathEncode(original.string()) +
-                       "\nDeletionDate=" + deletionDate() + "\n";
-    std::filesystem::path trash = home / "Trash";
-    for (int n = 1; n <= kMaxNameTries; ++n) {
-        std::string name = n == 1 ? base : base + "." + std::to_string(n);
-        std::string infoName = name + ".trashinfo";
-        int fd = ::openat(infoFd.fd(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
-        if (fd < 0) {
-            if (errno == EEXIST || errno == EINTR)
-                continue; // the name is another item's
-            return failed(failureFor(errno) == TrashFailure::Permission ? TrashFailure::Permission
-                                                                        : TrashFailure::Other,
-                          lastError());
-        }
-        FileHandle infoFile(fd);
-        std::error_code written = writeAll(infoFile, info);
-        if (!written)
-            written = infoFile.close();
-        int moveErr = written ? 0 : renameNoReplace(original, filesFd.fd(), name);
-        if (!written && moveErr == 0) {
-            syncFolder(trash / "files");
-            TrashResult r;
-            r.moved = true;
-            r.inTrash = trash / "files" / name;
-            r.infoFile = trash / "info" / infoName;
-            return r;
-        }
-        ::unlinkat(infoFd.fd(), infoName.c_str(), 0);
-        if (written)
-            return failed(TrashFailure::Other, written);
-        if (moveErr == EEXIST || moveErr == ENOTEMPTY)
-            continue; // a stray entry in files/ without its .trashinfo
-        return failed(failureFor(moveErr), {moveErr, std::generic_category()});
-    }
-    return failed(TrashFailure::Other, std::make_error_code(std::errc::file_exists));
+    return moveInto(original, base, t, original.string());
 }
 
 } // namespace platform

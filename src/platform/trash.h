@@ -12,7 +12,7 @@ namespace platform {
 enum class TrashFailure {
     NoTrash,         // no home trash could be found, made or trusted (a link in its place, say)
     Permission,      // the system refused: the item's folder or the trash is not writable
-    OtherFileSystem, // the item is on another file system than the home trash; nothing was copied
+    OtherFileSystem, // the item is on another file system whose own trash could not be used; nothing was copied
     NotFound,        // nothing at the item's path
     Other,
 };
@@ -28,7 +28,9 @@ struct TrashResult {
 // Moves the file, folder or link at the path (a link is moved itself, never what it
 // leads to) into the home trash, after writing its .trashinfo. On failure the item
 // stays where it was and no .trashinfo is left behind. An item on another file system
-// is refused with OtherFileSystem rather than copied, so the caller can ask the user.
+// goes to the trash at that file system's top folder ($top/.Trash/$uid when .Trash is
+// a sticky folder there, else $top/.Trash-$uid), with Path= relative to $top; where
+// neither can be used it is refused with OtherFileSystem, never copied.
 TrashResult moveToTrash(const std::filesystem::path& item);
 
 // The original path as a .trashinfo's Path= value: every byte but the URI unreserved
