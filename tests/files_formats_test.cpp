@@ -326,7 +326,7 @@ TEST(SampleFiles, InstalledIntoANewFolderWithoutReplacingAnything)
 TEST(SampleFiles, GeneratedSamplesRead)
 {
     const fs::path dir = fs::path(QX_DATA_DIR) / "samples";
-    for (const char* name : {"sample_dress.qxd", "sample_blouse.qxd"}) {
+    for (const char* name : {"見本_ワンピース.qxd", "見本_ブラウスとズボン.qxd"}) {
         files::GarmentSet set;
         ASSERT_TRUE(files::readGarmentFile(dir / name, 0, set)) << name;
         ASSERT_NE(set.mask, 0);
@@ -334,9 +334,9 @@ TEST(SampleFiles, GeneratedSamplesRead)
         EXPECT_GT(garment::elementCount(set.garments[std::size_t(g)]->drawing.lists[2]), 3) << name << ": filled";
     }
     files::AccessorySet a;
-    EXPECT_TRUE(files::readAccessoryFile(dir / "sample_accessories.acc", a));
+    EXPECT_TRUE(files::readAccessoryFile(dir / "見本_アクセサリ.acc", a));
     wardrobe::MakeupSet m;
-    EXPECT_TRUE(files::readMakeupFile(dir / "sample_makeup.skn", m));
+    EXPECT_TRUE(files::readMakeupFile(dir / "見本_メイク.skn", m));
 }
 
 } // namespace

@@ -97,7 +97,7 @@ struct Sample {
     int garment;
     const char* script;
 };
-const Sample kGarments[] = {{"sample_dress.qxd", 9, kDress}, {"sample_blouse.qxd", 3, kBlouse}};
+const Sample kGarments[] = {{"見本_ワンピース.qxd", 9, kDress}, {"見本_ブラウスとズボン.qxd", 3, kBlouse}};
 
 bool report(const char* what, const files::FileResult& r)
 {
@@ -150,7 +150,7 @@ bool writeSampleFiles(Context& c)
     files::AccessorySet accessories;
     accessories.slots = {5, 0, 0, 30, 40, 49, 0, 56};
     auto none = std::make_unique<garment::GarmentStore>();
-    ok &= report("sample_accessories.acc", files::writeAccessoryFile(folder / "sample_accessories.acc", accessories,
+    ok &= report("見本_アクセサリ.acc", files::writeAccessoryFile(folder / "見本_アクセサリ.acc", accessories,
                                                                      previewOf(*work, *none, c, 0)));
     // The first character's own makeup with rose cheeks, a soft shadow and coral
     // lips.
@@ -171,7 +171,7 @@ bool writeSampleFiles(Context& c)
         r.satUpper = std::int16_t(region == 7 ? 90 : 170);
         r.satLower = std::int16_t(region == 7 ? 60 : 140);
     }
-    ok &= report("sample_makeup.skn", files::writeMakeupFile(folder / "sample_makeup.skn", makeup));
+    ok &= report("見本_メイク.skn", files::writeMakeupFile(folder / "見本_メイク.skn", makeup));
     return ok;
 }
 
