@@ -25,7 +25,7 @@ enum : int {
     kView = 1, kLogButton, kSkip, kLoad, kSave, kSettings, kTitle, kBack, kHelp, kClose, kSpeed, kAuto,
     kFirstSpeed = 13, kFirstAuto = 18, kUnread = 23,
 };
-constexpr int kSkipOffCaption = 1474, kSkipOnCaption = 1475;
+constexpr int kSkipOffCaption = 474, kSkipOnCaption = 475; // strings 1474 and 1475
 constexpr int kUnreadOn = 2950, kUnreadOff = 2951;
 constexpr int kSpeedGroup = 1, kAutoGroup = 2;
 

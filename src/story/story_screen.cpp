@@ -45,9 +45,16 @@ void afterInterpreter(Program& p, int before)
         saveReadText(p);
 }
 
+bool showsScene(const StoryState& s)
+{
+    return s.subMode == kSubReading || s.subMode == kSubAllView ||
+        (s.subMode == kSubTitleQuestion && s.previousSubMode != kSubMenu);
+}
+
 void finishEvent(Program& p)
 {
-    composeScene(p, false);
+    if (showsScene(p.story))
+        composeScene(p, false);
     carryOutRequests(p);
 }
 
@@ -162,6 +169,8 @@ void storyPaint(Program& p)
     case kSubMenu: return; // the scene and the menu's panel are on the screen surface
     default: break;
     }
+    if (!showsScene(s))
+        return;
     if (p.storyScreen.shownBackground < 0 || s.scene.background != p.storyScreen.shownBackground ||
         s.scene.sheet != p.storyScreen.shownSheet || s.scene.pose != p.storyScreen.shownPose) {
         composeScene(p, false);
