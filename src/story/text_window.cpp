@@ -129,8 +129,10 @@ bool enterWait(Program& p, bool pageBreak)
     Typing& t = p.storyScreen.typing;
     s.page.breakPending = pageBreak;
     s.pageState = kPageWaiting;
-    if (t.segment != 0)
+    if (t.segment != 0) {
         markRead(p, t.segment);
+        saveReadText(p); // kept at once: a run can end at any page
+    }
     if (pageBreak)
         logOpenPage(p);
     s.page.autoCountdown = std::int16_t(autoCountdown(p, p.settings.storySetting2));
@@ -437,7 +439,6 @@ void advancePage(Program& p)
         t.ticks = 0;
     }
     t.segment = 0;
-    saveReadText(p);
     if (!t.queue.empty() || !textAhead(s).empty()) {
         Context c = storyContext(p);
         startText(s, c);
