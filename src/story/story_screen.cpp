@@ -145,14 +145,17 @@ void storyTick(Program& p)
                 typeTick(p);
                 if (s.pageState != kPageInterpreting)
                     break;
+            } else if (s.pageState == kPageWaiting) {
+                waitTick(p);
+                break;
             } else {
-                if (s.pageState == kPageWaiting)
-                    waitTick(p);
-                else if (s.pageState == kPageChoosing)
+                // A list that timed out and an effect that ran out read on in the same tick.
+                if (s.pageState == kPageChoosing)
                     choiceTick(p);
                 else
                     effectTick(p);
-                break;
+                if (s.pageState != kPageInterpreting)
+                    break;
             }
         }
         gaugeTick(p);

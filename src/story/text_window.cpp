@@ -381,6 +381,8 @@ void typeTick(Program& p)
         t.segment = textKey(s);
         t.segmentWasRead = wasRead(p, t.segment);
         p.storyScreen.heldFade = 0; // new text: the picture shows again
+        if (s.scene.skip && !t.segmentWasRead && !p.storyScreen.read.skipUnread)
+            s.scene.skip = false; // text never read before: skipping stops here
     }
     int quota = quotaOf(p);
     // Every step takes a character of the line or an expansion piece, so this ends.
@@ -406,16 +408,7 @@ int autoCountdown(const Program& p, int setting)
 void waitTick(Program& p)
 {
     StoryState& s = p.story;
-    if (s.scene.skip) {
-        if (!p.storyScreen.typing.segmentWasRead && !p.storyScreen.read.skipUnread) {
-            s.scene.skip = false; // text never read before: skipping stops here
-            s.requests.repaint = true;
-        } else {
-            advancePage(p);
-        }
-        return;
-    }
-    if (s.scene.noWait) {
+    if (s.scene.skip || s.scene.noWait) {
         advancePage(p);
         return;
     }
