@@ -67,35 +67,20 @@ struct StoryScreenTest : programtest::ProgramTest {
         }
         return -1;
     }
-    void keyUp(int vk)
+    void send(platform::EventKind kind, int x, int y, int button, int vk)
     {
-        platform::Event e;
-        e.kind = platform::EventKind::KeyUp;
-        e.vk = vk;
+        platform::Event e{.kind = kind, .x = x, .y = y, .button = button, .vk = vk};
         app::handleEvent(p, e);
     }
-    void keyDown(int vk)
-    {
-        platform::Event e;
-        e.kind = platform::EventKind::KeyDown;
-        e.vk = vk;
-        app::handleEvent(p, e);
-    }
+    void keyUp(int vk) { send(platform::EventKind::KeyUp, 0, 0, 0, vk); }
+    void keyDown(int vk) { send(platform::EventKind::KeyDown, 0, 0, 0, vk); }
     // The first key-up after a sub-mode change is only recorded.
     void keyUpSeen(int vk)
     {
         p.story.firstKeySeen = true;
         keyUp(vk);
     }
-    void mouse(platform::EventKind kind, int x, int y, int button)
-    {
-        platform::Event e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        e.button = button;
-        app::handleEvent(p, e);
-    }
+    void mouse(platform::EventKind kind, int x, int y, int button) { send(kind, x, y, button, 0); }
     void click(int x, int y, int button = 1)
     {
         mouse(platform::EventKind::MouseDown, x, y, button);
