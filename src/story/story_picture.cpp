@@ -26,23 +26,22 @@ std::string numbered(const char* prefix, int n)
     return name;
 }
 
-raster::Colour deepPanel(const Program& p)
-{
-    raster::Colour c = p.ui.theme.panel;
-    return raster::rgb(raster::red(c) / 4 + 16, raster::green(c) / 4 + 10, raster::blue(c) / 4 + 26);
-}
+raster::Colour deepPanel(const Program& p) { return deepPanelColour(p); }
+
+bool windowShown(const Program& p) { return p.story.scene.textWindowOn && p.story.subMode != kSubAllView; }
 
 } // namespace
 
 void forgetScene(Program& p) { p.storyScreen.shownBackground = -1; }
 
-void composeScene(Program& p, bool force)
+bool composeScene(Program& p, bool force)
 {
     StoryScreen& v = p.storyScreen;
     const Scene& sc = p.story.scene;
     bool sheetChanged = sc.sheet != v.shownSheet;
-    if (!force && sc.background == v.shownBackground && !sheetChanged && sc.pose == v.shownPose)
-        return;
+    if (!force && sc.background == v.shownBackground && !sheetChanged && sc.pose == v.shownPose &&
+        windowShown(p) == v.shownWindow)
+        return false;
     if (v.shownBackground >= 0 && (sc.background != v.shownBackground || sheetChanged || sc.pose != v.shownPose))
         v.heldFade = 0; // a new picture: a fade-out's level gives way to it
     raster::Surface& screen = p.surfaces.screen;
@@ -56,9 +55,13 @@ void composeScene(Program& p, bool force)
     }
     if (sc.pose > 0 && std::size_t(sc.pose) <= v.sheetLines.size())
         raster::composeLine(p.surfaces, v.sheetState, p.folders.data, v.sheetLines[std::size_t(sc.pose - 1)]);
+    v.shownWindow = windowShown(p);
+    if (v.shownWindow)
+        drawWindowPanel(p, screen);
     v.shownBackground = sc.background;
     v.shownSheet = sc.sheet;
     v.shownPose = sc.pose;
+    return true;
 }
 
 void paintNamePlate(Program& p)

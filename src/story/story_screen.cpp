@@ -174,11 +174,8 @@ void storyPaint(Program& p)
     }
     if (!showsScene(s))
         return;
-    if (p.storyScreen.shownBackground < 0 || s.scene.background != p.storyScreen.shownBackground ||
-        s.scene.sheet != p.storyScreen.shownSheet || s.scene.pose != p.storyScreen.shownPose) {
-        composeScene(p, false);
+    if (composeScene(p, false))
         raster::blockCopy(p.surfaces.back, 0, 0, raster::kScreenWidth, raster::kScreenHeight, p.surfaces.screen, 0, 0);
-    }
     paintReading(p);
 }
 

@@ -487,15 +487,22 @@ void drawPageLine(Program& p, raster::Surface& target, std::string_view line, in
     });
 }
 
+raster::Colour deepPanelColour(const Program& p)
+{
+    raster::Colour c = p.ui.theme.panel;
+    return raster::rgb(raster::red(c) / 4 + 16, raster::green(c) / 4 + 10, raster::blue(c) / 4 + 26);
+}
+
+void drawWindowPanel(Program& p, raster::Surface& target)
+{
+    raster::drawPanel(p.surfaces, deepPanelColour(p), target, kWindowColumn, kWindowRow, kWindowColumns, kWindowRows,
+        kPanelStrength, 0, true);
+}
+
 void paintTextWindow(Program& p)
 {
     StoryState& s = p.story;
     raster::Surface& back = p.surfaces.back;
-    // A deep shade of the theme's panel colour, so that the light text reads on every theme.
-    raster::Colour panel = p.ui.theme.panel;
-    raster::Colour deep = raster::rgb(raster::red(panel) / 4 + 16, raster::green(panel) / 4 + 10, raster::blue(panel) / 4 + 26);
-    raster::drawPanel(p.surfaces, deep, back, kWindowColumn, kWindowRow, kWindowColumns, kWindowRows, kPanelStrength, 0,
-        true);
     if (s.page.lineCount < 0 || s.pageState == kPageChoosing)
         return;
     raster::Colour colour = speakerColour(s.scene.speaker);
