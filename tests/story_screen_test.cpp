@@ -370,3 +370,49 @@ TEST_F(StoryScreenTest, TheReadRecordIsKeptInTheUserFolderAndSurvivesDamage)
 }
 
 } // namespace storyscreentest
+
+namespace storyscreentest {
+
+TEST_F(StoryScreenTest, AutoAdvanceWaitsItsCountdown)
+{
+    const struct {
+        int setting, ticks;
+    } cases[] = {{1, 60}, {4, 8 * 20 / 2}}; // ten wide characters: 20 bytes as a double-byte text
+    for (auto c : cases) {
+        p.settings.storySetting2 = std::int16_t(c.setting);
+        startOn("l0000\nn:あいうえおかきくけこ_\nA1,w1\nzz2\n");
+        ASSERT_EQ(ticksUntil(story::kPageWaiting), 1);
+        ticks(c.ticks - 1);
+        EXPECT_EQ(p.story.pageState, story::kPageWaiting) << c.setting;
+        ticks(1);
+        EXPECT_NE(p.story.pageState, story::kPageWaiting) << c.setting;
+    }
+    p.settings.storySetting2 = 0;
+    startOn("l0000\nn:あ_\nzz2\n");
+    ticksUntil(story::kPageWaiting);
+    ticks(500);
+    EXPECT_EQ(p.story.pageState, story::kPageWaiting);
+}
+
+TEST_F(StoryScreenTest, TheStoryMenuSetsSpeedAndAutoAdvanceAndTogglesSkip)
+{
+    startOn("l0000\nn:一_\nn:二_\nzz2\n", 2);
+    ticksUntil(story::kPageWaiting);
+    click(500, 300, 2); // a right click opens the menu, and leaves the page as it was
+    ASSERT_EQ(p.story.subMode, story::kSubMenu);
+    EXPECT_EQ(line(0), "一");
+    EXPECT_EQ(p.story.pageState, story::kPageWaiting);
+    EXPECT_EQ(p.ui.layoutNumber, 17);
+    story::storyCommand(p, 16);
+    EXPECT_EQ(p.settings.storySetting1, 3);
+    story::storyCommand(p, 20);
+    EXPECT_EQ(p.settings.storySetting2, 2);
+    EXPECT_EQ(p.story.page.autoCountdown, 60);
+    story::storyCommand(p, 3); // skip on, back to reading
+    EXPECT_TRUE(p.story.scene.skip);
+    EXPECT_EQ(p.story.subMode, story::kSubReading);
+    click(500, 600); // a click turns skip off
+    EXPECT_FALSE(p.story.scene.skip);
+}
+
+} // namespace storyscreentest

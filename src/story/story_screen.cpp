@@ -208,10 +208,13 @@ void storyDoubleClickCommand(Program& p, int button)
     finishEvent(p);
 }
 
-void storyPress(Program& p, int x, int y, int)
+void storyPress(Program& p, int x, int y, int button)
 {
     StoryState& s = p.story;
     if (s.subMode != kSubReading || s.scene.noWait)
+        return;
+    // The right button opens the menu on its release; it does not also turn the page.
+    if (button == 2 && !locked(s, 0))
         return;
     if (s.scene.skip) {
         s.scene.skip = false;
