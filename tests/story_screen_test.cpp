@@ -413,6 +413,12 @@ TEST_F(StoryScreenTest, TheStoryMenuSetsSpeedAndAutoAdvanceAndTogglesSkip)
     EXPECT_EQ(p.story.subMode, story::kSubReading);
     click(500, 600); // a click turns skip off
     EXPECT_FALSE(p.story.scene.skip);
+
+    click(500, 300, 2);
+    ASSERT_EQ(p.story.subMode, story::kSubMenu);
+    click(900, 700); // a click beside the menu goes back to reading
+    EXPECT_EQ(p.story.subMode, story::kSubReading);
+    EXPECT_EQ(p.ui.layoutNumber, 0);
 }
 
 } // namespace storyscreentest

@@ -51,7 +51,7 @@ struct StoryScreen {
     raster::SheetState sheetState;
     ReadText read;
     std::array<bool, kLogEntries> logRead{}; // per ring slot: the entry's text was read before
-    int releaseSubMode = 0;          // the sub-mode the last mouse release was seen in
+    int pressSubMode = -1;           // the sub-mode the last mouse press was seen in, -1 none
 };
 
 } // namespace story

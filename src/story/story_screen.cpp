@@ -58,15 +58,14 @@ void finishEvent(Program& p)
     carryOutRequests(p);
 }
 
-// The first release after a sub-mode change is only recorded.
+// A release counts only when its press was seen in the same sub-mode: the release of
+// the click that opened a menu or a view does nothing inside it.
 bool releaseCounts(Program& p)
 {
-    int& seen = p.storyScreen.releaseSubMode;
-    if (seen != p.story.subMode) {
-        seen = p.story.subMode;
-        return false;
-    }
-    return true;
+    int& pressed = p.storyScreen.pressSubMode;
+    bool counts = pressed == p.story.subMode;
+    pressed = -1;
+    return counts;
 }
 
 void followLabel(Program& p, bool escape)
@@ -118,7 +117,7 @@ void startStoryMode(Program& p, int arg)
     v.sheetLines.clear();
     v.sheetState = raster::SheetState{};
     v.logRead.fill(false);
-    v.releaseSubMode = kSubReading;
+    v.pressSubMode = -1;
     loadReadText(p);
     Context c = storyContext(p);
     startStory(s, c, arg);
@@ -211,6 +210,7 @@ void storyDoubleClickCommand(Program& p, int button)
 void storyPress(Program& p, int x, int y, int button)
 {
     StoryState& s = p.story;
+    p.storyScreen.pressSubMode = s.subMode;
     if (s.subMode != kSubReading || s.scene.noWait)
         return;
     // The right button opens the menu on its release; it does not also turn the page.
@@ -235,6 +235,8 @@ void storyPressDouble(Program& p, int x, int y, int button)
 {
     if (button == 1)
         storyPress(p, x, y, button);
+    else
+        p.storyScreen.pressSubMode = p.story.subMode;
 }
 
 void storyMove(Program& p, int x, int y, int, int)
