@@ -71,6 +71,8 @@ void openStoryMenu(Program& p, bool settings)
     StoryState& s = p.story;
     setSubMode(s, kSubMenu);
     composeScene(p, true);
+    if (s.scene.textWindowOn)
+        paintPageOn(p, p.surfaces.screen); // the page stays under the panel
     ui::loadLayout(p, kLayout);
     forgetScene(p);
     refresh(p);

@@ -499,10 +499,11 @@ void drawWindowPanel(Program& p, raster::Surface& target)
         kPanelStrength, 0, true);
 }
 
-void paintTextWindow(Program& p)
+void paintTextWindow(Program& p) { paintPageOn(p, p.surfaces.back); }
+
+void paintPageOn(Program& p, raster::Surface& back)
 {
     StoryState& s = p.story;
-    raster::Surface& back = p.surfaces.back;
     if (s.page.lineCount < 0 || s.pageState == kPageChoosing)
         return;
     raster::Colour colour = speakerColour(s.scene.speaker);

@@ -51,5 +51,7 @@ raster::Colour deepPanelColour(const Program& p);
 void drawWindowPanel(Program& p, raster::Surface& target);
 // The page, the quotes and the wait marker over the panel.
 void paintTextWindow(Program& p);
+// The same onto another surface (the screen surface under the story menu and the log).
+void paintPageOn(Program& p, raster::Surface& target);
 
 } // namespace story
