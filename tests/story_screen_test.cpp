@@ -6,6 +6,7 @@
 #include "story/choice_list.h"
 #include "story/read_text.h"
 #include "story/text_window.h"
+#include "ui/parts_regions.h"
 
 #include <fstream>
 
@@ -419,6 +420,91 @@ TEST_F(StoryScreenTest, TheStoryMenuSetsSpeedAndAutoAdvanceAndTogglesSkip)
     click(900, 700); // a click beside the menu goes back to reading
     EXPECT_EQ(p.story.subMode, story::kSubReading);
     EXPECT_EQ(p.ui.layoutNumber, 0);
+}
+
+} // namespace storyscreentest
+
+namespace storyscreentest {
+
+TEST_F(StoryScreenTest, AGlyphIsTheStripsSetPixelsInTheTextColour)
+{
+    raster::Surface s = raster::makeSurface(64, 32);
+    const ui::parts::Region strip = ui::parts::kGlyphStrip;
+    for (int g : {1, 2, 8}) {
+        raster::fillRect(s, 0, 0, 64, 32, raster::rgb(0, 0, 0));
+        story::drawPageLine(p, s, std::string{story::kGlyphMark, char('0' + g)}, 10, 4, raster::rgb(255, 224, 64));
+        int set = 0, stray = 0;
+        for (int j = 0; j < strip.height; ++j)
+            for (int i = 0; i < ui::parts::kGlyphWidth[g - 1]; ++i) {
+                int r = raster::red(raster::pixelAt(p.surfaces.parts, strip.x + ui::parts::kGlyphColumn[g - 1] + i, strip.y + j));
+                raster::Colour c = raster::pixelAt(s, 10 + i, 4 + 2 + j);
+                if (r == 255)
+                    set += c == raster::rgb(255, 224, 64);
+                else if (r == 0)
+                    stray += raster::green(c) > 100; // nothing of the text colour where the strip is empty
+            }
+        EXPECT_GT(set, 10) << g;
+        EXPECT_EQ(stray, 0) << g;
+    }
+}
+
+TEST_F(StoryScreenTest, TheLogViewStartsAtTheEndAndScrollsWithinTheLog)
+{
+    startOn(page("x_"));
+    ticksUntil(story::kPageWaiting);
+    for (int i = 0; i < 30; ++i)
+        story::addLogEntry(p, 0, "行" + std::to_string(i), false);
+    keyUpSeen(kVkH);
+    ASSERT_EQ(p.story.subMode, story::kSubLog);
+    EXPECT_EQ(p.ui.layoutNumber, 18);
+    const story::Log& l = p.story.log;
+    EXPECT_EQ(l.viewPosition, l.count - 20);
+    keyDown(kVkUp);
+    EXPECT_EQ(l.viewPosition, l.count - 21);
+    keyDown(kVkControl);
+    keyDown(kVkDown);
+    keyUp(kVkControl);
+    EXPECT_EQ(l.viewPosition, l.count - 20); // held to the last view
+    story::storyCommand(p, 1);
+    EXPECT_EQ(l.viewPosition, 0);
+    story::storyCommand(p, 4);
+    EXPECT_EQ(l.viewPosition, 10);
+    keyDown(kVkSpace);
+    EXPECT_EQ(p.story.subMode, story::kSubReading);
+    EXPECT_EQ(p.ui.layoutNumber, 0);
+}
+
+TEST_F(StoryScreenTest, NoWaitModeShowsPagesAtOnceAndIgnoresThePlayer)
+{
+    startOn("l0000\nz5\nn:一行目の文_\nn:二行目の文_\nA3,w30\nzz2\n", 4);
+    ticks(1);
+    EXPECT_EQ(line(0), "一行目の文");
+    click(500, 300, 2); // no menu in no-wait mode
+    keyUpSeen(kVkEscape);
+    EXPECT_EQ(p.story.subMode, story::kSubReading);
+    ticks(4);
+    EXPECT_EQ(p.story.registers[1], 3);
+}
+
+TEST_F(StoryScreenTest, TheShakeSwingsThePictureAndEndsInPlace)
+{
+    startOn("l0000\nd1\ne21\nA1,w30\nzz2\n");
+    ticks(1);
+    ASSERT_EQ(p.story.pageState, story::kPageEffect);
+    ASSERT_EQ(p.story.effect.kind, 5);
+    app::paint(p);
+    raster::Surface still = p.surfaces.back;
+    int moved = 0;
+    for (int i = 0; i < 19; ++i) {
+        ticks(1);
+        app::paint(p);
+        moved += p.surfaces.back.bytes != still.bytes;
+    }
+    EXPECT_GT(moved, 10);
+    ticks(1);
+    EXPECT_EQ(p.story.registers[1], 1);
+    app::paint(p);
+    EXPECT_EQ(p.surfaces.back.bytes, still.bytes);
 }
 
 } // namespace storyscreentest
