@@ -44,7 +44,7 @@ constexpr int kCopyFromCaption = 494, kCancelCopyCaption = 496;    // captions 1
 constexpr int kUpdatedText = 1497, kChapterBefore = 1498, kChapterAfter = 1499;
 constexpr int kEmptyText = 3000, kSlotNameText = 3001, kUnreadableText = 3002;
 constexpr int kNoSavePointText = 3003, kSavePrompt = 3004, kLoadPrompt = 3005;
-constexpr int kCopySourceBadge = 3006, kCopyPrompt = 3007, kLockedText = 3008;
+constexpr int kCopySourceBadge = 3006, kCopyPrompt = 3007, kLockedText = 3008, kToolsHeading = 3009;
 
 // Where things go.
 constexpr int kTitleX = 8 + 12 * 28, kTitleY = 30;     // over the slot column
@@ -52,7 +52,10 @@ constexpr int kPromptY = 58;
 constexpr int kNameFont = 2, kCaptionFont = 3, kSmallFont = 1, kPromptFont = 2;
 constexpr int kPictureInset = 6;   // the picture's distance from the face's top-left
 constexpr int kTextLeft = 150;     // from the face's left
-constexpr int kMarkWidth = 5;      // the selected slot's bar at the face's right
+constexpr int kMarkWidth = 8;      // the selected slot's bar at the face's right
+constexpr int kMarkFrame = 2;      // and its frame
+// Text alignment codes: the horizontal reference, then top, middle or bottom.
+constexpr int kTopLeft = 1, kTopRight = 3, kMiddleLeft = 4, kCentre = 5, kBottomLeft = 7, kBottomCentre = 8;
 
 SlotScreen& state(Program& p) { return p.story.slots; }
 bool validSlot(int n) { return n >= 1 && n <= kSlotCount; }
@@ -95,6 +98,19 @@ bool slotUsable(Program& p, int n)
     return state(p).saving ? hasSavePoint(p) : view(p, n).exists;
 }
 
+// Mixes a rectangle a quarter of the way towards the ink colour.
+void shade(raster::Surface& f, raster::Rect r, raster::Colour ink)
+{
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            raster::Colour c = raster::readPixel(f, x, y);
+            auto mix = [](int a, int b) { return (3 * a + b) / 4; };
+            raster::writePixel(f, x, y,
+                               raster::rgb(mix(raster::red(c), raster::red(ink)), mix(raster::green(c), raster::green(ink)),
+                                           mix(raster::blue(c), raster::blue(ink))));
+        }
+}
+
 void fillFace(Program& p, raster::Rect face, bool disabled)
 {
     raster::Surfaces& s = p.surfaces;
@@ -122,27 +138,27 @@ void drawSlotFace(Program& p, int n)
     if (v.picture.width == kSlotPictureWidth && v.picture.height == kSlotPictureHeight)
         raster::blockCopy(f, pic.x, pic.y, pic.width, pic.height, v.picture, 0, 0);
     else
-        raster::fillRect(f, pic.x, pic.y, pic.width, pic.height, raster::rgb(40, 32, 44));
+        shade(f, pic, ink); // an empty frame: the face a little darker inside
     raster::frameRect(f, {pic.x - 1, pic.y - 1, pic.width + 2, pic.height + 2}, ink);
 
     int x = face.x + kTextLeft;
     int right = face.x + face.width - 12;
-    raster::drawText(p.fonts, f, withNumber(p, kSlotNameText, n), x, face.y + 10, 7, kNameFont, ink);
+    raster::drawText(p.fonts, f, withNumber(p, kSlotNameText, n), x, face.y + 10, kTopLeft, kNameFont, ink);
     if (!v.exists) {
-        raster::drawText(p.fonts, f, text(p, kEmptyText), x, face.y + face.height / 2, 4, kCaptionFont, ink);
+        raster::drawText(p.fonts, f, text(p, kEmptyText), x, face.y + face.height / 2, kMiddleLeft, kCaptionFont, ink);
     } else if (!v.valid) {
-        raster::drawText(p.fonts, f, text(p, kUnreadableText), x, face.y + face.height / 2, 4, kCaptionFont, ink);
+        raster::drawText(p.fonts, f, text(p, kUnreadableText), x, face.y + face.height / 2, kMiddleLeft, kCaptionFont, ink);
     } else {
         std::string chapter = text(p, kChapterBefore) + std::to_string(v.scenario) + text(p, kChapterAfter);
         std::string caption = v.caption.empty() ? chapter : v.caption + " (" + chapter + ")";
         caption = raster::fitText(p.fonts, caption, kCaptionFont, right - x, false);
-        raster::drawText(p.fonts, f, caption, x, face.y + face.height / 2, 4, kCaptionFont, ink);
+        raster::drawText(p.fonts, f, caption, x, face.y + face.height / 2, kMiddleLeft, kCaptionFont, ink);
         if (!state(p).saving && !loadAllowed(p.settings, v.scenario))
-            raster::drawText(p.fonts, f, text(p, kLockedText), right, face.y + 10, 9, kSmallFont, ink);
+            raster::drawText(p.fonts, f, text(p, kLockedText), right, face.y + 12, kTopRight, kSmallFont, ink);
     }
     if (!v.date.empty())
         raster::drawText(p.fonts, f, text(p, kUpdatedText) + "  " + v.date + "  " + v.time, x,
-                         face.y + face.height - 10, 1, kSmallFont, ink);
+                         face.y + face.height - 10, kBottomLeft, kSmallFont, ink);
 
     const SlotScreen& ss = state(p);
     if (ss.copySource == n) {
@@ -150,10 +166,13 @@ void drawSlotFace(Program& p, int n)
         int w = raster::textWidth(p.fonts, kSmallFont, badge) + 12;
         raster::Rect r{right - w, face.y + face.height - 28, w, 20};
         raster::fillRect(f, r.x, r.y, r.width, r.height, th.emphasis);
-        raster::drawText(p.fonts, f, badge, r.x + r.width / 2, r.y + r.height / 2, 5, kSmallFont, th.panel);
+        raster::drawText(p.fonts, f, badge, r.x + r.width / 2, r.y + r.height / 2, kCentre, kSmallFont, th.panel);
     }
-    if (ss.selected == n)
+    if (ss.selected == n) {
         raster::fillRect(f, face.x + face.width - kMarkWidth, face.y, kMarkWidth, face.height, th.emphasis);
+        for (int i = 0; i < kMarkFrame; ++i)
+            raster::frameRect(f, {face.x + i, face.y + i, face.width - 2 * i, face.height - 2 * i}, th.emphasis);
+    }
 }
 
 // The title and the line under it, over the layout's picture.
@@ -166,7 +185,11 @@ void drawScreenTexts(Program& p)
     int prompt = ss.copySource != 0 ? kCopyPrompt
                  : ss.saving        ? (hasSavePoint(p) ? kSavePrompt : kNoSavePointText)
                                     : kLoadPrompt;
-    raster::drawText(p.fonts, screen, text(p, prompt), kTitleX, kPromptY, 5, kPromptFont, p.ui.theme.text);
+    raster::drawText(p.fonts, screen, text(p, prompt), kTitleX, kPromptY, kCentre, kPromptFont, p.ui.theme.text);
+    const ui::Button& del = p.ui.buttons[kDelete];
+    raster::Rect r = ui::buttonRect(del);
+    raster::drawText(p.fonts, screen, text(p, kToolsHeading), r.x + r.width / 2, r.y - 10, kBottomCentre, kPromptFont,
+                     p.ui.theme.text);
 }
 
 void updateButtons(Program& p)
@@ -174,6 +197,8 @@ void updateButtons(Program& p)
     const SlotScreen& ss = state(p);
     for (int n = 1; n <= kSlotCount; ++n) {
         ui::enableButton(p, n, slotUsable(p, n));
+        // The copy targets are there only while a source is chosen.
+        ui::showButton(p, kFirstCopyTarget + n - 1, ss.copySource != 0);
         ui::enableButton(p, kFirstCopyTarget + n - 1, ss.copySource != 0 && ss.copySource != n);
     }
     bool selectedExists = validSlot(ss.selected) && view(p, ss.selected).exists;
@@ -330,6 +355,10 @@ void openSlotScreen(Program& p, SlotScreenMode mode, bool fromReading)
     ss.saving = mode == SlotScreenMode::Save;
     ss.fromReading = fromReading;
     ui::loadLayout(p, kLayout);
+    readSlots(p);
+    for (int n = kSlotCount; n >= 1; --n) // delete and copy start on the first slot in use
+        if (view(p, n).exists)
+            ss.selected = std::int16_t(n);
     refresh(p);
 }
 
