@@ -65,7 +65,7 @@ TEST_F(StartedProgram, StartUpFillsTheTableOfItsOwnRecord)
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeEditor)));
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModePicker)));
     EXPECT_FALSE(filled(program::modeHandlers(p, app::kModeTryOn)));
-    EXPECT_FALSE(filled(program::modeHandlers(p, app::kModeStory)));
+    EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeStory)));
     EXPECT_EQ(p.screens.tracks[program::kScreenDressingRoom], 3);
     EXPECT_EQ(p.screens.tracks[program::kScreenInterlude], 5);
     EXPECT_EQ(p.screens.tracks[program::kScreenTheme], -1);
@@ -307,14 +307,22 @@ TEST_F(RefusalTest, MissingDataRefusesWithTheScreensOwnMessage)
     EXPECT_EQ(p.shell.screenId, program::kScreenMaterials);
 }
 
-TEST_F(RefusalTest, TheStoryTryOnAndSlideshowAreRefusedUntilTheyExist)
+TEST_F(RefusalTest, TheTryOnAndSlideshowAreRefusedUntilTheyExist)
 {
-    for (int code : {program::kCommandStartStory, program::kCommandStartTryOn, program::kCommandStartTryOnForStory}) {
+    for (int code : {program::kCommandStartTryOn, program::kCommandStartTryOnForStory}) {
         EXPECT_EQ(carryOut(code, 1), 400 + program::kNotAvailableMessage) << code;
         EXPECT_EQ(p.shell.mode, app::kModeMenu) << code;
         EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu) << code;
     }
     EXPECT_EQ(carryOut(program::kCommandGoToScreen, program::kScreenSlideshowFolders), 400 + program::kNotAvailableMessage);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
+}
+
+TEST_F(RefusalTest, AStoryWithoutItsScenarioSaysSoAndTheTitleComesBack)
+{
+    // Story mode is there; scenario 1 is not shipped, so its start is a fault.
+    EXPECT_EQ(carryOut(program::kCommandStartStory, 1), 477);
+    EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
 }
 

@@ -7,6 +7,7 @@
 #include "menu/materials_screen.h"
 #include "menu/menu_screens.h"
 #include "menu/theme_screen.h"
+#include "story/story_screen.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ void registerScreens(program::ScreenTable& t)
     colour::registerPicker(t);        // mode 3
     menu::registerMaterialsScreen(t); // screen 2
     editor::registerEditorScreen(t);  // mode 1
+    story::registerStoryScreen(t);    // mode 4
 }
 
 } // namespace app

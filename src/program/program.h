@@ -16,6 +16,7 @@
 #include "program/screen_table.h"
 #include "program/settings_state.h"
 #include "program/shell_state.h"
+#include "program/story_screen_state.h"
 #include "program/story_state.h"
 #include "program/text_entry_state.h"
 #include "program/theme_screen_state.h"
@@ -52,6 +53,7 @@ struct Program {
     menu::ThemeScreen themeScreen; // screen 17 while it is open
     colour::Picker picker;         // the colour picker (mode 3) and its caller's saved pictures
     story::StoryState story;       // story mode (mode 4): reset by each start but its save point and hand-overs
+    story::StoryScreen storyScreen; // the story screen: pictures shown, typing, read text (whole run)
 
     // Garments and materials: the stores for the whole run, the working copy per
     // editor session, preview or try-on.
