@@ -512,9 +512,13 @@ TEST_F(SlotScreenTest, TheSavePointPictureIsTakenAtTheFirstPaintAfterIt)
     p.story.subMode = story::kSubReading;
     p.story.pageState = story::kPageEffect;
     raster::fillRect(p.surfaces.back, 0, 0, 1024, 768, raster::rgb(30, 60, 90));
+    p.story.effect = {2, 30, 1}; // fading in: the scene is not there yet
     story::keepSavePointPicture(p);
-    EXPECT_EQ(p.story.savePoint.picture.width, 0) << "not in the middle of a fade";
-    p.story.pageState = story::kPageTyping;
+    EXPECT_EQ(p.story.savePoint.picture.width, 0);
+    p.story.effect = {1, 30, 10}; // a third of the way into a fade out
+    story::keepSavePointPicture(p);
+    EXPECT_EQ(p.story.savePoint.picture.width, 0);
+    p.story.effect = {1, 30, 1}; // the first tick of a fade out still shows the scene
     story::keepSavePointPicture(p);
     ASSERT_EQ(p.story.savePoint.picture.width, 128);
     EXPECT_EQ(raster::pixelAt(p.story.savePoint.picture, 10, 10), raster::rgb(30, 60, 90));

@@ -7,8 +7,8 @@ struct Program;
 namespace story {
 
 // Called by the frame's paint after story mode has drawn and before the boxes and
-// hints go over it: while reading (no effect running) and with a save point that has
-// no picture yet, the back buffer is kept as its picture.
+// hints go over it: while reading (not in a fade in, nor deep in a fade out) and with a
+// save point that has no picture yet, the back buffer is kept as its picture.
 void keepSavePointPicture(Program& p);
 
 } // namespace story

@@ -12,6 +12,7 @@
 #include "raster/text.h"
 #include "story/interpreter.h"
 #include "story/save_slots.h"
+#include "story/story_picture.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/parts_regions.h"
@@ -245,8 +246,10 @@ void leave(Program& p)
         return;
     }
     int back = p.story.previousSubMode;
-    setSubMode(p.story, back);
     ui::loadLayout(p, layoutOfSubMode(back));
+    setSubMode(p.story, back);
+    forgetScene(p); // the slot screen was drawn where the scene lies
+    p.story.requests.repaint = true;
     program::setRepaint(p, app::kRepaint);
 }
 
@@ -429,6 +432,13 @@ void paintSlotScreen(Program& p)
     int under = std::abs(ui::gridAt(ui, ui.pointerX, ui.pointerY)); // disabled slots too
     int pointed = ui.keyboardMode ? (validSlot(ui.focus) ? ui.focus : 0) : validSlot(under) ? under : 0;
     SlotScreen& ss = state(p);
+    if (!ss.pictureDrawn) {
+        // Whatever was drawn on the screen surface after the screen opened (story mode
+        // composing its scene as it starts) goes under the slot screen's own picture.
+        ss.pictureDrawn = true;
+        drawScreenTexts(p);
+        raster::blockCopy(p.surfaces.back, 0, 0, raster::kScreenWidth, raster::kScreenHeight, p.surfaces.screen, 0, 0);
+    }
     if (pointed != 0 && pointed != ss.selected) {
         ss.selected = std::int16_t(pointed);
         updateButtons(p);
