@@ -468,8 +468,11 @@ TEST_F(SlotScreenTest, DeleteAsksAndMovesTheSlotAndItsPictureToTheTrash)
     p.shell.messageBoxState = 0; // No
     EXPECT_TRUE(fs::exists(story::slotFile(saves, 4)));
 
+    ASSERT_TRUE(story::writeSlot(saves, 5, prologue(20)));
     story::slotScreenCommand(p, 10);
+    p.story.slots.selected = 5; // the pointer crosses slot 5 on its way to "Yes"
     answer(100);
+    EXPECT_TRUE(fs::exists(story::slotFile(saves, 5))) << "only the slot asked about goes";
     EXPECT_FALSE(fs::exists(story::slotFile(saves, 4)));
     EXPECT_FALSE(fs::exists(story::slotPictureFile(saves, 4)));
     EXPECT_EQ(readFile(home.trash() / "files" / "savedata4.dat"), bytes);

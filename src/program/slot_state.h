@@ -30,6 +30,7 @@ struct SlotScreen {
     std::int16_t selected = 0;  // slot 1..5 that delete and copy act on, 0 none
     std::int16_t copySource = 0; // slot chosen to copy from, 0 none
     std::int16_t copyTarget = 0; // slot the overwrite question is about, 0 none
+    std::int16_t deleteTarget = 0; // slot the delete question is about, 0 none
     bool pictureDrawn = false;   // the first paint has drawn the screen's picture again
     std::array<SlotView, kSlotCount> slots;
 };

@@ -397,12 +397,15 @@ void slotScreenCommand(Program& p, int code)
     case kLeave:
     case kClose: leave(p); break;
     case kDelete:
-        if (validSlot(ss.selected) && view(p, ss.selected).exists)
+        if (validSlot(ss.selected) && view(p, ss.selected).exists) {
+            ss.deleteTarget = ss.selected; // the answer deletes the slot asked about
             ui::showQuestion(p, 0, 0, kDeleteQuestion, kDeleteAnswer, 0, kSelectNo);
+        }
         break;
     case kDeleteAnswer:
-        if (validSlot(ss.selected))
-            remove(p, ss.selected);
+        if (validSlot(ss.deleteTarget))
+            remove(p, ss.deleteTarget);
+        ss.deleteTarget = 0;
         break;
     case kCopyFrom: chooseCopySource(p); break;
     default: break;
@@ -439,7 +442,8 @@ void paintSlotScreen(Program& p)
         drawScreenTexts(p);
         raster::blockCopy(p.surfaces.back, 0, 0, raster::kScreenWidth, raster::kScreenHeight, p.surfaces.screen, 0, 0);
     }
-    if (pointed != 0 && pointed != ss.selected) {
+    // While a question is open the pointer crosses slots on its way to the answers.
+    if (pointed != 0 && pointed != ss.selected && p.shell.messageBoxState == 0) {
         ss.selected = std::int16_t(pointed);
         updateButtons(p);
         drawFaces(p);
