@@ -64,13 +64,6 @@ SlotView& view(Program& p, int n) { return state(p).slots[std::size_t(n - 1)]; }
 bool hasSavePoint(const Program& p) { return p.story.savePoint.scenario != 0; }
 const std::string& text(Program& p, int n) { return base::text(p.strings, n); }
 
-std::string withNumber(Program& p, int textNumber, int n)
-{
-    std::string t = text(p, textNumber);
-    std::size_t at = t.find('@');
-    return at == std::string::npos ? t : t.replace(at, 1, std::to_string(n));
-}
-
 void readSlots(Program& p)
 {
     for (int n = 1; n <= kSlotCount; ++n) {
@@ -144,7 +137,7 @@ void drawSlotFace(Program& p, int n)
 
     int x = face.x + kTextLeft;
     int right = face.x + face.width - 12;
-    raster::drawText(p.fonts, f, withNumber(p, kSlotNameText, n), x, face.y + 10, kTopLeft, kNameFont, ink);
+    raster::drawText(p.fonts, f, ui::formatMessage(text(p, kSlotNameText), n, 0), x, face.y + 10, kTopLeft, kNameFont, ink);
     if (!v.exists) {
         raster::drawText(p.fonts, f, text(p, kEmptyText), x, face.y + face.height / 2, kMiddleLeft, kCaptionFont, ink);
     } else if (!v.valid) {
