@@ -34,9 +34,9 @@ SavePoint sampleSavePoint(int scenario, std::int32_t position)
     sp.scenario = std::int16_t(scenario);
     sp.position = position;
     sp.cache.label = 300;
-    sp.cache.position = 200;
+    sp.cache.position = 6; // line starts of every scenario used here, which begin "l0000\n"
     sp.cache.previousLabel = 40;
-    sp.cache.previousPosition = 12;
+    sp.cache.previousPosition = 0;
     story::Scene& sc = sp.scene;
     sc.speaker = 2;
     sc.background = 7;
@@ -91,8 +91,8 @@ TEST(SlotText, SeventeenCrLfLinesInTheirOrder)
     EXPECT_EQ(l[6] + l[7] + l[8] + l[9], "2735");
     EXPECT_EQ(l[10], "300");
     EXPECT_EQ(l[11], "40");
-    EXPECT_EQ(l[12], "200");
-    EXPECT_EQ(l[13], "12");
+    EXPECT_EQ(l[12], "6");
+    EXPECT_EQ(l[13], "0");
     EXPECT_EQ(l[14], "1234");
     EXPECT_EQ(l[15], "6");
     EXPECT_EQ(std::count(l[16].begin(), l[16].end(), ','), 26);
@@ -238,6 +238,32 @@ TEST_F(SlotFilesTest, PositionsOutsideTheScenarioOrAMissingScenarioAreInvalid)
     EXPECT_EQ(story::readSlot(saves, 1, data.path, back), story::SlotRead::Invalid);
 }
 
+TEST(SlotText, PositionsFitTheScenarioText)
+{
+    const std::string text = "l0000\nn:あい_\nl0100\nk\n"; // "あ" is bytes 8..10, "l0100" starts at 16
+    struct Case {
+        std::int32_t position, cachePosition, previousPosition;
+        std::int16_t cacheLabel;
+        bool fits;
+    } cases[] = {
+        {23, 16, 0, 100, true},                   // after the "k", cache at "l0100"
+        {24, 16, 0, 100, true},                   // the very end
+        {25, 16, 0, 100, false},
+        {9, 16, 0, 100, false},                   // inside "あ"
+        {23, 17, 0, 100, false},                  // a cached label not at a line start
+        {23, 17, 0, -1, true},                    // no cached label: its position is not used
+        {23, 16, 7, 100, false},                  // the previous label not at a line start
+    };
+    for (const Case& c : cases) {
+        SavePoint sp = sampleSavePoint(1, c.position);
+        sp.cache.label = c.cacheLabel;
+        sp.cache.position = c.cachePosition;
+        sp.cache.previousPosition = c.previousPosition;
+        EXPECT_EQ(story::fitsScenario(sp, text), c.fits) << c.position << " " << c.cachePosition;
+    }
+    EXPECT_FALSE(story::fitsScenario(sampleSavePoint(1, 0), ""));
+}
+
 TEST_F(SlotFilesTest, PictureIsKeptBesideTheSlotAndABadOneIsAnEmptyFrame)
 {
     raster::Surface screen = raster::makeSurface(raster::kScreenWidth, raster::kScreenHeight);
@@ -305,13 +331,16 @@ struct SlotScreenTest : programtest::ProgramTest {
     SlotScreenTest() : ProgramTest(programtest::Options{.user = true}) {}
     fs::path saves;
     std::int32_t ta06Size = 0;
+    std::int32_t afterSavePoint = 0; // in the shipped prologue, just after its "k"
 
     void SetUp() override
     {
         ProgramTest::SetUp();
         saves = p.folders.saveData = user / "savedata";
         fs::create_directories(saves);
-        ta06Size = std::int32_t(fs::file_size(p.folders.data / "ta06.dat"));
+        std::string ta06 = readFile(p.folders.data / "ta06.dat");
+        ta06Size = std::int32_t(ta06.size());
+        afterSavePoint = std::int32_t(ta06.rfind("\nk") + 2);
         p.shell.mode = app::kModeStory;
     }
     // A save point inside the shipped prologue.
@@ -326,7 +355,7 @@ struct SlotScreenTest : programtest::ProgramTest {
 
 TEST_F(SlotScreenTest, SaveInSlot3ThenLoadItInANewProgramContinuesAtTheSamePlace)
 {
-    p.story.savePoint = prologue(ta06Size / 2);
+    p.story.savePoint = prologue(afterSavePoint);
     story::setSubMode(p.story, story::kSubReading);
     story::openSlotScreen(p, story::SlotScreenMode::Save, true);
     EXPECT_EQ(p.story.subMode, story::kSubSlots);
@@ -355,15 +384,15 @@ TEST_F(SlotScreenTest, SaveInSlot3ThenLoadItInANewProgramContinuesAtTheSamePlace
 
     story::startStory(q.story, c, story::kStartFromSavePoint);
     EXPECT_EQ(q.story.file.number, 6);
-    EXPECT_EQ(q.story.reader.position, ta06Size / 2);
+    EXPECT_EQ(q.story.reader.position, afterSavePoint);
     EXPECT_EQ(q.story.registers, p.story.savePoint.registers);
     EXPECT_EQ(q.story.scene.caption, p.story.savePoint.scene.caption);
 }
 
 TEST_F(SlotScreenTest, LoadOfAChapterNotReachedIsRefusedWith414AndChangesNothing)
 {
-    ASSERT_TRUE(story::writeSlot(saves, 2, prologue(10)));
-    p.story.savePoint = prologue(20);
+    ASSERT_TRUE(story::writeSlot(saves, 2, prologue(0)));
+    p.story.savePoint = prologue(6);
     std::string before = story::formatSlot(p.story.savePoint);
     p.settings.storyMask1 = 1 << 4; // chapter 5 only
     story::openSlotScreen(p, story::SlotScreenMode::Load, true);
@@ -375,7 +404,7 @@ TEST_F(SlotScreenTest, LoadOfAChapterNotReachedIsRefusedWith414AndChangesNothing
 
 TEST_F(SlotScreenTest, CorruptedSlotFilesAreRefusedWith464AndChangeNothing)
 {
-    std::string good = story::formatSlot(prologue(10));
+    std::string good = story::formatSlot(prologue(0));
     const std::string cases[] = {
         good.substr(0, good.find("\r\n") + 2),                       // one line
         "0" + good.substr(good.find("\r\n")),                          // scenario 0
@@ -383,7 +412,7 @@ TEST_F(SlotScreenTest, CorruptedSlotFilesAreRefusedWith464AndChangeNothing)
         std::string(good).replace(good.rfind(",", good.size() - 3), 2, ""), // 26 registers
     };
     p.settings.storyMask1 = -1;
-    p.story.savePoint = prologue(20);
+    p.story.savePoint = prologue(6);
     std::string before = story::formatSlot(p.story.savePoint);
     for (const std::string& text : cases) {
         writeFile(story::slotFile(saves, 1), text);
@@ -409,7 +438,7 @@ TEST_F(SlotScreenTest, SavingAndRetryWaitForTheFirstSavePoint)
     story::slotScreenCommand(p, 6);
     EXPECT_EQ(p.shell.pendingCode, 0);
 
-    p.story.savePoint = prologue(10);
+    p.story.savePoint = prologue(0);
     story::openSlotScreen(p, story::SlotScreenMode::Save, true);
     EXPECT_EQ(p.ui.buttons[1].disabled, 0);
     story::slotScreenCommand(p, 6);
@@ -419,8 +448,8 @@ TEST_F(SlotScreenTest, SavingAndRetryWaitForTheFirstSavePoint)
 
 TEST_F(SlotScreenTest, CopyAsksBeforeOverwritingAndDoesNothingOnNo)
 {
-    ASSERT_TRUE(story::writeSlot(saves, 1, prologue(10)));
-    ASSERT_TRUE(story::writeSlot(saves, 2, prologue(20)));
+    ASSERT_TRUE(story::writeSlot(saves, 1, prologue(0)));
+    ASSERT_TRUE(story::writeSlot(saves, 2, prologue(6)));
     std::string one = readFile(story::slotFile(saves, 1)), two = readFile(story::slotFile(saves, 2));
     story::openSlotScreen(p, story::SlotScreenMode::Load, true);
     p.story.slots.selected = 1;
@@ -455,7 +484,7 @@ TEST_F(SlotScreenTest, CopyAsksBeforeOverwritingAndDoesNothingOnNo)
 TEST_F(SlotScreenTest, DeleteAsksAndMovesTheSlotAndItsPictureToTheTrash)
 {
     HomeTrash home;
-    SavePoint sp = prologue(10);
+    SavePoint sp = prologue(0);
     sp.picture = raster::makeSurface(story::kSlotPictureWidth, story::kSlotPictureHeight);
     ASSERT_TRUE(story::writeSlot(saves, 4, sp));
     std::string bytes = readFile(story::slotFile(saves, 4));
@@ -468,7 +497,7 @@ TEST_F(SlotScreenTest, DeleteAsksAndMovesTheSlotAndItsPictureToTheTrash)
     p.shell.messageBoxState = 0; // No
     EXPECT_TRUE(fs::exists(story::slotFile(saves, 4)));
 
-    ASSERT_TRUE(story::writeSlot(saves, 5, prologue(20)));
+    ASSERT_TRUE(story::writeSlot(saves, 5, prologue(6)));
     story::slotScreenCommand(p, 10);
     p.story.slots.selected = 5; // the pointer crosses slot 5 on its way to "Yes"
     answer(100);
@@ -487,7 +516,7 @@ TEST_F(SlotScreenTest, ATrashThatRefusesKeepsTheSlotWith459)
 {
     HomeTrash home;
     writeFile(home.home.path / "share", "a file where the data folder should be");
-    ASSERT_TRUE(story::writeSlot(saves, 1, prologue(10)));
+    ASSERT_TRUE(story::writeSlot(saves, 1, prologue(0)));
     story::openSlotScreen(p, story::SlotScreenMode::Load, true);
     p.story.slots.selected = 1;
     story::slotScreenCommand(p, 10);
@@ -511,7 +540,7 @@ TEST_F(SlotScreenTest, LeavingReturnsToTheStoryOrToTheCharacterChoice)
 
 TEST_F(SlotScreenTest, TheSavePointPictureIsTakenAtTheFirstPaintAfterIt)
 {
-    p.story.savePoint = prologue(10);
+    p.story.savePoint = prologue(0);
     p.story.subMode = story::kSubReading;
     p.story.pageState = story::kPageEffect;
     raster::fillRect(p.surfaces.back, 0, 0, 1024, 768, raster::rgb(30, 60, 90));

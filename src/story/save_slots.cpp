@@ -7,6 +7,7 @@
 #include "platform/file_time.h"
 #include "platform/trash.h"
 #include "raster/bmp.h"
+#include "story/scenario_file.h"
 
 #include <cstdio>
 #include <fstream>
@@ -247,11 +248,17 @@ bool parseSlot(std::string_view text, SavePoint& out)
     return true;
 }
 
-bool fitsScenario(const SavePoint& sp, std::int64_t scenarioBytes)
+bool fitsScenario(const SavePoint& sp, std::string_view scenario)
 {
-    auto inside = [scenarioBytes](std::int64_t at) { return at >= 0 && at <= scenarioBytes; };
-    return scenarioBytes > 0 && inside(sp.position) && (sp.cache.label < 0 || inside(sp.cache.position)) &&
-           (sp.cache.previousLabel < 0 || inside(sp.cache.previousPosition));
+    auto size = std::int64_t(scenario.size());
+    auto boundary = [&](std::int64_t at) {
+        return at >= 0 && at <= size && (at == size || (std::uint8_t(scenario[std::size_t(at)]) & 0xC0) != 0x80);
+    };
+    auto lineStart = [&](int label, std::int64_t at) {
+        return label < 0 || (at >= 0 && at < size && (at == 0 || scenario[std::size_t(at - 1)] == '\n'));
+    };
+    return size > 0 && boundary(sp.position) && lineStart(sp.cache.label, sp.cache.position) &&
+           lineStart(sp.cache.previousLabel, sp.cache.previousPosition);
 }
 
 SlotRead readSlot(const std::filesystem::path& saveFolder, int slot, const std::filesystem::path& dataDir,
@@ -265,8 +272,8 @@ SlotRead readSlot(const std::filesystem::path& saveFolder, int slot, const std::
     SavePoint sp;
     if (!readWhole(file, text) || !parseSlot(text, sp))
         return SlotRead::Invalid;
-    auto scenarioBytes = std::filesystem::file_size(dataDir / numbered("ta%02d.dat", sp.scenario), ec);
-    if (ec || !fitsScenario(sp, std::int64_t(scenarioBytes)))
+    std::string scenario;
+    if (!readScenario(dataDir, sp.scenario, scenario) || !fitsScenario(sp, scenario))
         return SlotRead::Invalid;
     if (!readPicture(slotPictureFile(saveFolder, slot), sp.picture))
         sp.picture = {};

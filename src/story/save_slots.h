@@ -54,9 +54,10 @@ std::string formatSlot(const SavePoint& sp);
 // 1..99, numbers that are not whole numbers or do not fit, other than 27 registers,
 // texts that are not UTF-8 or too long. Line ends may be CR LF or LF.
 bool parseSlot(std::string_view text, SavePoint& out);
-// Whether the positions the save point goes on from lie inside a scenario file of
-// `scenarioBytes` bytes.
-bool fitsScenario(const SavePoint& sp, std::int64_t scenarioBytes);
+// Whether the save point fits the text of its scenario file: its position inside the
+// text and on a character boundary, and each cached label position at a line start (a
+// slot of another version of the file, or edited by hand, fails).
+bool fitsScenario(const SavePoint& sp, std::string_view scenario);
 
 enum class SlotRead {
     Loaded,
