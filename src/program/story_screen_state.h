@@ -46,11 +46,12 @@ struct StoryScreen {
     std::int16_t shownBackground = -1; // what the screen surface holds; -1 nothing composed yet
     std::int16_t shownSheet = -1;
     std::int16_t shownPose = -1;
+    bool shownWindow = false;        // the text window's panel is part of it
     std::vector<std::string> sheetLines; // the composition lines of the sheet shownSheet
     raster::SheetState sheetState;
     ReadText read;
     std::array<bool, kLogEntries> logRead{}; // per ring slot: the entry's text was read before
-    int releaseSubMode = 0;          // the sub-mode the last mouse release was seen in
+    int pressSubMode = -1;           // the sub-mode the last mouse press was seen in, -1 none
 };
 
 } // namespace story

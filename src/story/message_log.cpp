@@ -97,9 +97,7 @@ void paintMessageLog(Program& p)
     const Log& l = p.story.log;
     raster::Surface& back = p.surfaces.back;
     // The entries are light on a deep shade of the theme's panel, as in the text window.
-    raster::Colour c0 = p.ui.theme.panel;
-    raster::Colour deep = raster::rgb(raster::red(c0) / 4 + 16, raster::green(c0) / 4 + 10, raster::blue(c0) / 4 + 26);
-    raster::drawPanel(p.surfaces, deep, back, 2, 3, 77, 55, 200, 0, false);
+    raster::drawPanel(p.surfaces, deepPanelColour(p), back, 2, 3, 77, 55, 200, 0, false);
     for (int i = 0; i < kLogView && l.viewPosition + i < l.count; ++i) {
         int n = l.viewPosition + i;
         int slot = (l.start + n) % kLogEntries;

@@ -100,15 +100,35 @@ void applyEffect(Program& p, raster::Surface& back)
     int level = fadeLevel(p, target);
     if (level <= 0)
         return;
-    int add = level * target;
-    int keep = 256 - level;
+    // One table of the 256 mixed values serves every channel of every pixel.
+    std::uint8_t mixed[256];
+    for (int v = 0; v < 256; ++v)
+        mixed[v] = std::uint8_t((level * target + (256 - level) * v) / 256);
+    if (back.format == raster::PixelFormat::Word32) {
+        // Two channels at a time in one word: red and blue, then green.
+        const std::uint32_t keep = std::uint32_t(256 - level);
+        const std::uint32_t add = std::uint32_t(level * target / 256);
+        const std::uint32_t addRB = add | (add << 16), addG = add << 8;
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* __restrict px = reinterpret_cast<std::uint32_t*>(raster::rowBytes(back, y));
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t c = px[x];
+                std::uint32_t rb = (((c & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+                std::uint32_t g = (((c & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u;
+                px[x] = (rb + addRB) | (g + addG);
+            }
+        }
+        return;
+    }
+    int step = 3;
     for (int y = 0; y < h; ++y) {
         std::uint8_t* row = raster::rowBytes(back, y);
-        int bytes = back.format == raster::PixelFormat::Bgr24 ? 3 * w : 4 * w;
-        int step = back.format == raster::PixelFormat::Bgr24 ? 3 : 4;
-        for (int i = 0; i < bytes; i += step)
-            for (int c = 0; c < 3; ++c)
-                row[i + c] = std::uint8_t((add + keep * row[i + c]) / 256);
+        std::uint8_t* end = row + std::size_t(step) * std::size_t(w);
+        for (std::uint8_t* px = row; px < end; px += step) {
+            px[0] = mixed[px[0]];
+            px[1] = mixed[px[1]];
+            px[2] = mixed[px[2]];
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "raster/picture.h"
 #include "raster/text.h"
 #include "story/text_window.h"
+#include "ui/parts_regions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,23 +27,22 @@ std::string numbered(const char* prefix, int n)
     return name;
 }
 
-raster::Colour deepPanel(const Program& p)
-{
-    raster::Colour c = p.ui.theme.panel;
-    return raster::rgb(raster::red(c) / 4 + 16, raster::green(c) / 4 + 10, raster::blue(c) / 4 + 26);
-}
+raster::Colour deepPanel(const Program& p) { return deepPanelColour(p); }
+
+bool windowShown(const Program& p) { return p.story.scene.textWindowOn && p.story.subMode != kSubAllView; }
 
 } // namespace
 
 void forgetScene(Program& p) { p.storyScreen.shownBackground = -1; }
 
-void composeScene(Program& p, bool force)
+bool composeScene(Program& p, bool force)
 {
     StoryScreen& v = p.storyScreen;
     const Scene& sc = p.story.scene;
     bool sheetChanged = sc.sheet != v.shownSheet;
-    if (!force && sc.background == v.shownBackground && !sheetChanged && sc.pose == v.shownPose)
-        return;
+    if (!force && sc.background == v.shownBackground && !sheetChanged && sc.pose == v.shownPose &&
+        windowShown(p) == v.shownWindow)
+        return false;
     if (v.shownBackground >= 0 && (sc.background != v.shownBackground || sheetChanged || sc.pose != v.shownPose))
         v.heldFade = 0; // a new picture: a fade-out's level gives way to it
     raster::Surface& screen = p.surfaces.screen;
@@ -56,9 +56,13 @@ void composeScene(Program& p, bool force)
     }
     if (sc.pose > 0 && std::size_t(sc.pose) <= v.sheetLines.size())
         raster::composeLine(p.surfaces, v.sheetState, p.folders.data, v.sheetLines[std::size_t(sc.pose - 1)]);
+    v.shownWindow = windowShown(p);
+    if (v.shownWindow)
+        drawWindowPanel(p, screen);
     v.shownBackground = sc.background;
     v.shownSheet = sc.sheet;
     v.shownPose = sc.pose;
+    return true;
 }
 
 void paintNamePlate(Program& p)
@@ -87,18 +91,25 @@ void paintGauge(Program& p)
     raster::Surface& back = p.surfaces.back;
     int value = std::clamp<int>(sc.gaugeShown, 0, 100);
     int top = kGaugeBottom - 400;
-    raster::Rect track{kGaugeX - 4, top - 4, kGaugeWidth + 8, 408};
-    raster::fillRect(back, track.x, track.y, track.width, track.height, deepPanel(p));
+    // The frame: its caps, and its middle stretched between them; the bar inside it.
+    namespace parts = ui::parts;
+    const parts::Region f = parts::kGaugeFrame;
+    int fx = kGaugeX - parts::kGaugeInset, fy = top - parts::kGaugeInset;
+    int bottomCap = kGaugeBottom + parts::kGaugeInset - parts::kGaugeCap;
+    const raster::Surface& pic = p.surfaces.parts;
+    raster::blockCopy(back, fx, fy, f.width, parts::kGaugeCap, pic, f.x, f.y);
+    raster::stretchCopy(back, {fx, fy + parts::kGaugeCap, f.width, bottomCap - fy - parts::kGaugeCap}, pic,
+        {f.x, f.y + parts::kGaugeCap, f.width, parts::kGaugeCap});
+    raster::blockCopy(back, fx, bottomCap, f.width, parts::kGaugeCap, pic, f.x, f.y + 2 * parts::kGaugeCap);
     int h = 4 * value;
     raster::fillRect(back, kGaugeX, kGaugeBottom - h, kGaugeWidth, h, kGaugeColour);
     raster::fillRect(back, kGaugeX + 3, kGaugeBottom - h, 3, h, raster::rgb(255, 150, 150)); // a soft shine
-    raster::drawFrameRect(p.surfaces, back, track);
     char number[12];
     std::snprintf(number, sizeof number, "%d", value);
     std::string caption =
         base::text(p.strings, sc.gaugeKind == 1 ? 4 : 5) + number + base::text(p.strings, 6);
-    int cx = kGaugeX + kGaugeWidth / 2;
-    raster::drawOutlinedText(p.fonts, back, caption, cx, top - 10, 8, 2, raster::rgb(255, 255, 255),
+    // Left-aligned over the frame, clear of the screen's edge.
+    raster::drawOutlinedText(p.fonts, back, caption, fx + 2, top - 10, 7, 2, raster::rgb(255, 255, 255),
         raster::rgb(60, 20, 40));
 }
 

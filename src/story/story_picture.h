@@ -6,9 +6,10 @@ struct Program;
 
 namespace story {
 
-// Composes background and pose on the screen surface when they differ from what it
-// holds (or always when forced). A missing picture or sheet shows as nothing.
-void composeScene(Program& p, bool force);
+// Composes background, pose and the text window's panel on the screen surface when
+// they differ from what it holds (or always when forced); true when it drew. A missing
+// picture or sheet shows as nothing.
+bool composeScene(Program& p, bool force);
 // The screen surface no longer holds the scene (a layout was drawn on it).
 void forgetScene(Program& p);
 void paintNamePlate(Program& p);

@@ -58,15 +58,14 @@ void finishEvent(Program& p)
     carryOutRequests(p);
 }
 
-// The first release after a sub-mode change is only recorded.
+// A release counts only when its press was seen in the same sub-mode: the release of
+// the click that opened a menu or a view does nothing inside it.
 bool releaseCounts(Program& p)
 {
-    int& seen = p.storyScreen.releaseSubMode;
-    if (seen != p.story.subMode) {
-        seen = p.story.subMode;
-        return false;
-    }
-    return true;
+    int& pressed = p.storyScreen.pressSubMode;
+    bool counts = pressed == p.story.subMode;
+    pressed = -1;
+    return counts;
 }
 
 void followLabel(Program& p, bool escape)
@@ -118,7 +117,7 @@ void startStoryMode(Program& p, int arg)
     v.sheetLines.clear();
     v.sheetState = raster::SheetState{};
     v.logRead.fill(false);
-    v.releaseSubMode = kSubReading;
+    v.pressSubMode = -1;
     loadReadText(p);
     Context c = storyContext(p);
     startStory(s, c, arg);
@@ -145,14 +144,17 @@ void storyTick(Program& p)
                 typeTick(p);
                 if (s.pageState != kPageInterpreting)
                     break;
+            } else if (s.pageState == kPageWaiting) {
+                waitTick(p);
+                break;
             } else {
-                if (s.pageState == kPageWaiting)
-                    waitTick(p);
-                else if (s.pageState == kPageChoosing)
+                // A list that timed out and an effect that ran out read on in the same tick.
+                if (s.pageState == kPageChoosing)
                     choiceTick(p);
                 else
                     effectTick(p);
-                break;
+                if (s.pageState != kPageInterpreting)
+                    break;
             }
         }
         gaugeTick(p);
@@ -171,11 +173,8 @@ void storyPaint(Program& p)
     }
     if (!showsScene(s))
         return;
-    if (p.storyScreen.shownBackground < 0 || s.scene.background != p.storyScreen.shownBackground ||
-        s.scene.sheet != p.storyScreen.shownSheet || s.scene.pose != p.storyScreen.shownPose) {
-        composeScene(p, false);
+    if (composeScene(p, false))
         raster::blockCopy(p.surfaces.back, 0, 0, raster::kScreenWidth, raster::kScreenHeight, p.surfaces.screen, 0, 0);
-    }
     paintReading(p);
 }
 
@@ -208,10 +207,14 @@ void storyDoubleClickCommand(Program& p, int button)
     finishEvent(p);
 }
 
-void storyPress(Program& p, int x, int y, int)
+void storyPress(Program& p, int x, int y, int button)
 {
     StoryState& s = p.story;
+    p.storyScreen.pressSubMode = s.subMode;
     if (s.subMode != kSubReading || s.scene.noWait)
+        return;
+    // The right button opens the menu on its release; it does not also turn the page.
+    if (button == 2 && !locked(s, 0))
         return;
     if (s.scene.skip) {
         s.scene.skip = false;
@@ -232,6 +235,8 @@ void storyPressDouble(Program& p, int x, int y, int button)
 {
     if (button == 1)
         storyPress(p, x, y, button);
+    else
+        p.storyScreen.pressSubMode = p.story.subMode;
 }
 
 void storyMove(Program& p, int x, int y, int, int)

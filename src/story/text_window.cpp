@@ -381,6 +381,8 @@ void typeTick(Program& p)
         t.segment = textKey(s);
         t.segmentWasRead = wasRead(p, t.segment);
         p.storyScreen.heldFade = 0; // new text: the picture shows again
+        if (s.scene.skip && !t.segmentWasRead && !p.storyScreen.read.skipUnread)
+            s.scene.skip = false; // text never read before: skipping stops here
     }
     int quota = quotaOf(p);
     // Every step takes a character of the line or an expansion piece, so this ends.
@@ -406,16 +408,7 @@ int autoCountdown(const Program& p, int setting)
 void waitTick(Program& p)
 {
     StoryState& s = p.story;
-    if (s.scene.skip) {
-        if (!p.storyScreen.typing.segmentWasRead && !p.storyScreen.read.skipUnread) {
-            s.scene.skip = false; // text never read before: skipping stops here
-            s.requests.repaint = true;
-        } else {
-            advancePage(p);
-        }
-        return;
-    }
-    if (s.scene.noWait) {
+    if (s.scene.skip || s.scene.noWait) {
         advancePage(p);
         return;
     }
@@ -494,15 +487,22 @@ void drawPageLine(Program& p, raster::Surface& target, std::string_view line, in
     });
 }
 
+raster::Colour deepPanelColour(const Program& p)
+{
+    raster::Colour c = p.ui.theme.panel;
+    return raster::rgb(raster::red(c) / 4 + 16, raster::green(c) / 4 + 10, raster::blue(c) / 4 + 26);
+}
+
+void drawWindowPanel(Program& p, raster::Surface& target)
+{
+    raster::drawPanel(p.surfaces, deepPanelColour(p), target, kWindowColumn, kWindowRow, kWindowColumns, kWindowRows,
+        kPanelStrength, 0, true);
+}
+
 void paintTextWindow(Program& p)
 {
     StoryState& s = p.story;
     raster::Surface& back = p.surfaces.back;
-    // A deep shade of the theme's panel colour, so that the light text reads on every theme.
-    raster::Colour panel = p.ui.theme.panel;
-    raster::Colour deep = raster::rgb(raster::red(panel) / 4 + 16, raster::green(panel) / 4 + 10, raster::blue(panel) / 4 + 26);
-    raster::drawPanel(p.surfaces, deep, back, kWindowColumn, kWindowRow, kWindowColumns, kWindowRows, kPanelStrength, 0,
-        true);
     if (s.page.lineCount < 0 || s.pageState == kPageChoosing)
         return;
     raster::Colour colour = speakerColour(s.scene.speaker);

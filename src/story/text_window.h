@@ -45,7 +45,11 @@ void addLogEntry(Program& p, int speaker, std::string text, bool read);
 // shadow under them so they read on any picture.
 void drawPageLine(Program& p, raster::Surface& target, std::string_view line, int x, int y, raster::Colour colour);
 int pageLineWidth(Program& p, std::string_view line);
-// The text window's panel, the page, the quotes and the wait marker.
+// A deep shade of the theme's panel colour, so that the light text reads on every theme.
+raster::Colour deepPanelColour(const Program& p);
+// The text window's panel (composed with the scene, it is drawn once per picture).
+void drawWindowPanel(Program& p, raster::Surface& target);
+// The page, the quotes and the wait marker over the panel.
 void paintTextWindow(Program& p);
 
 } // namespace story
