@@ -329,9 +329,9 @@ TEST_F(StoryTest, ProgressValuesAreWrittenByTheirRules)
     playLine("A9,Ay1");
     EXPECT_EQ(menu.currentCharacter, 4);
 
-    // Values outside 0..13 are neither written nor read.
+    // Values outside 0..13 are not written, and outside 0..14 not read.
     app::Settings before = settings;
-    playLine("A3,Ay14,Ay|1,B7,Byy14,Byy|1");
+    playLine("A3,Ay14,Ay|1,B7,Byy15,Byy|1");
     EXPECT_EQ(reg('B'), 7);
     EXPECT_EQ(settings.storyMask1, before.storyMask1);
     EXPECT_EQ(settings.lightingMask, before.lightingMask);
