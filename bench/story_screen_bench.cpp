@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ struct StoryProgram {
     StoryProgram()
     {
         p.folders.data = QX_DATA_DIR;
+        // The theme keeps its parts picture in the user folder: one of our own, not the
+        // folder the benchmark runs in.
+        p.folders.user = std::filesystem::temp_directory_path() / "qx-story-screen-bench";
+        std::filesystem::create_directories(p.folders.user);
         raster::createSurfaces(p.surfaces);
         ready = base::loadStringTable(p.strings, p.folders.data / "strings.txt") && raster::createFonts(p.fonts);
         ui::applyTheme(p, 0);
