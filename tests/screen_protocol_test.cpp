@@ -65,7 +65,7 @@ TEST_F(StartedProgram, StartUpFillsTheTableOfItsOwnRecord)
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeEditor)));
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModePicker)));
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeTryOn)));
-    EXPECT_FALSE(filled(program::modeHandlers(p, app::kModeStory)));
+    EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeStory)));
     EXPECT_EQ(p.screens.tracks[program::kScreenDressingRoom], 3);
     EXPECT_EQ(p.screens.tracks[program::kScreenInterlude], 5);
     EXPECT_EQ(p.screens.tracks[program::kScreenTheme], -1);
@@ -307,11 +307,8 @@ TEST_F(RefusalTest, MissingDataRefusesWithTheScreensOwnMessage)
     EXPECT_EQ(p.shell.screenId, program::kScreenMaterials);
 }
 
-TEST_F(RefusalTest, TheStoryAndSlideshowAreRefusedUntilTheyExist)
+TEST_F(RefusalTest, TheSlideshowIsRefusedUntilItExists)
 {
-    EXPECT_EQ(carryOut(program::kCommandStartStory, 1), 400 + program::kNotAvailableMessage);
-    EXPECT_EQ(p.shell.mode, app::kModeMenu);
-    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
     EXPECT_EQ(carryOut(program::kCommandGoToScreen, program::kScreenSlideshowFolders), 400 + program::kNotAvailableMessage);
     EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
 }
@@ -334,6 +331,14 @@ TEST_F(RefusalTest, TheTryOnIsEnteredAndRefusedWithoutItsLayouts)
         carryOut(program::kCommandButton, 2);
         EXPECT_EQ(p.shell.mode, app::kModeMenu) << code;
     }
+}
+
+TEST_F(RefusalTest, AStoryWithoutItsScenarioSaysSoAndTheTitleComesBack)
+{
+    // Story mode is there; scenario 99 is not shipped, so its start is a fault.
+    EXPECT_EQ(carryOut(program::kCommandStartStory, 99), 477);
+    EXPECT_EQ(p.shell.mode, app::kModeMenu);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "menu/menu_screens.h"
 #include "menu/theme_screen.h"
 #include "tryon_screen/tryon_screen.h"
+#include "story/story_screen.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void registerScreens(program::ScreenTable& t)
     editor::registerEditorScreen(t);  // mode 1
     tryon_screen::registerTryOnScreen(t); // mode 2
     browser::registerBrowser(t);      // screen 5
+    story::registerStoryScreen(t);    // mode 4
 }
 
 } // namespace app

@@ -5,12 +5,14 @@
 #include "app/shell.h"
 
 #include "app/music.h"
+#include "app/startup.h"
 #include "menu/menu_screens.h"
 #include "platform/virtual_keys.h"
 #include "program/music_requests.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/pixel_view.h"
+#include "story/save_point_picture.h"
 #include "ui/end_question.h"
 #include "ui/widget_layer.h"
 
@@ -283,6 +285,8 @@ void paint(Program& p)
     raster::blockCopy(sf.back, 0, 0, raster::kScreenWidth, raster::kScreenHeight, sf.screen, 0, 0);
     if (auto f = program::currentHandlers(p).paint)
         f(p);
+    if (p.shell.mode == kModeStory)
+        story::keepSavePointPicture(p); // the scene without boxes or hints over it
     ui::paintOverlays(p);
     p.host->present(raster::pixelView(sf.back));
 }
@@ -303,6 +307,8 @@ void applyRepaintFlags(Program& p)
         applyFullscreen(p, p.settings.fullscreen);
     if (flags & kShowTextField)
         ui::showHideTextField(p);
+    if (flags & kSaveSettings)
+        saveSettingsNow(p);
     if (flags & kEndProgram)
         p.shell.running = false;
 }

@@ -17,6 +17,7 @@
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/picture.h"
+#include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
 
@@ -200,6 +201,19 @@ void openWindow(Program& p)
     applyRepaintFlags(p);
     ui::showHideTextField(p);
     startMusicWorker(p); // the audio device is open by now
+}
+
+bool saveSettingsNow(Program& p)
+{
+    constexpr int kProgressNotSavedNotice = 57;
+    bool saved = writeSettings(p.settings, p.folders.settingsFile());
+    if (saved) {
+        base::traceText(p.trace, "write", p.folders.settingsFile().string());
+    } else if (!p.shell.settingsUnsaved) {
+        p.shell.settingsUnsaved = true;
+        ui::showNotice(p, kProgressNotSavedNotice, 0);
+    }
+    return saved;
 }
 
 bool shutDown(Program& p)

@@ -33,5 +33,8 @@ bool startUp(Program& p, const Options& o, std::string& error);
 void openWindow(Program& p);
 // The orderly end: writes the settings file (false when that failed) and releases.
 bool shutDown(Program& p);
+// Writes the settings file at once (the story's progress changed), so that a run that
+// ends abnormally keeps it; the first failure of a run is reported (notice 357).
+bool saveSettingsNow(Program& p);
 
 } // namespace app

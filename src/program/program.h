@@ -17,6 +17,7 @@
 #include "program/screen_table.h"
 #include "program/settings_state.h"
 #include "program/shell_state.h"
+#include "program/story_screen_state.h"
 #include "program/story_state.h"
 #include "program/text_entry_state.h"
 #include "program/theme_screen_state.h"
@@ -56,6 +57,7 @@ struct Program {
     story::StoryState story;       // story mode (mode 4): reset by each start but its save point and hand-overs
     tryon_screen::TryOnScreen tryOn; // the try-on (mode 2): its build, judgement and last saved picture
     browser::BrowserState browser; // the file browser (screen 5): its caller's request and result, the per-kind views
+    story::StoryScreen storyScreen; // the story screen: pictures shown, typing, read text (whole run)
 
     // Garments and materials: the stores for the whole run, the working copy per
     // editor session, preview or try-on.

@@ -33,6 +33,7 @@ constexpr std::uint16_t kRepaint = 0x1;
 constexpr std::uint16_t kResizeWindow = 0x2;
 constexpr std::uint16_t kApplyFullscreen = 0x4;
 constexpr std::uint16_t kShowTextField = 0x8;
+constexpr std::uint16_t kSaveSettings = 0x10; // progress changed: the settings file is written now
 constexpr std::uint16_t kEndProgram = 0x100;
 
 // Whole run; set at start-up and changed only by the frame loop and the handlers it calls.
@@ -55,6 +56,7 @@ struct Shell {
     bool fullscreenApplied = false;    // what the display is now
     bool minimised = false;
     bool running = false;              // cleared by the orderly end
+    bool settingsUnsaved = false;      // a write of the settings file failed (reported once a run)
     int lastMessage = 0;               // string number of the last message box shown
     int tracedMode = -1;               // last mode written to the trace
 };

@@ -4,6 +4,9 @@
 // to other modes. The interpreter is in src/story/interpreter.h.
 #pragma once
 
+#include "program/slot_state.h"
+#include "raster/surface.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -172,6 +175,7 @@ struct SavePoint {
     LabelCache cache;
     Scene scene;                     // the picture and switches at that point
     std::array<std::int16_t, kRegisterCount> registers{};
+    raster::Surface picture;         // the screen at that point, 1/8 size; empty until painted
 };
 
 // The story's try-on ("t"): the dressing room is shown with these arguments, and its
@@ -197,6 +201,7 @@ struct Requests {
     std::int16_t musicTrack = -1;    // track to loop, -1 no change, 0 silence
     std::vector<std::int16_t> sounds; // sound effects "wwNN.dat" in order
     bool repaint = false;
+    bool saveSettings = false;       // a progress value of the settings file changed: write it now
 };
 
 // The scenario fault last reported, for the trace and the tests.
@@ -233,6 +238,7 @@ struct StoryState {
     std::int16_t lowestScore = 0;    // progress value 3: set by the garment judgement
     std::int16_t weakestTopic = 0;   // progress value 14: the topic of that lowest sub-score
     SavePoint savePoint;
+    SlotScreen slots;                // the slot screen while sub-mode 4 is open
     TryOnHandOver tryOn;
     Requests requests;
     Fault fault;

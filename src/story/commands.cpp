@@ -166,6 +166,7 @@ void recordSavePoint(StoryState& s, std::int32_t position, const LabelCache& cac
     sp.cache = cache;
     sp.scene = s.scene;
     sp.registers = s.registers;
+    sp.picture = {}; // the next paint of the page keeps the screen
 }
 
 // "u": after the interlude the story goes on at label g (a save point there) rather

@@ -45,18 +45,26 @@ bool writeProgressValue(StoryState& s, Context& c, int n, std::int16_t v)
     case kProgressAffection: {
         std::int16_t a = std::int16_t(std::clamp<int>(v, 0, kMaxAffection));
         std::int16_t& stored = c.settings.affection[currentCharacter(c)];
+        s.requests.saveSettings |= a > stored;
         stored = std::max(stored, a);
         s.scene.gaugeShown = a;
         return true;
     }
     case kProgressLowestScore: s.lowestScore = v; return true;
-    case kProgressPoints: c.settings.points = std::int16_t(std::clamp<int>(v, 0, kMaxPoints)); return true;
+    case kProgressPoints: {
+        std::int16_t points = std::int16_t(std::clamp<int>(v, 0, kMaxPoints));
+        s.requests.saveSettings |= points != c.settings.points;
+        c.settings.points = points;
+        return true;
+    }
     default: {
         if (n < kProgressStoryMask1 || n > kLastMaskValue)
             return false;
         int bit = std::clamp<int>(v, 1, 15) - 1;
         std::int16_t& mask = c.settings.*kMasks[n - kProgressStoryMask1];
-        mask = std::int16_t(mask | (1 << bit));
+        std::int16_t changed = std::int16_t(mask | (1 << bit));
+        s.requests.saveSettings |= changed != mask;
+        mask = changed;
         return true;
     }
     }

@@ -33,6 +33,8 @@ void carryOutRequests(Program& p)
         program::postCommand(p, r.command, r.commandArg);
     if (r.repaint)
         program::setRepaint(p, app::kRepaint);
+    if (r.saveSettings)
+        program::setRepaint(p, app::kSaveSettings);
     r = Requests{};
 }
 

@@ -12,7 +12,8 @@ namespace story {
 // A context over the program's settings, menu state, random generator and data folder.
 Context storyContext(Program& p);
 // Posts the requested command and message, asks the title question, selects the track,
-// plays the sounds and requests a repaint; then clears the requests.
+// plays the sounds and requests a repaint, and the writing of the settings file when a
+// progress value in it changed; then clears the requests.
 void carryOutRequests(Program& p);
 
 } // namespace story

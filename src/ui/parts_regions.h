@@ -245,6 +245,11 @@ constexpr Region kGlyphStrip = {468, 361, 148, 21};
 constexpr int kGlyphCount = 9;
 constexpr int kGlyphColumn[kGlyphCount] = {0, 12, 12, 44, 56, 56, 88, 113, 128};
 constexpr int kGlyphWidth[kGlyphCount] = {12, 19, 32, 12, 19, 32, 25, 15, 20};
+// Gauge frame, 24 x 36, copied: rows 0..11 the top cap, 12..23 the middle (stretched
+// to the gauge's height), 24..35 the bottom cap; the bar sits kGaugeInset pixels in.
+constexpr Region kGaugeFrame = {300, 400, 24, 36};
+constexpr int kGaugeCap = 12;
+constexpr int kGaugeInset = 4;
 
 // ---- Browser and file marks ------------------------------------------------------------
 constexpr Region kEmptyAccessory = {900, 156, 84, 84};
@@ -325,6 +330,7 @@ inline constexpr Entry kInventory[] = {
         "browser: folders under restriction"},
     {"disabled frame", kFrameDisabled, Source::Base1Grey, Content::Art, "theme build: copied to state 3"},
     {"story arrow masks", kStoryArrowMasks, Source::Base1, Content::Mask, "story choices: page arrows"},
+    {"gauge frame", kGaugeFrame, Source::Base1, Content::Art, "story gauge: caps and a stretched middle"},
     {"background tile", kBackgroundTile, Source::Base2Keyed, Content::Art, "fillBackgroundTiles"},
     {"wallpapers", kWallpaperColumn, Source::Wallpaper, Content::Art, "theme build: wallpaper 1..11"},
     {"panel frame", kPanelFrame, Source::Built, Content::Art, "drawPanelFrame"},

@@ -5,6 +5,7 @@
 // rather than colours.
 #include "datagen/cast_pictures.h"
 #include "datagen/generators.h"
+#include "datagen/story_parts.h"
 #include "datagen/vector_draw.h"
 #include "garment/template_shape.h"
 #include "raster/bmp.h"
@@ -1072,6 +1073,7 @@ Cells drawBase1(const std::vector<garment::TemplateShape>& shapes)
     drawBar(cv, parts::kBarPicture, framePainter());
     drawBar(cv, parts::kBarDisabled, greyPainter());
     drawGlyphStrip(cv);
+    drawStoryParts([&](int x, int y, Rgb c) { cv.at(x, y) = Cell{Family::Fixed, {c.r, c.g, c.b}}; });
     drawBadge(cv, parts::kEditMark, parts::kEditMarkMask, false);
     drawBadge(cv, parts::kPlayMark, parts::kPlayMarkMask, true);
     Painter faceGrey{[](float l) { return fixed(disabledFaceGrey(l)); }};
