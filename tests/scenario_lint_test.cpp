@@ -40,7 +40,7 @@ std::string listed(const std::vector<story::LintFinding>& findings)
 TEST(ScenarioLint, EveryShippedScenarioIsClean)
 {
     std::map<int, std::string> files = shippedScenarios();
-    ASSERT_GE(files.size(), std::size_t(story::kLastEntryScenario));
+    EXPECT_GE(files.size(), std::size_t(story::kLastEntryScenario));
     std::vector<story::LintFinding> findings = story::lintScenarios(files);
     EXPECT_TRUE(findings.empty()) << listed(findings);
 }
