@@ -329,10 +329,14 @@ TEST_F(StoryTest, ProgressValuesAreWrittenByTheirRules)
     playLine("A9,Ay1");
     EXPECT_EQ(menu.currentCharacter, 4);
 
-    // Values outside 0..13 are neither written nor read.
+    // Values outside 0..14 are neither written nor read; 14, the judgement's weakest
+    // topic, is only read.
     app::Settings before = settings;
-    playLine("A3,Ay14,Ay|1,B7,Byy14,Byy|1");
+    s.weakestTopic = 4;
+    playLine("A3,Ay15,Ay|1,B7,Byy15,Byy|1,Ay14,Cyy14");
     EXPECT_EQ(reg('B'), 7);
+    EXPECT_EQ(reg('C'), 4);
+    EXPECT_EQ(s.weakestTopic, 4);
     EXPECT_EQ(settings.storyMask1, before.storyMask1);
     EXPECT_EQ(settings.lightingMask, before.lightingMask);
 }

@@ -58,7 +58,7 @@ TEST_F(ShippedScenarioTest, ThePrologueRunsToItsFirstPage)
     EXPECT_EQ(s.pageState, story::kPageEffect);
     EXPECT_EQ(s.effect.kind, 2);
     EXPECT_EQ(s.effect.duration, 30);
-    EXPECT_EQ(s.scene.background, 1);
+    EXPECT_EQ(s.scene.background, 31);
     EXPECT_EQ(s.scene.speaker, 0);
     EXPECT_FALSE(s.scene.namePlateOn);
     EXPECT_TRUE(s.scene.textWindowOn);
