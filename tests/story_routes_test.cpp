@@ -42,12 +42,7 @@ struct RoutesTest : storytest::StoryTest {
                 stop = typeText();
             } else if (s.pageState == story::kPageChoosing) {
                 EXPECT_FALSE(s.choices.choices.empty());
-                std::size_t k = std::min<std::size_t>(std::size_t(choice), s.choices.choices.size() - 1);
-                int label = s.choices.choices[k].label;
-                s.choices.choices.clear();
-                s.pageState = story::kPageInterpreting;
-                EXPECT_TRUE(story::jumpToLabel(s, c, label));
-                stop = story::runInterpreter(s, c);
+                stop = answerChoice(std::min<std::size_t>(std::size_t(choice), s.choices.choices.size() - 1));
             } else {
                 stop = resume();
             }
@@ -202,24 +197,24 @@ TEST_F(RoutesTest, ReactionScenesNameTheTopicInEachCharactersOwnWords)
 
 TEST_F(RoutesTest, APerfectGarmentIsPraisedAndRewarded)
 {
+    struct Case {
+        int result, score, points, affection;
+    };
+    // A perfect judgement (try-on result 2) and a good one.
+    const Case cases[] = {{2, 100, 100, 10}, {1, 80, 50, 5}};
     for (int character = 0; character < 5; ++character) {
-        settings = app::Settings{};
-        menu.currentCharacter = std::int16_t(character);
-        s = story::StoryState{};
-        s.tryOnResult = 2;
-        s.lowestScore = 100;
-        Played perfect = playScenario(8, 0);
-        EXPECT_EQ(settings.points, 100);
-        EXPECT_EQ(settings.affection[std::size_t(character)], 10);
-
-        settings = app::Settings{};
-        s = story::StoryState{};
-        s.tryOnResult = 1;
-        s.lowestScore = 80;
-        Played good = playScenario(8, 0);
-        EXPECT_EQ(settings.points, 50);
-        EXPECT_EQ(settings.affection[std::size_t(character)], 5);
-        EXPECT_NE(perfect.pages, good.pages);
+        std::vector<std::vector<std::string>> said;
+        for (const Case& k : cases) {
+            settings = app::Settings{};
+            menu.currentCharacter = std::int16_t(character);
+            s = story::StoryState{};
+            s.tryOnResult = std::int16_t(k.result);
+            s.lowestScore = std::int16_t(k.score);
+            said.push_back(playScenario(8, 0).pages);
+            EXPECT_EQ(settings.points, k.points) << character;
+            EXPECT_EQ(settings.affection[std::size_t(character)], k.affection) << character;
+        }
+        EXPECT_NE(said[0], said[1]) << character;
     }
 }
 

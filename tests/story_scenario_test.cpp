@@ -36,11 +36,7 @@ struct ShippedScenarioTest : storytest::StoryTest {
                 pages.emplace_back(story::textAhead(s));
                 stop = typeText();
             } else if (s.pageState == story::kPageChoosing) {
-                int label = s.choices.choices[std::size_t(choice)].label;
-                s.choices.choices.clear();
-                s.pageState = story::kPageInterpreting;
-                EXPECT_TRUE(story::jumpToLabel(s, c, label));
-                stop = story::runInterpreter(s, c);
+                stop = answerChoice(std::size_t(choice));
             } else {
                 stop = resume();
             }
