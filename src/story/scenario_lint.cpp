@@ -204,6 +204,31 @@ struct Linter {
 
     void forget(int reg) { isKnown[std::size_t(reg)] = false; }
 
+    // A jump or call to label g of this file; a computed label is not followed.
+    template <class Add> void labelJump(Add& op, const Node& n, std::size_t col, int g, bool computed, OpKind kind,
+                                        const char* what)
+    {
+        if (computed) {
+            op(OpKind::Computed, 0);
+            return;
+        }
+        checkLabel(n, col, g, what);
+        op(kind, g);
+    }
+
+    // "jj" to label g of the scenario the pending value names.
+    template <class Add> void fileJump(Add& op, const Node& n, std::size_t col, int g)
+    {
+        if (!shipped.count(pending)) {
+            findAt(n, col, "a jump to scenario " + std::to_string(pending) + ", which does not ship");
+            op(OpKind::End, 0);
+            return;
+        }
+        range(n, col, g, 0, kLastLabelNumber, "label");
+        fileRefs.push_back({pending, g, n.line, columnOf(n.text, col)});
+        op(OpKind::FileJump, pending).value2 = g;
+    }
+
     // A statement of a line; `dynamic` when its number is a register's value.
     void statement(Node& n, const Statement& st, bool dynamic, std::size_t col, bool guarded, int& mode, int& choiceLabel)
     {
@@ -255,28 +280,20 @@ struct Linter {
                 range(n, col, g, 0, kLastFile, "background");
             break;
         case 'e':
-            if (twice) {
-                if (!gDynamic) {
-                    checkLabel(n, col, g, "escape label");
-                    op(OpKind::SideLabel, g);
-                }
-            } else {
-                if (!dynamic && !validEffect(n0))
-                    findAt(n, col, "screen effect " + std::to_string(n0) + " is none of the effects (a pause of 10)");
-                op(OpKind::Wait);
-            }
-            break;
         case 'w':
+            // "ee" and "ww" name a label a key or click may jump to; "e" and "w" wait.
             if (twice) {
                 if (!gDynamic) {
-                    checkLabel(n, col, g, "input label");
+                    checkLabel(n, col, g, st.op == 'e' ? "escape label" : "input label");
                     op(OpKind::SideLabel, g);
                 }
-            } else {
-                if (!gDynamic && g < 1)
-                    findAt(n, col, "a pause of " + std::to_string(g) + " ticks waits for nothing");
-                op(OpKind::Wait);
+                break;
             }
+            if (st.op == 'e' && !dynamic && !validEffect(n0))
+                findAt(n, col, "screen effect " + std::to_string(n0) + " is none of the effects (a pause of 10)");
+            if (st.op == 'w' && !gDynamic && g < 1)
+                findAt(n, col, "a pause of " + std::to_string(g) + " ticks waits for nothing");
+            op(OpKind::Wait);
             break;
         case 'l':
             if (col != 0)
@@ -295,34 +312,18 @@ struct Linter {
                 forget(int(reg));
             break;
         case 'g':
-            if (twice) {
+            if (twice)
                 op(OpKind::Return);
-            } else if (gDynamic) {
-                op(OpKind::Computed);
-            } else {
-                checkLabel(n, col, g, "a call");
-                op(OpKind::Call, g);
-            }
+            else
+                labelJump(op, n, col, g, gDynamic, OpKind::Call, "a call");
             break;
         case 'j':
-            if (gDynamic) {
+            if (twice && !gDynamic && pendingKnown && pending != 0 && pending != number)
+                fileJump(op, n, col, g);
+            else if (twice && !pendingKnown)
                 op(OpKind::Computed);
-            } else if (twice && (!pendingKnown || (pending != 0 && pending != number))) {
-                if (!pendingKnown) {
-                    op(OpKind::Computed);
-                } else if (!shipped.count(pending)) {
-                    findAt(n, col, "a jump to scenario " + std::to_string(pending) + ", which does not ship");
-                    op(OpKind::End);
-                } else {
-                    range(n, col, g, 0, kLastLabelNumber, "label");
-                    fileRefs.push_back({pending, g, n.line, columnOf(n.text, col)});
-                    Op& o = op(OpKind::FileJump, pending);
-                    o.value2 = g;
-                }
-            } else {
-                checkLabel(n, col, g, "a jump");
-                op(OpKind::Jump, g);
-            }
+            else
+                labelJump(op, n, col, g, gDynamic, OpKind::Jump, "a jump");
             break;
         case 'p':
             if (twice) {
@@ -563,6 +564,13 @@ struct Linter {
             p.open = true;
             over(n, o, p, at, report);
         };
+        auto putAll = [&](std::string_view run, std::size_t at) {
+            for (std::size_t k = 0; k < run.size();) {
+                base::Utf8Char ch = base::decodeUtf8At(run, k);
+                put(glyphWidth(ch.codePoint), at);
+                k += std::size_t(ch.length);
+            }
+        };
         if (o.value == 1) { // a choice row "N : text"
             Page row;
             row.width = 4 * kHalfWidth;
@@ -612,11 +620,7 @@ struct Linter {
             case '"': {
                 std::size_t close = t.find('"', i + 1);
                 std::size_t end = close == std::string_view::npos ? t.size() : close;
-                for (std::size_t k = i + 1; k < end;) {
-                    base::Utf8Char ch = base::decodeUtf8At(t, k);
-                    put(glyphWidth(ch.codePoint), at);
-                    k += std::size_t(ch.length);
-                }
+                putAll(t.substr(i + 1, end - i - 1), at);
                 i = end + 1;
                 continue;
             }
@@ -629,11 +633,7 @@ struct Linter {
                     i = t.size();
                     continue;
                 }
-                for (std::size_t k = i + 1; k < mid;) {
-                    base::Utf8Char ch = base::decodeUtf8At(t, k);
-                    put(glyphWidth(ch.codePoint), at);
-                    k += std::size_t(ch.length);
-                }
+                putAll(t.substr(i + 1, mid - i - 1), at);
                 i = close + 1;
                 continue;
             }
@@ -670,22 +670,16 @@ struct Linter {
         for (const Op& o : n.ops) {
             bool stop = false;
             switch (o.kind) {
-            case OpKind::Jump: {
-                int t = target(o.value);
-                if (t >= 0)
-                    edge(t, p);
-                else
-                    ends = true;
-                stop = true;
-                break;
-            }
+            case OpKind::Jump:
             case OpKind::Call: {
+                // A missing label is a finding of its own; the way ends there. A call
+                // comes back ("gg") to the next line.
                 int t = target(o.value);
                 if (t >= 0)
                     edge(t, p);
                 else
                     ends = true;
-                if (i + 1 < int(nodes.size()))
+                if (o.kind == OpKind::Call && i + 1 < int(nodes.size()))
                     edge(i + 1, p);
                 stop = true;
                 break;
