@@ -195,6 +195,25 @@ TEST_F(RoutesTest, ReactionScenesNameTheTopicInEachCharactersOwnWords)
         }
 }
 
+TEST_F(RoutesTest, AFarOffGarmentIsRefusedMoreFirmly)
+{
+    for (int character = 0; character < 5; ++character) {
+        std::vector<std::size_t> pages;
+        for (int score : {10, 20}) {
+            settings = app::Settings{};
+            menu.currentCharacter = std::int16_t(character);
+            s = story::StoryState{};
+            s.weakestTopic = 5;
+            s.lowestScore = std::int16_t(score);
+            Played p = playScenario(7, 0);
+            EXPECT_EQ(p.command, program::kCommandStoryToDressingRoom);
+            pages.push_back(p.pages.size());
+        }
+        // One more page below a lowest sub-score of 20.
+        EXPECT_EQ(pages[0], pages[1] + 1) << character;
+    }
+}
+
 TEST_F(RoutesTest, APerfectGarmentIsPraisedAndRewarded)
 {
     struct Case {
