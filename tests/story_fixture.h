@@ -47,6 +47,17 @@ struct StoryTest : ::testing::Test {
         s.pageState = story::kPageInterpreting;
         return story::runInterpreter(s, c);
     }
+    // The open choice list is answered with choice k (0 the first) and reading goes on
+    // at its label.
+    story::Stop answerChoice(std::size_t k)
+    {
+        EXPECT_LT(k, s.choices.choices.size());
+        int label = s.choices.choices[k].label;
+        s.choices.choices.clear();
+        s.pageState = story::kPageInterpreting;
+        EXPECT_TRUE(story::jumpToLabel(s, c, label));
+        return story::runInterpreter(s, c);
+    }
     // The page's text is typed up to its end, or to a ":" (statements follow) or a "#".
     story::Stop typeText()
     {

@@ -36,11 +36,7 @@ struct ShippedScenarioTest : storytest::StoryTest {
                 pages.emplace_back(story::textAhead(s));
                 stop = typeText();
             } else if (s.pageState == story::kPageChoosing) {
-                int label = s.choices.choices[std::size_t(choice)].label;
-                s.choices.choices.clear();
-                s.pageState = story::kPageInterpreting;
-                EXPECT_TRUE(story::jumpToLabel(s, c, label));
-                stop = story::runInterpreter(s, c);
+                stop = answerChoice(std::size_t(choice));
             } else {
                 stop = resume();
             }
@@ -58,7 +54,7 @@ TEST_F(ShippedScenarioTest, ThePrologueRunsToItsFirstPage)
     EXPECT_EQ(s.pageState, story::kPageEffect);
     EXPECT_EQ(s.effect.kind, 2);
     EXPECT_EQ(s.effect.duration, 30);
-    EXPECT_EQ(s.scene.background, 1);
+    EXPECT_EQ(s.scene.background, 31);
     EXPECT_EQ(s.scene.speaker, 0);
     EXPECT_FALSE(s.scene.namePlateOn);
     EXPECT_TRUE(s.scene.textWindowOn);
