@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tryon {
 
@@ -70,8 +72,24 @@ raster::Point skirtPoint(FitContext& c, raster::Point p, raster::Point q)
 {
     if (p.x == q.x && p.y == q.y)
         return p;
-    const double degrees = std::atan2(double(q.y - p.y), double(q.x - p.x)) * 180.0 / kPi;
-    return walk(c, p, degrees, kMessageSkirt);
+    const double inward = std::atan2(double(q.y - p.y), double(q.x - p.x)) * 180.0 / kPi;
+    if (!offBody(c, p.x, p.y)) {
+        // Back along the line to the outline, or when that is not in reach, on beyond the end.
+        const int before = c.work->message;
+        const raster::Point back = walk(c, p, inward, kMessageSkirt);
+        if (c.work->message != kMessageSkirt || before == kMessageSkirt)
+            return back; // found (or the message was already there: its text is the same)
+        c.work->message = before;
+        return walk(c, p, inward + 180.0, kMessageSkirt);
+    }
+    // An end that lands off the body comes back along its line to the first body pixel.
+    const double radians = inward * kPi / 180.0;
+    for (double k = kWalkStep; k < kWalkReach; k += kWalkStep) {
+        const raster::Point r{int(p.x + k * std::cos(radians)), int(p.y + k * std::sin(radians))};
+        if (!offBody(c, r.x, r.y))
+            return r;
+    }
+    return p; // the end and its line stay off the body, where nothing of them is drawn
 }
 
 MappedPoint mapGarmentPoint(FitContext& c, int face, int x, int y)
