@@ -89,8 +89,9 @@ TEST(FitData, EveryGarmentOnEveryFrameOfEverySet)
                 const std::string where =
                     folder.filename().string() + " garment " + std::to_string(line.first) + " frame " + std::to_string(line.second);
                 EXPECT_EQ(session.message, 0) << where;
-                // The garment covers the body where the frame's body map says, in its own colours.
-                long body = 0, painted = 0, strays = 0;
+                // The garment covers the body where the frame's body map says, in its own
+                // materials (a sheer or open-work one may let the picture beneath show).
+                long body = 0, covered = 0, painted = 0, strays = 0;
                 std::array<long, kSlots> slots{};
                 for (int i = 0; i < kViewPixels; ++i) {
                     const std::uint16_t b = frame.bodyMap[std::size_t(i)];
@@ -106,10 +107,12 @@ TEST(FitData, EveryGarmentOnEveryFrameOfEverySet)
                     const std::uint16_t v = frame.regionMap[std::size_t(i)];
                     if (v < kSlots)
                         ++slots[v];
+                    covered += (v >= 1 && v < kSlots) || v == kMapLine;
                 }
                 EXPECT_EQ(strays, 0) << where;
                 EXPECT_GT(body, 1000) << where;
-                EXPECT_GE(painted * 100, body * 95) << where;
+                EXPECT_GE(covered * 100, body * 95) << where;
+                EXPECT_GE(painted * 100, body * 75) << where;
                 EXPECT_LE(slots[0] * 100, body * 5) << where;
                 EXPECT_GE(std::count_if(slots.begin() + 1, slots.end(), [&](long n) { return n * 100 > body; }), 2)
                     << where;
