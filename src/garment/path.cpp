@@ -121,19 +121,31 @@ void appendLine(Point a, Point b, std::vector<Point>& out)
 // diagonal.
 void traceQuarter(int rx, int ry, std::vector<Point>& out)
 {
-    out.clear();
-    out.reserve(std::size_t(rx + ry + 1));
+    // The column each row reaches first, then the points written in one pass.
+    thread_local std::vector<int> reach;
+    reach.resize(std::size_t(ry) + 1);
+    std::size_t total = 0;
     int c = rx;
     for (int i = 0; i < ry; ++i) {
         double t = (i + 0.5) / ry;
-        double s = std::sqrt(1.0 - t * t);
-        int xi = int(s * rx + 0.5);
+        int xi = int(std::sqrt(1.0 - t * t) * rx + 0.5);
+        reach[std::size_t(i)] = xi;
+        if (c >= xi)
+            total += std::size_t(c - xi + 1);
+        c = std::min(c, xi);
+    }
+    total += std::size_t(c + 1);
+    out.resize(total);
+    Point* dst = out.data();
+    c = rx;
+    for (int i = 0; i < ry; ++i) {
+        int xi = reach[std::size_t(i)];
         for (int x = c; x >= xi; --x)
-            out.push_back({x, i});
+            *dst++ = {x, i};
         c = std::min(c, xi);
     }
     for (int x = c; x >= 0; --x)
-        out.push_back({x, ry});
+        *dst++ = {x, ry};
 }
 
 void tracePath(int kind, Point start, Point end, std::vector<Point>& out)
