@@ -28,7 +28,7 @@ struct Designs {
     {
         material::loadTextureStore(kData / "dt01.dat", textures);
         const base::StringTable programs = fitdesign::loadPrograms(kSource);
-        fitdesign::storeDesign(typical, kData, programs, &textures, 1, {8, 9}, 1);
+        fitdesign::storeDesign(typical, kData, programs, &textures, 1, {5, 3}, 1);
         fitdesign::storeDesign(stress, kData, programs, &textures, 1, {34, 32}, 2);
         for (int n = 1; n <= garment::kBaseGarmentCount; ++n)
             fitdesign::storeDesign(all, kData, programs, &textures, n, {}, std::uint32_t(n));

@@ -148,6 +148,16 @@ TEST(FitBuild, PacingByTimeChangesNoPixelAndGarmentsArePreparedOnce)
     releaseBuild(stepped);
 }
 
+TEST(FitBuild, ProgressOfAnEmptyScriptNeverDividesByZero)
+{
+    TryOnBuild b;
+    b.lineCount = 0;
+    b.figure.pose = 2;
+    const BuildProgress p = buildProgress(b);
+    EXPECT_GE(p.total, 1);
+    EXPECT_LE(p.done, p.total);
+}
+
 void writeView(const TryOnBuild& b, int view, const std::filesystem::path& file)
 {
     raster::Surface s = raster::makeSurface(kViewWidth, kViewHeight);
