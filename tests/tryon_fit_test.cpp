@@ -378,6 +378,25 @@ TEST(FitUnreached, AreasNoSampleReachedTakeTheNearestSlot)
     EXPECT_EQ(f.at(500, 300), rgb(255, 0, 0));
 }
 
+TEST(FitVotes, MoreAreasThanTheTableHoldsGiveMessage411AndAreStillPainted)
+{
+    // A lattice of lines 6 pixels apart makes some 13,000 small areas on the body.
+    Fit f;
+    for (int x = 0; x < garment::kFaceSize; ++x)
+        for (int y = 0; y < garment::kFaceSize; ++y)
+            f.plane(x, y) = 1;
+    for (int v = 2; v < kCovered; v += 6) {
+        f.line({v, 0}, {v, kCovered - 1});
+        f.line({0, v}, {kCovered - 1, v});
+    }
+    f.run();
+    EXPECT_EQ(f.work.message, kMessageComplex);
+    EXPECT_EQ(int(f.work.regions.size()), kMaxRegions);
+    // The areas beyond the table are still given their slot, near the end of the face too.
+    for (const Point p : {Point{5, 5}, Point{341, 359}, Point{665, 671}})
+        EXPECT_EQ(f.at(p.x, p.y), rgb(255, 0, 0)) << p.x << "," << p.y;
+}
+
 TEST(FitBounds, NodesOutsideTheViewWriteNothingOutside)
 {
     // Nodes that a corrupt grid could hold: the fitting stays inside its maps.
