@@ -224,6 +224,33 @@ TEST(FitLines, AnAbsentNodeBreaksALineIntoTwoRuns)
     EXPECT_TRUE(drawn(350));
 }
 
+TEST(FitLines, ASmallClosedEllipseIsDrawnThroughItsQuarterPoints)
+{
+    Fit f;
+    const Point a{203, 203}, b{221, 219};
+    garment::pushElement(f.garment->lists[0], garment::makeDrawingElement(garment::kEllipse, 0, a, b, a, a));
+    std::vector<Point> path;
+    garment::tracePath(garment::kEllipse, a, b, path);
+    path.push_back(path.front());
+    f.run();
+    const std::size_t n = path.size();
+    for (std::size_t q : {std::size_t(0), n / 4, n / 2, 3 * n / 4})
+        EXPECT_TRUE(f.work.lines[viewIndex(kLeft + path[q].x, kTop + path[q].y)]) << q;
+    // Closed: every drawn pixel has two line neighbours.
+    int ends = 0;
+    for (int y = kTop + 195; y < kTop + 230; ++y)
+        for (int x = kLeft + 195; x < kLeft + 230; ++x) {
+            if (!f.work.lines[viewIndex(x, y)])
+                continue;
+            int around = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    around += (dx || dy) && f.work.lines[viewIndex(x + dx, y + dy)];
+            ends += around < 2;
+        }
+    EXPECT_EQ(ends, 0);
+}
+
 TEST(FitLines, ThinningKeepsTheMoreTrustworthyPoint)
 {
     std::vector<RunPoint> run{{{0, 0}, kStatusEnd}, {{30, 0}, kStatusEdge}, {{41, 0}, kStatusNode}, {{80, 0}, kStatusEdge}};
