@@ -105,7 +105,7 @@ BENCHMARK(BM_ComposePicture)->Unit(benchmark::kMillisecond);
 
 void BM_EraseOverlap(benchmark::State& state)
 {
-    auto drawn = makeDrawing(1, 500, false);
+    auto drawn = makeDrawing(1, int(state.range(0)), false);
     auto w = std::make_unique<garment::Workspace>();
     for (auto _ : state) {
         state.PauseTiming();
@@ -115,6 +115,6 @@ void BM_EraseOverlap(benchmark::State& state)
         benchmark::DoNotOptimize(w->planes.region.data());
     }
 }
-BENCHMARK(BM_EraseOverlap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EraseOverlap)->Arg(500)->Arg(garment::kListCapacity)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -45,6 +45,7 @@ struct TryOnBuildTest : DataDirTest {
         DataDirTest::SetUp();
         r.dataDir = dir;
         r.fitter = {logFit, &log};
+        r.tickBudget = std::chrono::hours(1); // these tests count lines per tick, not time
     }
     void TearDown() override
     {

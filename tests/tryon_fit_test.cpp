@@ -224,6 +224,33 @@ TEST(FitLines, AnAbsentNodeBreaksALineIntoTwoRuns)
     EXPECT_TRUE(drawn(350));
 }
 
+TEST(FitLines, ASmallClosedEllipseIsDrawnThroughItsQuarterPoints)
+{
+    Fit f;
+    const Point a{203, 203}, b{221, 219};
+    garment::pushElement(f.garment->lists[0], garment::makeDrawingElement(garment::kEllipse, 0, a, b, a, a));
+    std::vector<Point> path;
+    garment::tracePath(garment::kEllipse, a, b, path);
+    path.push_back(path.front());
+    f.run();
+    const std::size_t n = path.size();
+    for (std::size_t q : {std::size_t(0), n / 4, n / 2, 3 * n / 4})
+        EXPECT_TRUE(f.work.lines[viewIndex(kLeft + path[q].x, kTop + path[q].y)]) << q;
+    // Closed: every drawn pixel has two line neighbours.
+    int ends = 0;
+    for (int y = kTop + 195; y < kTop + 230; ++y)
+        for (int x = kLeft + 195; x < kLeft + 230; ++x) {
+            if (!f.work.lines[viewIndex(x, y)])
+                continue;
+            int around = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    around += (dx || dy) && f.work.lines[viewIndex(x + dx, y + dy)];
+            ends += around < 2;
+        }
+    EXPECT_EQ(ends, 0);
+}
+
 TEST(FitLines, ThinningKeepsTheMoreTrustworthyPoint)
 {
     std::vector<RunPoint> run{{{0, 0}, kStatusEnd}, {{30, 0}, kStatusEdge}, {{41, 0}, kStatusNode}, {{80, 0}, kStatusEdge}};
@@ -376,6 +403,25 @@ TEST(FitUnreached, AreasNoSampleReachedTakeTheNearestSlot)
     f.run();
     EXPECT_EQ(f.at(100, 300), rgb(255, 0, 0));
     EXPECT_EQ(f.at(500, 300), rgb(255, 0, 0));
+}
+
+TEST(FitVotes, MoreAreasThanTheTableHoldsGiveMessage411AndAreStillPainted)
+{
+    // A lattice of lines 6 pixels apart makes some 13,000 small areas on the body.
+    Fit f;
+    for (int x = 0; x < garment::kFaceSize; ++x)
+        for (int y = 0; y < garment::kFaceSize; ++y)
+            f.plane(x, y) = 1;
+    for (int v = 2; v < kCovered; v += 6) {
+        f.line({v, 0}, {v, kCovered - 1});
+        f.line({0, v}, {kCovered - 1, v});
+    }
+    f.run();
+    EXPECT_EQ(f.work.message, kMessageComplex);
+    EXPECT_EQ(int(f.work.regions.size()), kMaxRegions);
+    // The areas beyond the table are still given their slot, near the end of the face too.
+    for (const Point p : {Point{5, 5}, Point{341, 359}, Point{665, 671}})
+        EXPECT_EQ(f.at(p.x, p.y), rgb(255, 0, 0)) << p.x << "," << p.y;
 }
 
 TEST(FitBounds, NodesOutsideTheViewWriteNothingOutside)

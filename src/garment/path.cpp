@@ -13,24 +13,68 @@ namespace {
 
 using raster::Point;
 
-// Appends the quarter q placed at centre (cx, cy) with the signs of its x and y
-// offsets, forwards or backwards; a first point equal to the path's last (a point
-// shared by two quarters on a centre line) is emitted once.
-void appendQuarter(const std::vector<Point>& q, bool backwards, int cx, int cy, int sx, int sy,
-                   std::vector<Point>& out)
+// A quarter ellipse as runs of one row each: row `row` from column `from` down to `to`.
+struct QuarterRun {
+    int row, from, to;
+};
+struct Quarter {
+    std::vector<QuarterRun> runs;
+    std::size_t count = 0; // pixels
+};
+
+// Row i of the quarter reaches column sqrt(1 - ((i + 0.5) / ry)^2) x rx rounded to
+// the nearest integer (halves up), so that a circle's quarter is symmetric about its
+// diagonal.
+void quarterRuns(int rx, int ry, Quarter& q)
 {
-    int n = int(q.size());
-    if (n == 0)
+    q.runs.clear();
+    q.count = 0;
+    int c = rx;
+    for (int i = 0; i < ry; ++i) {
+        double t = (i + 0.5) / ry;
+        int xi = int(std::sqrt(1.0 - t * t) * rx + 0.5);
+        if (c >= xi) {
+            q.runs.push_back({i, c, xi});
+            q.count += std::size_t(c - xi + 1);
+        }
+        c = std::min(c, xi);
+    }
+    q.runs.push_back({ry, c, 0});
+    q.count += std::size_t(c + 1);
+}
+
+// Appends the quarter placed at centre (cx, cy) with the signs of its x and y offsets,
+// forwards (rows down, columns falling) or backwards; a first point equal to the path's
+// last (a point shared by two quarters on a centre line) is emitted once.
+void appendQuarter(const Quarter& q, bool backwards, int cx, int cy, int sx, int sy, std::vector<Point>& out)
+{
+    if (q.count == 0)
         return;
-    const Point& o = q[std::size_t(backwards ? n - 1 : 0)];
-    Point first{cx + sx * o.x, cy + sy * o.y};
-    int j = !out.empty() && samePoint(out.back(), first) ? 1 : 0;
+    const QuarterRun& edge = backwards ? q.runs.back() : q.runs.front();
+    const Point first{cx + sx * (backwards ? edge.to : edge.from), cy + sy * edge.row};
+    const bool skip = !out.empty() && samePoint(out.back(), first);
     std::size_t at = out.size();
-    out.resize(at + std::size_t(n - j));
+    out.resize(at + q.count - (skip ? 1 : 0));
     Point* dst = out.data() + at;
-    for (; j < n; ++j) {
-        const Point& v = q[std::size_t(backwards ? n - 1 - j : j)];
-        *dst++ = {cx + sx * v.x, cy + sy * v.y};
+    bool pending = skip;
+    if (!backwards) {
+        for (const QuarterRun& r : q.runs)
+            for (int x = r.from; x >= r.to; --x) {
+                if (pending) {
+                    pending = false;
+                    continue;
+                }
+                *dst++ = {cx + sx * x, cy + sy * r.row};
+            }
+    } else {
+        for (auto it = q.runs.rbegin(); it != q.runs.rend(); ++it)
+            for (int x = it->to; x <= it->from; ++x) {
+                if (pending) {
+                    pending = false;
+                    continue;
+                }
+                *dst++ = {cx + sx * x, cy + sy * it->row};
+            }
     }
 }
 
@@ -40,13 +84,13 @@ int signOf(int v) { return v < 0 ? -1 : 1; }
 // when a.x < b.x, counter-clockwise otherwise; the top-centre point comes last. When
 // the box is an odd number of pixels wide there are two top-centre pixels: the path
 // starts at the one its first quarter leaves from and ends at the other.
-void traceEllipse(Point a, Point b, std::vector<Point>& q, std::vector<Point>& out)
+void traceEllipse(Point a, Point b, Quarter& q, std::vector<Point>& out)
 {
     int w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
     int rx = w / 2, ry = h / 2;
     int cxLeft = std::min(a.x, b.x) + rx, cxRight = cxLeft + (w & 1);
     int cyUpper = std::min(a.y, b.y) + ry, cyLower = cyUpper + (h & 1);
-    traceQuarter(rx, ry, q);
+    quarterRuns(rx, ry, q);
     std::size_t first = out.size();
     appendQuarter(q, true, cxRight, cyUpper, 1, -1, out);  // top to right
     appendQuarter(q, false, cxRight, cyLower, 1, 1, out);  // right to bottom
@@ -62,13 +106,13 @@ void traceEllipse(Point a, Point b, std::vector<Point>& q, std::vector<Point>& o
 }
 
 // Half ellipse with its flat side on row a.y from a.x to b.x, bulging towards b.y.
-void traceHalfFlat(Point a, Point b, std::vector<Point>& q, std::vector<Point>& out)
+void traceHalfFlat(Point a, Point b, Quarter& q, std::vector<Point>& out)
 {
     int w = std::abs(b.x - a.x);
     int rx = w / 2, ry = std::abs(b.y - a.y);
     int cxLeft = std::min(a.x, b.x) + rx, cxRight = cxLeft + (w & 1);
     int sy = signOf(b.y - a.y);
-    traceQuarter(rx, ry, q);
+    quarterRuns(rx, ry, q);
     std::size_t first = out.size();
     appendQuarter(q, false, cxLeft, a.y, -1, sy, out); // left end to the extreme point
     appendQuarter(q, true, cxRight, a.y, 1, sy, out);  // extreme point to the right end
@@ -77,13 +121,13 @@ void traceHalfFlat(Point a, Point b, std::vector<Point>& q, std::vector<Point>& 
 }
 
 // Half ellipse with its flat side on column a.x from a.y to b.y, bulging towards b.x.
-void traceHalfSide(Point a, Point b, std::vector<Point>& q, std::vector<Point>& out)
+void traceHalfSide(Point a, Point b, Quarter& q, std::vector<Point>& out)
 {
     int h = std::abs(b.y - a.y);
     int rx = std::abs(b.x - a.x), ry = h / 2;
     int cyUpper = std::min(a.y, b.y) + ry, cyLower = cyUpper + (h & 1);
     int sx = signOf(b.x - a.x);
-    traceQuarter(rx, ry, q);
+    quarterRuns(rx, ry, q);
     std::size_t first = out.size();
     appendQuarter(q, true, a.x, cyUpper, sx, -1, out); // upper end to the extreme point
     appendQuarter(q, false, a.x, cyLower, sx, 1, out); // extreme point to the lower end
@@ -116,24 +160,12 @@ void appendLine(Point a, Point b, std::vector<Point>& out)
         std::reverse(out.begin() + long(first), out.end());
 }
 
-// Row i of the quarter reaches column sqrt(1 - ((i + 0.5) / ry)^2) x rx rounded to
-// the nearest integer (halves up), so that a circle's quarter is symmetric about its
-// diagonal.
 void traceQuarter(int rx, int ry, std::vector<Point>& out)
 {
+    Quarter q;
+    quarterRuns(rx, ry, q);
     out.clear();
-    out.reserve(std::size_t(rx + ry + 1));
-    int c = rx;
-    for (int i = 0; i < ry; ++i) {
-        double t = (i + 0.5) / ry;
-        double s = std::sqrt(1.0 - t * t);
-        int xi = int(s * rx + 0.5);
-        for (int x = c; x >= xi; --x)
-            out.push_back({x, i});
-        c = std::min(c, xi);
-    }
-    for (int x = c; x >= 0; --x)
-        out.push_back({x, ry});
+    appendQuarter(q, false, 0, 0, 1, 1, out);
 }
 
 void tracePath(int kind, Point start, Point end, std::vector<Point>& out)
@@ -160,7 +192,7 @@ void tracePath(int kind, Point start, Point end, std::vector<Point>& out)
         appendLine(start, {end.x, start.y}, out);
         return;
     }
-    thread_local std::vector<Point> q; // the quarter, kept between calls to spare allocations
+    thread_local Quarter q; // the quarter, kept between calls to spare allocations
     switch (kind) {
     case kEllipse:
     case kEllipsePiece: traceEllipse(start, end, q, out); break;
@@ -168,12 +200,12 @@ void tracePath(int kind, Point start, Point end, std::vector<Point>& out)
     case kHalfEllipseSide: traceHalfSide(start, end, q, out); break;
     case kArc1: // centred at (end.x, start.y): from the start on the centre row to the end on the centre
                 // column
-        traceQuarter(rx, ry, q);
+        quarterRuns(rx, ry, q);
         appendQuarter(q, false, end.x, start.y, signOf(start.x - end.x), signOf(end.y - start.y), out);
         break;
     case kArc2: // centred at (start.x, end.y): from the start on the centre column to the end on the centre
                 // row
-        traceQuarter(rx, ry, q);
+        quarterRuns(rx, ry, q);
         appendQuarter(q, true, start.x, end.y, signOf(end.x - start.x), signOf(start.y - end.y), out);
         break;
     default: break;

@@ -228,11 +228,67 @@ void renderGarment(Workspace& w)
         drawSeamMarkers(w, w.state.face);
 }
 
+namespace {
+
+constexpr int kBand = 8; // rows composed together, so that the column-by-column plane is read in runs
+
+bool wholePicture(const raster::Surface& s)
+{
+    return s.format == raster::PixelFormat::Word32 && s.width >= kPictureWidth && s.height >= kPictureHeight &&
+        s.stride >= kPictureWidth * 4 && s.bytes.size() >= std::size_t(s.stride) * std::size_t(kPictureHeight);
+}
+
+raster::Colour* rowOf(raster::Surface& s, int y)
+{
+    return reinterpret_cast<raster::Colour*>(s.bytes.data() + std::size_t(y) * std::size_t(s.stride));
+}
+const raster::Colour* rowOf(const raster::Surface& s, int y)
+{
+    return reinterpret_cast<const raster::Colour*>(s.bytes.data() + std::size_t(y) * std::size_t(s.stride));
+}
+
+// composeFaces on two whole pictures: the same pixels, read and written in bands of rows.
+void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surface& out, int f)
+{
+    const std::int16_t* plane = regionPlane(w.planes, f);
+    const raster::Colour* in[kBand];
+    raster::Colour* to[kBand];
+    for (int y0 = 0; y0 < kFaceSize; y0 += kBand) {
+        const int rows = std::min(kBand, kFaceSize - y0);
+        for (int r = 0; r < rows; ++r) {
+            in[r] = rowOf(stage, y0 + r) + faceColumn(f, 0);
+            to[r] = rowOf(out, y0 + r) + faceColumn(f, 0);
+        }
+        for (int x = 0; x < kFaceSize; ++x) {
+            const std::int16_t* column = plane + planeIndex(x, y0);
+            for (int r = 0; r < rows; ++r)
+                to[r][x] = composedColour(w, column[r], x, y0 + r, in[r][x] & 0xffffff) & 0xffffff;
+        }
+    }
+    for (int hy0 = 0; hy0 < kHalfSize; hy0 += kBand) {
+        const int rows = std::min(kBand, kHalfSize - hy0);
+        for (int r = 0; r < rows; ++r) {
+            in[r] = rowOf(stage, f * kHalfSize + hy0 + r) + kHalfViewX;
+            to[r] = rowOf(out, f * kHalfSize + hy0 + r) + kHalfViewX;
+        }
+        for (int hx = 0; hx < kHalfSize; ++hx)
+            for (int r = 0; r < rows; ++r)
+                to[r][hx] = halfColour(w, f, hx, hy0 + r, in[r][hx] & 0xffffff) & 0xffffff;
+    }
+}
+
+} // namespace
+
 void composeFaces(Workspace& w, const raster::Surface& stage, raster::Surface& out, int faceMask)
 {
+    const bool fast = wholePicture(stage) && wholePicture(out);
     for (int f = 0; f < 2; ++f) {
         if (!((faceMask >> f) & 1))
             continue;
+        if (fast) {
+            composeFacesFast(w, stage, out, f);
+            continue;
+        }
         const std::int16_t* plane = regionPlane(w.planes, f);
         for (int y = 0; y < kFaceSize; ++y) {
             for (int x = 0; x < kFaceSize; ++x) {

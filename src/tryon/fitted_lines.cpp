@@ -56,7 +56,7 @@ void breakRun(ElementRun& r)
     if (r.run.empty())
         return;
     thinPoints(r.run);
-    if (r.runs == 0 && seamStart(r.e) && r.run.size() >= 2)
+    if (r.runs == 0 && r.startedAtStart && seamStart(r.e) && r.run.size() >= 2)
         r.run[0].at = skirtPoint(r.c, r.run[0].at, r.run[1].at);
     drawRun(r.c, r.run);
     r.run.clear();
@@ -96,7 +96,7 @@ void finishRun(ElementRun& r)
                 r.run.insert(r.run.begin() + 1, RunPoint{m.at, m.status});
         }
     }
-    if (r.runs == 0 && seamStart(r.e) && r.run.size() >= 2)
+    if (r.runs == 0 && r.startedAtStart && seamStart(r.e) && r.run.size() >= 2)
         r.run[0].at = skirtPoint(r.c, r.run[0].at, r.run[1].at);
     if (r.run.size() >= 2 && seamEnd(r.e))
         r.run.back().at = skirtPoint(r.c, r.run.back().at, r.run[r.run.size() - 2].at);

@@ -83,8 +83,9 @@ bool prepareGarment(FitSession& s, int n)
 
 void fitBuildFrame(TryOnBuild& b, FitSession& s, int baseGarment)
 {
-    if (s.buildSerial != b.serial) {
+    if (s.buildSerial != b.serial || s.build != &b) {
         s.buildSerial = b.serial;
+        s.build = &b;
         s.tried.fill(false);
         for (auto& g : s.garments)
             g.reset();

@@ -40,7 +40,8 @@ struct FitSession {
     std::unique_ptr<garment::Workspace> workspace;
     std::array<std::unique_ptr<PreparedGarment>, garment::kBaseGarmentCount> garments;
     std::array<bool, garment::kBaseGarmentCount> tried{}; // preparation attempted this build
-    int buildSerial = -1;
+    int buildSerial = -1;          // the build the cache belongs to
+    const TryOnBuild* build = nullptr;
 };
 
 // The try-on preparation of stored garment n (1..12) copied out of the workspace; false

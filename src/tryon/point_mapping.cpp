@@ -12,6 +12,7 @@ namespace {
 constexpr double kWalkReach = 20.0;
 constexpr double kWalkStep = 0.5;
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kSkirtSlack = 3; // a line end this close to the outline already lies on it
 
 const GridNode* nodeAt(const FitContext& c, int face, int column, int row)
 {
@@ -46,6 +47,16 @@ raster::Point walk(FitContext& c, raster::Point p, double degrees, int message)
     return p;
 }
 
+// Whether a pixel off the body lies within `radius` (a square) of p.
+bool outlineNear(const FitContext& c, raster::Point p, int radius)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (offBody(c, p.x + dx, p.y + dy))
+                return true;
+    return false;
+}
+
 raster::Point lerp(raster::Point a, raster::Point b, int weight)
 {
     return {(b.x * weight + a.x * (8 - weight)) / 8, (b.y * weight + a.y * (8 - weight)) / 8};
@@ -70,8 +81,27 @@ raster::Point skirtPoint(FitContext& c, raster::Point p, raster::Point q)
 {
     if (p.x == q.x && p.y == q.y)
         return p;
-    const double degrees = std::atan2(double(q.y - p.y), double(q.x - p.x)) * 180.0 / kPi;
-    return walk(c, p, degrees, kMessageSkirt);
+    const double inward = std::atan2(double(q.y - p.y), double(q.x - p.x)) * 180.0 / kPi;
+    if (!offBody(c, p.x, p.y)) {
+        // Back along the line to the outline, or when that is not in reach, on beyond the end.
+        const int before = c.work->message;
+        const raster::Point back = walk(c, p, inward, kMessageSkirt);
+        if (c.work->message != kMessageSkirt || before == kMessageSkirt)
+            return back; // found (or the message was already there: its text is the same)
+        c.work->message = before;
+        const raster::Point on = walk(c, p, inward + 180.0, kMessageSkirt);
+        if (c.work->message == kMessageSkirt && outlineNear(c, p, kSkirtSlack))
+            c.work->message = before; // the end already lies on the outline, across the line
+        return on;
+    }
+    // An end that lands off the body comes back along its line to the first body pixel.
+    const double radians = inward * kPi / 180.0;
+    for (double k = kWalkStep; k < kWalkReach; k += kWalkStep) {
+        const raster::Point r{int(p.x + k * std::cos(radians)), int(p.y + k * std::sin(radians))};
+        if (!offBody(c, r.x, r.y))
+            return r;
+    }
+    return p; // the end and its line stay off the body, where nothing of them is drawn
 }
 
 MappedPoint mapGarmentPoint(FitContext& c, int face, int x, int y)

@@ -19,8 +19,9 @@ MappedPoint mapGarmentPoint(FitContext& c, int face, int x, int y);
 // Start p on the edge from a to b, moved sideways (side 1: to the left of a -> b in
 // screen terms, otherwise to the right) to the last body pixel before the outline.
 raster::Point outlinePoint(FitContext& c, raster::Point p, raster::Point a, raster::Point b, int side);
-// End point p walked along the direction from p toward its neighbour q to the last
-// body pixel before the outline.
+// Line end p (q its neighbour on the line) moved onto the outline: on the body it goes
+// on away from q to the last body pixel; off the body it comes back toward q to the
+// first one. Nothing within reach: p, with message 410.
 raster::Point skirtPoint(FitContext& c, raster::Point p, raster::Point q);
 
 } // namespace tryon
