@@ -163,4 +163,118 @@ TEST(AccessoryArt, PreviewPiecesLieInsideTheStripAndTheViewAndCopyRealSprites)
                 ASSERT_EQ(stripPixel(x, y), kKey) << x << "," << y;
 }
 
+// The accessories the back view can show: head (not the hairpins at the temple), the
+// goggles' strap, neckwear but the pendants and ties, every hip and "other" accessory.
+bool showsFromBehind(int n)
+{
+    if (n <= 14)
+        return n != 4;
+    if (n <= 22)
+        return n == 21;
+    if (n <= 28)
+        return false;
+    if (n <= 38)
+        return n != 31 && n != 32 && n != 35 && n != 36;
+    if (n <= 46)
+        return false;
+    return true;
+}
+
+TEST(AccessoryArt, EveryDataSetHasALayerForEachAccessoryItsSideCanShow)
+{
+    for (int set = 1; set <= tryon::kDataSets; ++set) {
+        std::ifstream in(tryon::scriptPath(tryon::dataSetFolder(kData, set, false)));
+        ASSERT_TRUE(in) << "set " << set;
+        std::set<int> guarded;
+        std::string line;
+        while (std::getline(in, line)) {
+            tryon::LayerLine l;
+            if (tryon::parseLayerLine(line, l) != tryon::LineParse::Layer || l.kind != tryon::LayerKind::Accessory)
+                continue;
+            ASSERT_EQ(l.conditionCount, 1) << line;
+            tryon::ConditionInputs worn;
+            for (int n = 1; n <= kAccessories; ++n) {
+                worn.accessories.fill(0);
+                worn.accessories[0] = n;
+                if (tryon::lineConditionsHold(l, worn))
+                    guarded.insert(n);
+            }
+            tryon::ConditionInputs none;
+            EXPECT_FALSE(tryon::lineConditionsHold(l, none)) << "drawn with no accessory: " << line;
+        }
+        const bool back = set % 2 == 0;
+        for (int n = 1; n <= kAccessories; ++n)
+            if (!back || showsFromBehind(n))
+                EXPECT_TRUE(guarded.count(n)) << "set " << set << " has no layer for accessory " << n;
+    }
+}
+
+// A figure built through the try-on with the given accessory worn (0: none), one view.
+std::vector<raster::Colour> figure(int character, int view, int accessory)
+{
+    tryon::BuildRequest r;
+    r.dataDir = kData;
+    r.character = character;
+    std::string error;
+    wardrobe::readMakeupDefaults(kData / "makeup_defaults.txt", r.castMakeup, error);
+    r.figure.pose = view;
+    r.figure.plainColour = raster::rgb(200, 200, 200);
+    if (accessory > 0)
+        r.figure.accessories[accessory >= 55 ? std::size_t(6 + accessory - 55) : 0] = accessory;
+    tryon::TryOnBuild b;
+    b.state = tryon::kBuildRunning;
+    if (tryon::startBuild(b, r) != tryon::StartResult::Started)
+        return {};
+    while (tryon::continueBuild(b) == tryon::TickResult::Building) {
+    }
+    const raster::Colour* v = tryon::viewPicture(b, view);
+    std::vector<raster::Colour> out(v, v + tryon::kViewWidth * tryon::kViewHeight);
+    tryon::releaseBuild(b);
+    return out;
+}
+
+// Mean row of the pixels that differ, and how many there are.
+std::pair<double, int> changedRows(const std::vector<raster::Colour>& a, const std::vector<raster::Colour>& b)
+{
+    double sum = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) {
+            sum += double(i / tryon::kViewWidth);
+            ++count;
+        }
+    return {count ? sum / count : 0, count};
+}
+
+TEST(AccessoryArt, AWornAccessoryChangesTheFigureWhereItsBodyPartIs)
+{
+    struct Case {
+        int view;
+        std::vector<std::vector<int>> byPart; // accessories by body part, top of the body first
+    };
+    const Case cases[] = {
+        {0, {{7, 13}, {15, 17}, {23, 24}, {30, 37}, {39, 41}, {47, 52}, {69}}},
+        {1, {{2, 9}, {34, 38}, {47, 53}, {69}}},
+    };
+    for (int character : {1, 4})
+        for (const Case& c : cases) {
+            const std::vector<raster::Colour> bare = figure(character, c.view, 0);
+            ASSERT_FALSE(bare.empty());
+            double previousHighest = -1;
+            for (const std::vector<int>& part : c.byPart) {
+                double lowest = 1e9, highest = -1;
+                for (int n : part) {
+                    auto [row, count] = changedRows(bare, figure(character, c.view, n));
+                    EXPECT_GT(count, 60) << "character " << character << " view " << c.view << " accessory " << n;
+                    lowest = std::min(lowest, row);
+                    highest = std::max(highest, row);
+                }
+                EXPECT_GT(lowest, previousHighest)
+                    << "character " << character << " view " << c.view << ": accessory " << part.front()
+                    << " sits above the body part before it";
+                previousHighest = highest;
+            }
+        }
+}
+
 } // namespace

@@ -101,7 +101,7 @@ Anchors previewAnchors(const Anchors& flat, int n)
             a.wristW = s.wristW;
         }
     if (n == 63 || n == 64) { // the wings spread from the upper arms
-        a.shoulderW = 36;
+        a.shoulderW = 24;
         a.shoulderY = 92;
     }
     return a;

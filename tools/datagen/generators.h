@@ -31,6 +31,8 @@ bool writeTryOnBackgrounds(Context& c); // bw01..bw12.dat, the try-on background
 int renderGarmentCommand(int argc, char** argv);
 // qx-data render-figure DATA_DIR OUT.bmp [OPTION]...: a character built through the try-on
 int renderFigureCommand(int argc, char** argv);
+// qx-data contact-sheet DATA_DIR OUT_DIR: every accessory on every character, front and back
+int contactSheetCommand(int argc, char** argv);
 bool copyPlainFiles(Context& c); // text data copied as it stands (makeup defaults)
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt

@@ -3,6 +3,7 @@
 //   qx-data SOURCE_DIR OUTPUT_DIR
 //   qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]
 //   qx-data render-figure DATA_DIR OUT.bmp [OPTION]...
+//   qx-data contact-sheet DATA_DIR OUT_DIR
 #include "datagen/generators.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
         return datagen::renderGarmentCommand(argc - 2, argv + 2);
     if (argc >= 2 && std::string_view(argv[1]) == "render-figure")
         return datagen::renderFigureCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::string_view(argv[1]) == "contact-sheet")
+        return datagen::contactSheetCommand(argc - 2, argv + 2);
     if (argc != 3) {
         std::fprintf(stderr, "usage: qx-data SOURCE_DIR OUTPUT_DIR\n");
         return 2;

@@ -240,17 +240,17 @@ void drawHead(Pen& p, int n)
     }
     case 7: {
         Rgb straw = hexRgb(0xe9c98a);
-        p.put(paint::ellipse(p.H(0, -0.66f), p.H.k(1.72f), p.H.k(0.42f)), straw);
+        p.put(paint::ellipse(p.H(0, -0.46f), p.H.k(1.72f), p.H.k(0.42f)), straw);
         for (float r : {1.2f, 1.45f})
-            p.flat(paint::outline(paint::ellipse(p.H(0, -0.66f), p.H.k(r), p.H.k(r * 0.24f)), 0.35f), deep(straw, 0.25f), 0.7f);
-        p.poly({p.H(-0.82f, -0.72f), p.H(-0.78f, -1.25f), p.H(-0.4f, -1.55f), p.H(0.4f, -1.55f), p.H(0.78f, -1.25f),
-                p.H(0.82f, -0.72f), p.H(0, -0.6f)},
+            p.flat(paint::outline(paint::ellipse(p.H(0, -0.46f), p.H.k(r), p.H.k(r * 0.24f)), 0.35f), deep(straw, 0.25f), 0.7f);
+        p.poly({p.H(-0.82f, -0.52f), p.H(-0.78f, -1.05f), p.H(-0.4f, -1.35f), p.H(0.4f, -1.35f), p.H(0.78f, -1.05f),
+                p.H(0.82f, -0.52f), p.H(0, -0.4f)},
                straw);
-        p.put(bandBetween(curve({p.H(-0.82f, -0.98f), p.H(0, -0.9f), p.H(0.82f, -0.98f)}),
-                          curve({p.H(-0.82f, -0.74f), p.H(0, -0.62f), p.H(0.82f, -0.74f)})),
+        p.put(bandBetween(curve({p.H(-0.82f, -0.78f), p.H(0, -0.7f), p.H(0.82f, -0.78f)}),
+                          curve({p.H(-0.82f, -0.54f), p.H(0, -0.42f), p.H(0.82f, -0.54f)})),
               kRed);
         if (!a.back)
-            flower(p, p.H(0.6f, -0.84f), p.H.k(0.22f), kWhite, hexRgb(0xf6c244));
+            flower(p, p.H(0.6f, -0.64f), p.H.k(0.22f), kWhite, hexRgb(0xf6c244));
         break;
     }
     case 8: {
@@ -371,7 +371,7 @@ void drawEyes(Pen& p, int n)
 {
     const Anchors& a = p.a;
     p.stage = Stage::Worn;
-    float rim = std::max(0.7f, p.E.k(0.06f));
+    float rim = std::max(1.1f, p.E.k(0.075f));
     Pt L = p.E(-1, 0.05f), R = p.E(1, 0.05f);
     switch (n) {
     case 15:
@@ -511,7 +511,8 @@ void drawMouth(Pen& p, int n)
 void drawNeck(Pen& p, int n)
 {
     const Anchors& a = p.a;
-    p.stage = Stage::Worn;
+    // From behind, a scarf, a muffler and a lei lie over her hair.
+    p.stage = a.back && (n == 33 || n == 34 || n == 38) ? Stage::Top : Stage::Worn;
     auto around = [&](float y, float dip) {
         return curve({p.N(-1.04f, y), p.N(-0.6f, y + dip * 0.7f), p.N(0, y + dip), p.N(0.6f, y + dip * 0.7f), p.N(1.04f, y)});
     };
@@ -736,7 +737,7 @@ void wings(Pen& p, bool angel)
 {
     const Anchors& a = p.a;
     p.stage = a.back ? Stage::Worn : Stage::Behind;
-    float S = a.shoulderW;
+    float S = a.shoulderW * 1.5f; // the wings reach well past the shoulders
     for (float s : {-1.f, 1.f}) {
         auto at = [&](float x, float y) { return Pt{a.centre + a.side * s * x * S, a.shoulderY + y * S}; };
         if (angel) {
