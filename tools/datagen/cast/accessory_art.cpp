@@ -741,17 +741,24 @@ void wings(Pen& p, bool angel)
     for (float s : {-1.f, 1.f}) {
         auto at = [&](float x, float y) { return Pt{a.centre + a.side * s * x * S, a.shoulderY + y * S}; };
         if (angel) {
-            for (int row = 0; row < 3; ++row)
-                for (int i = 0; i < 6; ++i) {
-                    float t = float(i) / 5;
-                    float len = (1.2f - 0.28f * float(row)) * (1.0f - 0.35f * t);
-                    Pt root = at(0.35f + 0.55f * t, 0.3f - 0.25f * t + 0.18f * float(row));
-                    float ang = -1.2f + 1.3f * t;
-                    Pt tip{root.x + a.side * s * std::cos(ang) * len * S, root.y + std::sin(ang) * len * S};
-                    p.put(paint::polygon(ribbon({root, lerpPt(root, tip, 0.5f), tip},
-                                                [&](float u) { return S * 0.085f * std::sin(std::min(u * 1.15f, 1.f) * paint::kPi * 0.85f) + 0.5f; })),
-                          row == 2 ? kWhite : hexRgb(0xf1eef6), {0.8f, 0.8f, 1});
+            // Rows of rounded feathers fanning from the shoulder blade: the long flight
+            // feathers first, the shorter coverts over their roots.
+            const Rgb tones[] = {hexRgb(0xe6e3f0), hexRgb(0xf1eff7), kWhite};
+            for (int row = 0; row < 3; ++row) {
+                const int count = 8 - 2 * row;
+                const float length = 1.05f - 0.3f * float(row), width = 0.075f + 0.01f * float(row);
+                for (int i = count - 1; i >= 0; --i) {
+                    float t = float(i) / float(count - 1);
+                    Pt root = at(0.3f + 0.45f * t, 0.32f - 0.55f * t + 0.08f * float(row));
+                    float ang = 0.55f - 1.55f * t, len = length * (0.7f + 0.3f * t) * S;
+                    Pt dir{a.side * s * std::cos(ang), std::sin(ang)};
+                    Pt mid{root.x + dir.x * len * 0.5f, root.y + dir.y * len * 0.5f};
+                    Shape feather = paint::rotated(paint::ellipse(mid, len * 0.5f, width * S), mid, std::atan2(dir.y, dir.x));
+                    p.put(feather, tones[row], {0.8f, 0.7f, 1});
+                    p.line({lerpPt(root, mid, 0.6f), {mid.x + dir.x * len * 0.38f, mid.y + dir.y * len * 0.38f}},
+                           std::max(0.35f, S * 0.006f), deep(tones[row], 0.12f), 0.7f);
                 }
+            }
         } else {
             Rgb col = hexRgb(0x4a2f5e);
             std::vector<Pt> edge = {at(0.3f, 0.2f), at(0.7f, -0.45f), at(1.3f, -0.7f), at(1.25f, -0.2f), at(1.05f, 0.0f),
