@@ -48,6 +48,8 @@ bool runGarmentScript(garment::Workspace& w, const base::StringTable& strings, c
 bool writeSampleFiles(Context& c);
 // qx-data story-contact DATA_DIR COMPOSITION OUT.bmp [BACKGROUND]: the eight poses of a sheet
 int storyContactCommand(int argc, char** argv);
+// qx-data contact-sheet DATA_DIR OUT_DIR: every accessory on every character, front and back
+int contactSheetCommand(int argc, char** argv);
 bool copyPlainFiles(Context& c); // text data copied as it stands (makeup defaults)
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt

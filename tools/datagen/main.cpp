@@ -4,6 +4,7 @@
 //   qx-data render-garment DATA_DIR GARMENT OUT.bmp [SCRIPT | sample]
 //   qx-data render-figure DATA_DIR OUT.bmp [OPTION]...
 //   qx-data story-contact DATA_DIR COMPOSITION OUT.bmp [BACKGROUND]
+//   qx-data contact-sheet DATA_DIR OUT_DIR
 #include "datagen/generators.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
         return datagen::renderFigureCommand(argc - 2, argv + 2);
     if (argc >= 2 && std::string_view(argv[1]) == "story-contact")
         return datagen::storyContactCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::string_view(argv[1]) == "contact-sheet")
+        return datagen::contactSheetCommand(argc - 2, argv + 2);
     if (argc != 3) {
         std::fprintf(stderr, "usage: qx-data SOURCE_DIR OUTPUT_DIR\n");
         return 2;

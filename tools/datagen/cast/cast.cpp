@@ -3,6 +3,7 @@
 // base garments (and the dark frames), in the source form dat/bNN/, then packed into
 // dat/dNN/. Characters are drawn in parallel.
 #include "base/atomic_file.h"
+#include "datagen/cast/accessory_layers.h"
 #include "datagen/cast/body_art.h"
 #include "datagen/cast/dressed_set.h"
 #include "datagen/cast/face_art.h"
@@ -272,9 +273,17 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
         cast::addLevel(body.skinLayer, shade, -34);
     }
     cast::FaceArt face = cast::drawFace(f, hair.overCover);
+    const auto accessories = cast::accessoryLayers(f, body.skin);
+    auto addAccessories = [&](cast::Stage stage, const char* note) {
+        if (!accessories[std::size_t(stage)].empty())
+            set.script += std::string("# accessories ") + note + "\n";
+        for (const Layer& l : accessories[std::size_t(stage)])
+            addLayer(set, l);
+    };
 
     set.script = "# " + c.name + (view == 0 ? ", front view" : ", back view") + " (data set " +
                  std::to_string(n) + ")\n# Drawn by the character generator from data/cast/characters.txt.\n";
+    addAccessories(cast::Stage::Behind, "behind her");
     const char* behindNote = view == 0 ? "hair behind the body" : "hair on the far side";
     addGrey(set, 'M', 22, kHairBehindFill, hair.behind.fill, behindNote);
     addShade(set, 'M', kHairBehindStrands, hair.behind.strands, "");
@@ -289,6 +298,7 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
     if (view == 0)
         addStrength(set, 'M', 4, kBlush, body.blush, "");
     addColour(set, 'M', kInner, body.inner, "camisole and shorts");
+    addAccessories(cast::Stage::Legs, "on the legs, under the shoes and garments");
     addColour(set, 'M', kShoes, body.shoes, "shoes");
     addShade(set, 'M', kInnerLines, body.innerLines, "");
     addShade(set, 'M', kBodyLines, body.lines, "");
@@ -309,6 +319,7 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
         addColour(set, 'M', kDress, clothes, "her clothes");
         addShade(set, 'M', kDressLines, lines, "");
     }
+    addAccessories(cast::Stage::Worn, "worn over the garments");
     addGrey(set, 'M', 22, kHairOverFill, hair.over.fill, view == 0 ? "hair over the garments" : "hair");
     addShade(set, 'M', kHairOverStrands, hair.over.strands, "");
     addColour(set, 'M', kHairOverOutline, hair.over.outline, "");
@@ -318,6 +329,7 @@ DataSet buildSet(const cast::CharacterParams& c, const BodyProportions& shared,
         int number = kBrowsFirst;
         addFaceParts(set, face.overHair, number);
     }
+    addAccessories(cast::Stage::Top, "over the hair");
     if (set.ok && !base::writeFileAtomically(tryon::scriptPath(set.folder), set.script)) {
         set.ok = false;
         set.error = "cannot write the layer script";
