@@ -1,6 +1,7 @@
 // The subsystems whose screens and modes the game has, and what each registers.
 #include "app/screen_registry.h"
 
+#include "browser/browser.h"
 #include "colour/picker.h"
 #include "editor/editor_screen.h"
 #include "menu/dressing_room.h"
@@ -18,6 +19,7 @@ void registerScreens(program::ScreenTable& t)
     colour::registerPicker(t);        // mode 3
     menu::registerMaterialsScreen(t); // screen 2
     editor::registerEditorScreen(t);  // mode 1
+    browser::registerBrowser(t);      // screen 5
 }
 
 } // namespace app

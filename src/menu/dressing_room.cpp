@@ -8,6 +8,7 @@
 #include "garment/garment.h"
 #include "garment/garment_session.h"
 #include "menu/menu_screens.h"
+#include "program/browser_request.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/picture.h"
@@ -201,7 +202,12 @@ void startStory(Program& p, int n)
 void openBrowser(Program& p, int kind, int operation, int fixedGarment)
 {
     p.dressing.browser = {kind, operation, fixedGarment};
-    program::goToScreen(p, program::kScreenBrowser);
+    if (kind == 1)
+        program::browseGarmentFiles(p, operation, fixedGarment);
+    else if (kind == 2)
+        program::browseAccessoryFiles(p, operation, {}, program::kScreenDressingRoom);
+    else
+        program::browseMakeupFiles(p, operation, nullptr, program::kScreenDressingRoom);
 }
 
 // True when the garments may be worn together; otherwise the rule's message is posted.

@@ -37,6 +37,7 @@ public:
     void startTextInput(Rect where) override { textInput_ = true; }
     void stopTextInput() override { textInput_ = false; }
     void beep() override { ++beeps_; }
+    bool onDesktop() override { return false; }
 
     bool openAudio() override { return audio_ = true; }
     void closeAudio() override { audio_ = false; musicPlaying_ = false; }

@@ -119,6 +119,9 @@ public:
     // A notice shown on the desktop before any window exists (a start-up that cannot
     // go on); the headless host leaves it to the trace and stderr.
     virtual void showAlert(const std::string& title, const std::string& text) {}
+    // Whether a person sits at a desktop that can show other programs' windows (the
+    // external file chooser); false for the headless host.
+    virtual bool onDesktop() { return true; }
 
     // Audio. Music and effects are files of the data folder; every call is safe
     // without an audio device (it then does nothing and reports false).

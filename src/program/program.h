@@ -7,6 +7,7 @@
 #include "base/trace.h"
 #include "garment/garment.h"
 #include "material/material.h"
+#include "program/browser_state.h"
 #include "program/dressing_state.h"
 #include "program/editor_state.h"
 #include "program/materials_screen_state.h"
@@ -52,6 +53,7 @@ struct Program {
     menu::ThemeScreen themeScreen; // screen 17 while it is open
     colour::Picker picker;         // the colour picker (mode 3) and its caller's saved pictures
     story::StoryState story;       // story mode (mode 4): reset by each start but its save point and hand-overs
+    browser::BrowserState browser; // the file browser (screen 5): its caller's request and result, the per-kind views
 
     // Garments and materials: the stores for the whole run, the working copy per
     // editor session, preview or try-on.
