@@ -64,7 +64,7 @@ TEST_F(StartedProgram, StartUpFillsTheTableOfItsOwnRecord)
         EXPECT_FALSE(program::hasScreen(p, n)) << "screen " << n;
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeEditor)));
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModePicker)));
-    EXPECT_FALSE(filled(program::modeHandlers(p, app::kModeTryOn)));
+    EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeTryOn)));
     EXPECT_FALSE(filled(program::modeHandlers(p, app::kModeStory)));
     EXPECT_EQ(p.screens.tracks[program::kScreenDressingRoom], 3);
     EXPECT_EQ(p.screens.tracks[program::kScreenInterlude], 5);
@@ -307,15 +307,33 @@ TEST_F(RefusalTest, MissingDataRefusesWithTheScreensOwnMessage)
     EXPECT_EQ(p.shell.screenId, program::kScreenMaterials);
 }
 
-TEST_F(RefusalTest, TheStoryTryOnAndSlideshowAreRefusedUntilTheyExist)
+TEST_F(RefusalTest, TheStoryAndSlideshowAreRefusedUntilTheyExist)
 {
-    for (int code : {program::kCommandStartStory, program::kCommandStartTryOn, program::kCommandStartTryOnForStory}) {
-        EXPECT_EQ(carryOut(code, 1), 400 + program::kNotAvailableMessage) << code;
-        EXPECT_EQ(p.shell.mode, app::kModeMenu) << code;
-        EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu) << code;
-    }
+    EXPECT_EQ(carryOut(program::kCommandStartStory, 1), 400 + program::kNotAvailableMessage);
+    EXPECT_EQ(p.shell.mode, app::kModeMenu);
+    EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
     EXPECT_EQ(carryOut(program::kCommandGoToScreen, program::kScreenSlideshowFolders), 400 + program::kNotAvailableMessage);
     EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
+}
+
+TEST_F(RefusalTest, TheTryOnIsEnteredAndRefusedWithoutItsLayouts)
+{
+    for (int code : {program::kCommandStartTryOn, program::kCommandStartTryOnForStory}) {
+        std::filesystem::path empty = user / "no-layouts";
+        std::filesystem::create_directories(empty);
+        std::filesystem::path data = p.folders.data;
+        p.folders.data = empty;
+        EXPECT_EQ(carryOut(code, 0), 475) << code;
+        EXPECT_EQ(p.shell.mode, app::kModeMenu) << code;
+        p.folders.data = data;
+        EXPECT_EQ(carryOut(code, 0), 0) << code;
+        EXPECT_EQ(p.shell.mode, app::kModeTryOn) << code;
+        // In the story sub-mode it opens on the dressing selection, whose button 2 goes
+        // back towards the dressing room (which sends a player without a character on).
+        EXPECT_EQ(p.shell.tryOnSubMode, 0) << code;
+        carryOut(program::kCommandButton, 2);
+        EXPECT_EQ(p.shell.mode, app::kModeMenu) << code;
+    }
 }
 
 } // namespace

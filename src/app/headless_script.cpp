@@ -169,12 +169,12 @@ int runLine(Runner& r, const std::string& line)
                 return 3;
             mouse(r, EventKind::MouseUp, int(x), int(y), b, 1);
         } else { // the order a double-click arrives in: down, up, double-click, up
-            mouse(r, EventKind::MouseDown, int(x), int(y), 1, 1);
-            mouse(r, EventKind::MouseUp, int(x), int(y), 1, 1);
+            mouse(r, EventKind::MouseDown, int(x), int(y), b, 1);
+            mouse(r, EventKind::MouseUp, int(x), int(y), b, 1);
             if (!runTicks(r, 1)) // the first click is carried out before the second comes
                 return 3;
-            mouse(r, EventKind::MouseDown, int(x), int(y), 1, 2);
-            mouse(r, EventKind::MouseUp, int(x), int(y), 1, 2);
+            mouse(r, EventKind::MouseDown, int(x), int(y), b, 2);
+            mouse(r, EventKind::MouseUp, int(x), int(y), b, 2);
         }
         return r.p.shell.running ? 0 : 3;
     }

@@ -8,6 +8,7 @@
 #include "menu/materials_screen.h"
 #include "menu/menu_screens.h"
 #include "menu/theme_screen.h"
+#include "tryon_screen/tryon_screen.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ void registerScreens(program::ScreenTable& t)
     menu::registerMaterialsScreen(t); // screen 2
     editor::registerEditorScreen(t);  // mode 1
     browser::registerBrowser(t);      // screen 5
+    tryon_screen::registerTryOnScreen(t); // mode 2
 }
 
 } // namespace app

@@ -389,8 +389,11 @@ void command(Program& p, int button)
             openBrowser(p, 1, 0, 0);
         break;
     case kTryOn:
+        // The story's own try-on (its hand-over is open) goes back to the story.
         if (layeringAllows(p))
-            program::postCommand(p, program::kCommandStartTryOn, 0);
+            program::postCommand(p, p.story.tryOn.active ? program::kCommandStartTryOnForStory
+                                                         : program::kCommandStartTryOn,
+                                 0);
         break;
     case kBack:
         program::goToScreen(p, inStory(p)                                   ? program::kScreenCharacterChoice

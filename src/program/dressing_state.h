@@ -4,6 +4,7 @@
 #pragma once
 
 #include "raster/surface.h"
+#include "wardrobe/makeup.h"
 
 #include <cstdint>
 
@@ -29,6 +30,7 @@ struct DressingState {
     std::int16_t affection = 0;       // the current character's affection (story)
     bool accessoriesSet = false;      // some accessory is worn
     bool makeupChanged = false;       // the working makeup differs from the character's own
+    wardrobe::MakeupSet workingMakeup{}; // the makeup in use, which the try-on builds with when changed
     BrowserRequest browser;           // the last file-browser request
     raster::Surface castPictures;     // the cast's figures and portraits (cf01.dat), read when first needed
 };

@@ -20,6 +20,7 @@
 #include "program/story_state.h"
 #include "program/text_entry_state.h"
 #include "program/theme_screen_state.h"
+#include "program/tryon_state.h"
 #include "program/widget_state.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
@@ -54,6 +55,7 @@ struct Program {
     colour::Picker picker;         // the colour picker (mode 3) and its caller's saved pictures
     story::StoryState story;       // story mode (mode 4): reset by each start but its save point and hand-overs
     browser::BrowserState browser; // the file browser (screen 5): its caller's request and result, the per-kind views
+    tryon_screen::TryOnScreen tryOn; // the try-on (mode 2): its build, judgement and last saved picture
 
     // Garments and materials: the stores for the whole run, the working copy per
     // editor session, preview or try-on.

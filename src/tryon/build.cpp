@@ -135,13 +135,16 @@ void executeLayerLine(TryOnBuild& b, const LayerLine& line, const std::filesyste
     drawSourceLayer(t, line.first, picture, b.alphaMap.get(), line.left, line.top);
 }
 
-// Reads lines until eight have been executed or the script ends; the number executed.
+// Reads lines until eight have been executed, the tick's time budget is spent or the
+// script ends; the number executed. Where a tick stops changes no pixel of the result.
 int executeLines(TryOnBuild& b)
 {
     const std::filesystem::path folder = dataSetFolder(b.dataDir, b.dataSet, b.packed);
     const ConditionInputs in = conditionInputs(b);
+    const auto start = std::chrono::steady_clock::now();
     int executed = 0;
-    while (executed < kLinesPerTick && b.linesDone < b.lineCount) {
+    while (executed < kLinesPerTick && b.linesDone < b.lineCount &&
+           (executed == 0 || std::chrono::steady_clock::now() - start < b.tickBudget)) {
         const std::string& text = b.script[std::size_t(b.linesDone++)];
         LayerLine line;
         if (parseLayerLine(text, line) != LineParse::Layer || !lineConditionsHold(line, in))
@@ -234,6 +237,8 @@ StartResult startBuild(TryOnBuild& b, const BuildRequest& r)
     b.makeupOverride = r.makeupOverride;
     b.makeup = r.makeup;
     b.fitter = r.fitter;
+    b.tickBudget = r.tickBudget;
+    ++b.serial;
     b.partyMask = r.partyMask & kCharacterMask;
     b.partyCount = std::popcount(unsigned(b.partyMask));
     b.partyStep = 0;

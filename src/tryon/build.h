@@ -10,6 +10,7 @@
 #include "wardrobe/makeup.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,8 @@
 namespace tryon {
 
 constexpr int kLinesPerTick = 8;
+// A tick stops after the line that takes its work past this, so no tick stalls the window.
+constexpr std::chrono::milliseconds kTickBudget{20};
 constexpr int kNoBackground = 12; // background index meaning the plain colour
 
 enum BuildState : int { kBuildNone = 0, kBuildRunning = 1, kBuildComplete = 2 };
@@ -58,6 +61,7 @@ struct BuildRequest {
     bool makeupOverride = false;       // build with `makeup` instead of each character's records
     wardrobe::MakeupSet makeup{};      // working records used when makeupOverride is set
     GarmentFitter fitter;
+    std::chrono::nanoseconds tickBudget = kTickBudget; // work per tick before it stops early
 };
 
 // Build stages after the layer scripts.
@@ -104,6 +108,8 @@ struct TryOnBuild {
     wardrobe::MakeupSet makeup{}; // working makeup records of the current character
     raster::Colour makeupTables[wardrobe::kMakeupRegions][256] = {}; // colour per level of `makeup`
     GarmentFitter fitter;
+    std::chrono::nanoseconds tickBudget = kTickBudget;
+    int serial = 0; // changes with every started build, so caches of a build know it ended
 };
 
 enum class StartResult : std::uint8_t {

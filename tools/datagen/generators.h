@@ -51,6 +51,7 @@ bool writeScenarios(Context& c); // taNN.dat, the story's scenarios, from data/s
 bool writeMenuBackgrounds(Context& c); // jdNN.dat, the background pictures of the menu screens
 bool writeTextureStore(Context& c);    // dt01.dat, the textures of the textured material kinds
 bool writeMaterialFiles(Context& c);   // tt_m.dat, tt_i.dat and tt_l.dat, the default materials and list
+bool writeJudgementData(Context& c);   // tj01..05.dat judgement maps (after the templates), tk01..05.dat rules
 
 inline const Generator kGenerators[] = {
     {"string table", writeStringTable},
@@ -59,6 +60,7 @@ inline const Generator kGenerators[] = {
     {"music", writeMusic},
     {"sound effects", writeSoundEffects},
     {"garment templates", writeGarmentTemplates},
+    {"judgement", writeJudgementData},
     {"cast", writeCast},
     {"cast pictures", writeCastPictures},
     {"parts pictures", writePartsPictures},
