@@ -9,6 +9,8 @@
 #include "menu/menu_screens.h"
 #include "menu/theme_screen.h"
 #include "tryon_screen/tryon_screen.h"
+#include "wardrobe_screens/accessory_screen.h"
+#include "wardrobe_screens/makeup_screen.h"
 
 namespace app {
 
@@ -22,6 +24,8 @@ void registerScreens(program::ScreenTable& t)
     editor::registerEditorScreen(t);  // mode 1
     browser::registerBrowser(t);      // screen 5
     tryon_screen::registerTryOnScreen(t); // mode 2
+    wardrobe_screens::registerAccessoryScreen(t); // screen 3
+    wardrobe_screens::registerMakeupScreen(t);    // screen 4
 }
 
 } // namespace app
