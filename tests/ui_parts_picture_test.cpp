@@ -402,15 +402,4 @@ TEST(PartsPicture, GarmentFacesShowTheirTemplatesSilhouette)
     }
 }
 
-TEST(PartsPicture, AccessoryStripIsTransparentUntilItsSpritesArrive)
-{
-    const Region s = parts::kAccessoryStrip;
-    const Region icon = parts::characterIcon(4);
-    for (int y = s.y; y < s.y + s.height; ++y)
-        for (int x = s.x; x < s.x + s.width; ++x)
-            if (!overlaps({x, y, 1, 1}, icon)) {
-                ASSERT_EQ(part(x, y), raster::rgb(0, 0, 255)) << x << "," << y;
-            }
-}
-
 } // namespace

@@ -339,7 +339,7 @@ inline constexpr Entry kInventory[] = {
     {"material block", kMaterialBlock, Source::Base2, Content::Art, "readPixelBlock, swatch background"},
     {"preview background", kPreviewBackground, Source::Base2, Content::Art, "materials: preview"},
     {"character icons", kCharacterIcons, Source::Base2, Content::Art, "character choice, story, accessories"},
-    {"accessory strip", kAccessoryStrip, Source::Base2, Content::Reserved, "accessory preview pieces"},
+    {"accessory strip", kAccessoryStrip, Source::Base2, Content::Art, "accessory preview pieces"},
 };
 
 } // namespace ui::parts

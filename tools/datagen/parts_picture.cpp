@@ -3,6 +3,7 @@
 // icons). Shapes are vector_draw's distance fields, their edges ramped over a pixel;
 // pixels the theme recolours are written as key codes (grey levels in the key channels)
 // rather than colours.
+#include "datagen/accessory_strip.h"
 #include "datagen/cast_pictures.h"
 #include "datagen/generators.h"
 #include "datagen/vector_draw.h"
@@ -1082,7 +1083,7 @@ Cells drawBase1(const std::vector<garment::TemplateShape>& shapes)
 // bp02 pixel region of a parts-surface region.
 Region inBase2(Region r) { return {r.x - parts::kBase2Offset, r.y, r.width, r.height}; }
 
-Cells drawBase2(const std::vector<CastView>& cast)
+Cells drawBase2(const std::vector<CastView>& cast, const std::filesystem::path& source)
 {
     Cells cv = makeCells(parts::kBase2Width, parts::kBase2Height);
     drawWallpaper(cv, inBase2(parts::kBackgroundTile), 0);
@@ -1120,6 +1121,8 @@ Cells drawBase2(const std::vector<CastView>& cast)
     drawChecker(cv, inBase2(parts::kMaterialBlock), 6);
     drawChecker(cv, inBase2(parts::kPreviewBackground), 7);
     fillRect(cv, inBase2(parts::kAccessoryStrip), fixed(0, 0, 255));
+    Region strip = inBase2(parts::kAccessoryStrip);
+    drawAccessoryStrip(source, [&](int x, int y, Rgb c) { put(cv.at(strip.x + x, strip.y + y), fixed(c), 1); });
     for (const CastView& v : cast)
         if (v.number >= 1 && v.number <= parts::kCharacterCount)
             drawCharacterIcon(cv, inBase2(parts::characterIcon(v.number - 1)), v);
@@ -1156,9 +1159,13 @@ bool writePartsPictures(Context& c)
             std::fprintf(stderr, "parts pictures: template shape %d cannot be read\n", n);
             return false;
         }
+    if (!accessorySprites(c.source).ok) {
+        std::fprintf(stderr, "parts pictures: %s\n", accessorySprites(c.source).error.c_str());
+        return false;
+    }
     EncodeReport r1, r2;
     raster::Surface base1 = encodeBase1(drawBase1(shapes), r1);
-    raster::Surface base2 = encodeBase2(drawBase2(cast), r2);
+    raster::Surface base2 = encodeBase2(drawBase2(cast, c.source), r2);
     bool ok = writePicture(c.out / "bp01.dat", base1, r1);
     return writePicture(c.out / "bp02.dat", base2, r2) && ok;
 }

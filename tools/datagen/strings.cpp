@@ -1,6 +1,8 @@
 // Merges the string sources data/strings/*.txt into dat/strings.txt, refusing a
-// number that appears twice or a line that is not "number<TAB>text".
+// number that appears twice or a line that is not "number<TAB>text"; the accessory
+// preview pieces (201..270) come from the sprites drawn for the accessory strip.
 #include "base/atomic_file.h"
+#include "datagen/accessory_strip.h"
 #include "datagen/generators.h"
 
 #include <algorithm>
@@ -48,6 +50,17 @@ bool writeStringTable(Context& c)
             }
         }
     }
+    // The accessory preview pieces are measured from the sprites themselves.
+    const AccessorySprites& sprites = accessorySprites(c.source);
+    if (!sprites.ok) {
+        std::fprintf(stderr, "accessory sprites: %s\n", sprites.error.c_str());
+        ok = false;
+    }
+    for (std::size_t i = 0; i < sprites.pieces.size(); ++i)
+        if (!texts.emplace(201 + int(i), sprites.pieces[i]).second) {
+            std::fprintf(stderr, "string %d is drawn by the accessory sprites and defined in a file\n", 201 + int(i));
+            ok = false;
+        }
     std::ostringstream out;
     for (const auto& [n, t] : texts)
         out << n << '\t' << t << '\n';
