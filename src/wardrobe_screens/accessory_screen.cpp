@@ -62,7 +62,7 @@ constexpr int kClearAllText = 3500; // 3500..3503: the captions of 78 and 87..89
 constexpr int kPreviewX = 72, kPreviewY = 208, kPreviewSize = 340, kPreviewInset = 2;
 constexpr int kIconX = 300, kIconY = 148, kIconSize = 40;
 constexpr int kNameX = 350, kNameY = 168, kNameFont = 3;
-constexpr int kRowLabelColumn = 55, kRowLabelFont = 1; // the themed tab's part names
+constexpr int kRowLabelColumn = 54, kRowLabelFont = 1; // the themed tab's part names
 
 AccessoryScreen& screen(Program& p) { return p.accessoryScreen; }
 files::AccessorySet& slots(Program& p) { return p.dressing.accessories; }

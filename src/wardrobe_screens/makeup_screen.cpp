@@ -63,9 +63,10 @@ constexpr int kDegreeOffset = 5;
 
 // Pictures the screen draws.
 constexpr int kFaceX = 98, kFaceY = 66;
-constexpr int kStripX = 596, kStripY = 42, kStripWidth = 408, kStripHeight = 28;
+constexpr int kStripX = 596, kStripY = 42, kStripWidth = 392, kStripHeight = 28;
 constexpr int kCentreTextColumn = 57, kCentreTextRow = 45;
 constexpr int kHintColumn = 38, kHintRow = 20;
+constexpr raster::Colour kFaceGround = raster::rgb(238, 232, 236); // behind the face
 constexpr raster::Colour kGraphGround = raster::rgb(252, 250, 246);
 constexpr raster::Colour kGraphGrid = raster::rgb(226, 220, 214);
 constexpr raster::Colour kGraphLine = raster::rgb(196, 60, 110);
@@ -112,7 +113,7 @@ FaceFigure figureOf(Program& p)
     f.wornGarments = p.garments.mask & 0xFFF;
     f.expression = p.dressing.expression;
     f.overlays = p.dressing.faceOverlays & 7;
-    f.ground = raster::Colour(p.settings.tryOnBackground) & 0xFFFFFF;
+    f.ground = kFaceGround;
     return f;
 }
 
@@ -171,13 +172,40 @@ void drawGraph(Program& p)
     raster::frameRect(faces, {b.faceX, b.faceY, f.width, f.height}, kGraphEdge);
 }
 
+// The slider tracks on their faces: the hue circle, the range around the base, grey
+// to white for the luminance, grey to the region's full colour for the saturation, and
+// plain grooves for the degrees.
+void drawTrack(Program& p, int b)
+{
+    if (!ui::isButton(p.ui, b))
+        return;
+    const ui::Button& button = p.ui.buttons[b];
+    const raster::Rect f = ui::buttonRect(button);
+    const wardrobe::MakeupRecord& r = record(p);
+    for (int x = 0; x < f.width; ++x) {
+        const int t = f.width > 1 ? x * 255 / (f.width - 1) : 0;
+        raster::Colour c;
+        switch (b) {
+        case kHueBase: c = raster::hlsToRgb(t * raster::kHlsMax / 255, 150, 200); break;
+        case kHueRange: c = raster::hlsToRgb(((r.hueBase + (t * 480 / 255 - 240)) % 241 + 241) % 241, 150, 200); break;
+        case kLuminance: c = raster::rgb(t, t, t); break;
+        case kSaturation: c = raster::hlsToRgb(r.hueBase, 120, t * raster::kHlsMax / 255); break;
+        default: c = raster::rgb(226, 220, 224); break;
+        }
+        for (int y = 0; y < f.height; ++y) {
+            const bool edge = y == 0 || y == f.height - 1 || x == 0 || x == f.width - 1;
+            raster::setPixelAt(p.surfaces.faces, button.faceX + x, button.faceY + y, edge ? kGraphEdge : c);
+        }
+    }
+}
+
 // Texts drawn beside the controls: the centre under the graph and the sliders' use.
 void drawTexts(Program& p)
 {
     const wardrobe::MakeupCurve& c = curve(record(p), screen(p).channel);
     raster::Surface& target = p.surfaces.screen;
     const int x = 12 * kCentreTextColumn + 8, y = 12 * kCentreTextRow;
-    raster::fillRect(target, x, y, 12 * 24, 24, p.ui.theme.panel);
+    raster::fillRect(target, x, y, 12 * 24, 24, raster::pixelAt(target, x - 4, y + 12));
     ui::drawTextAtCell(p, target, base::text(p.strings, kCentreLabel) + "  " + curveCentreText(c.centreX, c.centreY),
                        kCentreTextColumn, kCentreTextRow, 0, 2, 4, 1, p.ui.theme.text);
     ui::drawTextAtCell(p, target, base::text(p.strings, kLimitsHint), kHintColumn, kHintRow, 0, 1, 4, 1,
@@ -213,7 +241,6 @@ void refreshControls(Program& p)
     ui::setButtonValues(p, kCentre, c.centreX, 10 - c.centreY);
     // The second degree is the crank's alone; the steps use only the first.
     ui::enableButton(p, kDegree2, c.kind == wardrobe::kCurveCrank);
-    ui::enableButton(p, kCentre, c.kind >= wardrobe::kCurveS1 && c.kind <= wardrobe::kCurveCrank);
     ui::enableButton(p, kRelease, r.enabled != 0);
     ui::enableButton(p, kSave, true);
     ui::rebuildHitGrid(p, false);
@@ -224,6 +251,8 @@ void refreshAll(Program& p)
     refreshControls(p);
     drawColourStrip(p);
     drawGraph(p);
+    for (int b : {kHueBase, kHueRange, kLuminance, kSaturation, kDegree, kDegree2})
+        drawTrack(p, b);
     drawTexts(p);
     drawFacePicture(p);
     program::setRepaint(p, app::kRepaint);
