@@ -205,9 +205,9 @@ void openBrowser(Program& p, int kind, int operation, int fixedGarment)
     if (kind == 1)
         program::browseGarmentFiles(p, operation, fixedGarment);
     else if (kind == 2)
-        program::browseAccessoryFiles(p, operation, {}, program::kScreenDressingRoom);
+        program::browseAccessoryFiles(p, operation, p.dressing.accessories, program::kScreenDressingRoom);
     else
-        program::browseMakeupFiles(p, operation, nullptr, program::kScreenDressingRoom);
+        program::browseMakeupFiles(p, operation, &p.dressing.workingMakeup, program::kScreenDressingRoom);
 }
 
 // True when the garments may be worn together; otherwise the rule's message is posted.
