@@ -58,9 +58,9 @@ struct StartedProgram : ::testing::Test {
 TEST_F(StartedProgram, StartUpFillsTheTableOfItsOwnRecord)
 {
     // The screens and modes the game has so far, and those it does not have yet.
-    for (int n : {1, 2, 5, 6, 7, 8, 15, 16, 17, 19, 20})
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 17, 19, 20})
         EXPECT_TRUE(program::hasScreen(p, n)) << "screen " << n;
-    for (int n : {3, 4, 9, 10, 11, 12, 13, 14, 18})
+    for (int n : {9, 10, 11, 12, 13, 14, 18})
         EXPECT_FALSE(program::hasScreen(p, n)) << "screen " << n;
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModeEditor)));
     EXPECT_TRUE(filled(program::modeHandlers(p, app::kModePicker)));
@@ -84,9 +84,9 @@ TEST_F(StartedProgram, StartUpFillsTheTableOfItsOwnRecord)
     for (int track : fresh->screens.tracks)
         EXPECT_EQ(track, -1);
     program::screenHandlers(*fresh, program::kScreenMainMenu).start = [](Program&, int) {};
-    program::screenHandlers(*fresh, program::kScreenAccessories).start = [](Program&, int) {};
-    EXPECT_TRUE(program::hasScreen(*fresh, program::kScreenAccessories));
-    EXPECT_FALSE(program::hasScreen(p, program::kScreenAccessories));
+    program::screenHandlers(*fresh, program::kScreenSlideshowFolders).start = [](Program&, int) {};
+    EXPECT_TRUE(program::hasScreen(*fresh, program::kScreenSlideshowFolders));
+    EXPECT_FALSE(program::hasScreen(p, program::kScreenSlideshowFolders));
     EXPECT_NE(program::screenHandlers(p, program::kScreenMainMenu).start,
               program::screenHandlers(*fresh, program::kScreenMainMenu).start);
 }
@@ -265,7 +265,7 @@ TEST_F(RefusalTest, ScreensWithoutHandlersAreRefusedAndNothingChanges)
     EXPECT_EQ(base::text(p.strings, notAvailable), "この機能はまだ準備中です。");
     for (int mode : {app::kModeMenu, app::kModeEditor}) {
         p.shell.mode = mode;
-        for (int n : {3, 4, 10, 11, 12, 13, 14, 18}) {
+        for (int n : {10, 11, 12, 13, 14, 18}) {
             EXPECT_EQ(carryOut(program::kCommandGoToScreen, n), notAvailable) << n;
             EXPECT_EQ(p.shell.mode, mode) << n;
             EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu) << n;
@@ -278,11 +278,11 @@ TEST_F(RefusalTest, ScreensWithoutHandlersAreRefusedAndNothingChanges)
     EXPECT_EQ(p.shell.messageRequest, program::kNotAvailableMessage);
     EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
     p.shell.messageRequest = 0;
-    program::startScreen(p, program::kScreenAccessories, 1);
+    program::startScreen(p, program::kScreenPictureViewer, 1);
     EXPECT_EQ(p.shell.messageRequest, program::kNotAvailableMessage);
     EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
-    EXPECT_EQ(program::refusalOf(p, app::kModeMenu, program::kScreenMakeup), program::kNotAvailableMessage);
-    EXPECT_FALSE(program::screenReady(p, program::kScreenMakeup));
+    EXPECT_EQ(program::refusalOf(p, app::kModeMenu, program::kScreenAnimationTop), program::kNotAvailableMessage);
+    EXPECT_FALSE(program::screenReady(p, program::kScreenAnimationTop));
 }
 
 TEST_F(RefusalTest, ModesWithoutHandlersAreRefusedAndTheScreenStays)

@@ -10,6 +10,8 @@
 #include "menu/theme_screen.h"
 #include "tryon_screen/tryon_screen.h"
 #include "story/story_screen.h"
+#include "wardrobe_screens/accessory_screen.h"
+#include "wardrobe_screens/makeup_screen.h"
 
 namespace app {
 
@@ -24,6 +26,8 @@ void registerScreens(program::ScreenTable& t)
     tryon_screen::registerTryOnScreen(t); // mode 2
     browser::registerBrowser(t);      // screen 5
     story::registerStoryScreen(t);    // mode 4
+    wardrobe_screens::registerAccessoryScreen(t); // screen 3
+    wardrobe_screens::registerMakeupScreen(t);    // screen 4
 }
 
 } // namespace app

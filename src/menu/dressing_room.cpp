@@ -205,8 +205,10 @@ void openBrowser(Program& p, int kind, int operation, int fixedGarment)
     p.dressing.browser = {kind, operation, fixedGarment};
     if (kind == 1)
         program::browseGarmentFiles(p, operation, fixedGarment);
+    else if (kind == 2)
+        program::browseAccessoryFiles(p, operation, p.dressing.accessories, program::kScreenDressingRoom);
     else
-        program::postMessage(p, program::kNotAvailableMessage);
+        program::browseMakeupFiles(p, operation, &p.dressing.workingMakeup, program::kScreenDressingRoom);
 }
 
 // True when the garments may be worn together; otherwise the rule's message is posted.

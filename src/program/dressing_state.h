@@ -3,6 +3,7 @@
 // src/menu/dressing_room.h.
 #pragma once
 
+#include "files/accessory_file.h"
 #include "raster/surface.h"
 #include "wardrobe/makeup.h"
 
@@ -29,6 +30,7 @@ struct DressingState {
     std::int16_t faceOverlays = 0;    // bits 0..2, kept while the expression is 0
     std::int16_t affection = 0;       // the current character's affection (story)
     bool accessoriesSet = false;      // some accessory is worn
+    files::AccessorySet accessories;  // the 22 accessory slots the try-on and the accessory files use
     bool makeupChanged = false;       // the working makeup differs from the character's own
     wardrobe::MakeupSet workingMakeup{}; // the makeup in use, which the try-on builds with when changed
     BrowserRequest browser;           // the last file-browser request

@@ -8,8 +8,10 @@
 #include "garment/garment.h"
 #include "material/material.h"
 #include "program/browser_state.h"
+#include "program/accessory_screen_state.h"
 #include "program/dressing_state.h"
 #include "program/editor_state.h"
+#include "program/makeup_screen_state.h"
 #include "program/materials_screen_state.h"
 #include "program/menu_state.h"
 #include "program/music_state.h"
@@ -58,6 +60,8 @@ struct Program {
     tryon_screen::TryOnScreen tryOn; // the try-on (mode 2): its build, judgement and last saved picture
     browser::BrowserState browser; // the file browser (screen 5): its caller's request and result, the per-kind views
     story::StoryScreen storyScreen; // the story screen: pictures shown, typing, read text (whole run)
+    wardrobe_screens::AccessoryScreen accessoryScreen; // screen 3: its tab, backup and kept garment picture
+    wardrobe_screens::MakeupScreen makeupScreen;       // screen 4: the region being edited, backup and face picture
 
     // Garments and materials: the stores for the whole run, the working copy per
     // editor session, preview or try-on.

@@ -41,6 +41,8 @@ tryon::BuildRequest requestFor(Program& p)
     r.figure.expression = std::clamp<int>(d.expression, 0, 15);
     r.figure.overlays = d.faceOverlays & 7;
     r.figure.wornGarments = p.garments.mask & ((1 << garment::kBaseGarmentCount) - 1);
+    for (std::size_t k = 0; k < r.figure.accessories.size(); ++k)
+        r.figure.accessories[k] = d.accessories.slots[k];
     r.character = s.character;
     r.partyMask = inParty(p) ? p.menu.dressingViewFlags & kCharacterBits : 0;
     r.castMakeup = s.castMakeup;

@@ -1,0 +1,26 @@
+// Screen 4, the makeup screen: the eight regions, their hue, luminance and saturation
+// with limits, the colour picker, the tone curves with their graph, copy, swap, reset
+// and release, loading and saving, and the made-up face as the try-on draws it.
+#pragma once
+
+#include "program/screen_table.h"
+
+#include <string>
+
+struct Program;
+
+namespace wardrobe_screens {
+
+constexpr int kMakeupLayout = 7;
+constexpr int kMakeupHelpPage = 7;
+
+void registerMakeupScreen(program::ScreenTable& t);
+
+void startMakeupScreen(Program& p, int arg);
+void resumeMakeupScreen(Program& p);
+void makeupCommand(Program& p, int button);
+
+// The text under the curve graph: the centre as "%2d / %2d".
+std::string curveCentreText(int x, int y);
+
+} // namespace wardrobe_screens
