@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "raster/picture.h"
 #include "raster/pixel_view.h"
+#include "menu/materials_screen_list.h"
 #include "menu/menu_screens.h"
 #include "platform/paths.h"
 #include "program/music_requests.h"
@@ -171,7 +172,9 @@ bool startUp(Program& p, const Options& o, std::string& error)
     // parts picture (from its cache when it matches).
     if (material::loadTextureStore(f.data / "dt01.dat", p.materials.textures))
         p.garmentWork.textures = &p.materials.textures; // without it, textured kinds show colour 1
-    material::loadMaterialTables(p.materials, f.data, f.user);
+    material::MaterialFileRead listRead;
+    bool ownList = false;
+    material::loadMaterialTables(p.materials, f.data, f.user, &listRead, &ownList);
     garment::deleteAllGarments(p.garments, p.materials.defaults);
     ui::applyTheme(p, 0);
 
@@ -180,6 +183,8 @@ bool startUp(Program& p, const Options& o, std::string& error)
     base::traceEvent(p.trace, "mode", 0);
     p.shell.tracedMode = 0;
     program::startScreen(p, program::kScreenMainMenu, 0);
+    if (ownList)
+        menu::reportListRead(p, listRead);
     if (!foldersOk)
         program::postMessage(p, 50); // a user folder could not be created
     showPendingMessage(p);
