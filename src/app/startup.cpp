@@ -17,10 +17,14 @@
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "raster/picture.h"
+#include "base/data_lines.h"
+#include "ui/layout_file.h"
+#include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -72,6 +76,18 @@ bool parseNumber(const char* s, long long& out)
     char* end = nullptr;
     out = std::strtoll(s, &end, 10);
     return end != s && *end == '\0';
+}
+
+// Message 475: the data of a screen is missing.
+constexpr int kMissingScreenMessage = 75;
+
+// The main menu's layout (tm15) can be read and has its buttons.
+bool mainMenuUsable(const Program& p)
+{
+    std::string text;
+    if (!base::readTextFile(p.folders.data / "tm15.dat", text))
+        return false;
+    return ui::readLayoutFile(text).layout.buttonCount > 0;
 }
 
 } // namespace
@@ -182,7 +198,14 @@ bool startUp(Program& p, const Options& o, std::string& error)
     p.shell.mode = kModeMenu;
     base::traceEvent(p.trace, "mode", 0);
     p.shell.tracedMode = 0;
-    program::startScreen(p, program::kScreenMainMenu, 0);
+    if (mainMenuUsable(p)) {
+        program::startScreen(p, program::kScreenMainMenu, 0);
+    } else {
+        // Every way through the game comes back to the main menu: without its layout
+        // there is nowhere to go, so the player is told and the game ends in order.
+        std::fprintf(stderr, "qx: the main menu's layout is missing or unreadable; the game ends\n");
+        ui::showErrorBox(p, 0, 0, kMissingScreenMessage, ui::kAnswerEndsProgram);
+    }
     if (ownList)
         menu::reportListRead(p, listRead);
     if (!foldersOk)
