@@ -5,6 +5,7 @@
 
 #include "app/shell.h"
 #include "material/material_files.h"
+#include "program/save_failure.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
 #include "menu/materials_screen.h"
@@ -594,6 +595,10 @@ TEST_F(MaterialsTest, AFailedSaveIsReportedAndNotCalledSaved)
     answer(true);
     EXPECT_EQ(p.shell.lastMessage, 400 + menu::kSaveFailedMessage);
     EXPECT_NE(base::text(p.strings, p.shell.lastMessage), "");
+    // It says why: here the folder is not there.
+    const std::string reason = base::text(p.strings, program::kFirstReasonText + 4);
+    ASSERT_FALSE(reason.empty());
+    EXPECT_NE(p.ui.messageText.find(reason), std::string::npos) << p.ui.messageText;
 }
 
 TEST_F(MaterialsTest, AReloadedListWithValuesOutOfRangeIsHeldToThem)

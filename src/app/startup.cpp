@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "program/music_requests.h"
 #include "program/program.h"
+#include "program/save_failure.h"
 #include "program/screen_protocol.h"
 #include "raster/picture.h"
 #include "base/data_lines.h"
@@ -88,6 +89,27 @@ bool mainMenuUsable(const Program& p)
     if (!base::readTextFile(p.folders.data / "tm15.dat", text))
         return false;
     return ui::readLayoutFile(text).layout.buttonCount > 0;
+}
+
+// The user folder or one of its subfolders could not be made or written. A folder that
+// is there but refuses a file is told as such, with the reason a real write gives;
+// only a folder that could not be made is message 450.
+void reportUserFolderProblem(Program& p)
+{
+    constexpr int kFolderCreationFailed = 50, kFolderNotWritable = 96;
+    const std::filesystem::path& user = p.folders.user;
+    std::error_code ec;
+    if (user.empty() || !std::filesystem::is_directory(user, ec)) {
+        program::postMessage(p, kFolderCreationFailed);
+        return;
+    }
+    const std::filesystem::path probe = user / ".qx-write-check";
+    base::WriteResult r = base::replaceFileAtomically(probe, "");
+    std::filesystem::remove(probe, ec);
+    if (r)
+        program::postMessage(p, kFolderCreationFailed); // the folder takes files: a subfolder failed
+    else
+        program::postMessage(p, kFolderNotWritable, program::reasonTextOf(r.error));
 }
 
 } // namespace
@@ -209,7 +231,7 @@ bool startUp(Program& p, const Options& o, std::string& error)
     if (ownList)
         menu::reportListRead(p, listRead);
     if (!foldersOk)
-        program::postMessage(p, 50); // a user folder could not be created
+        reportUserFolderProblem(p);
     showPendingMessage(p);
     return true;
 }
@@ -229,7 +251,7 @@ void openWindow(Program& p)
 bool shutDown(Program& p)
 {
     p.shell.running = false;
-    bool saved = writeSettings(p.settings, p.folders.settingsFile());
+    bool saved = bool(writeSettings(p.settings, p.folders.settingsFile()));
     if (saved)
         base::traceText(p.trace, "write", p.folders.settingsFile().string());
     else

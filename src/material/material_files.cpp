@@ -173,9 +173,9 @@ MaterialFileRead loadMaterialList(const std::filesystem::path& file, MaterialLis
     }
 }
 
-bool saveMaterialList(const std::filesystem::path& file, const MaterialList& l)
+base::WriteResult saveMaterialList(const std::filesystem::path& file, const MaterialList& l)
 {
-    return base::writeFileAtomically(file, formatMaterialList(l));
+    return base::replaceFileAtomically(file, formatMaterialList(l));
 }
 
 std::filesystem::path defaultTableFile(const std::filesystem::path& dataFolder)
@@ -208,17 +208,17 @@ std::filesystem::path userListBackupFile(const std::filesystem::path& userFolder
     return userFolder / "tt_l.bak";
 }
 
-bool saveMaterialListKeepingBackup(const std::filesystem::path& userFolder, const MaterialList& l)
+base::WriteResult saveMaterialListKeepingBackup(const std::filesystem::path& userFolder, const MaterialList& l)
 {
     std::error_code ec;
     const std::filesystem::path file = userListFile(userFolder), backup = userListBackupFile(userFolder);
     std::filesystem::rename(file, backup, ec);
     if (ec)
-        return false;
-    if (saveMaterialList(file, l))
-        return true;
-    std::filesystem::rename(backup, file, ec);
-    return false;
+        return {base::writeErrorOf(ec)};
+    base::WriteResult r = saveMaterialList(file, l);
+    if (!r)
+        std::filesystem::rename(backup, file, ec);
+    return r;
 }
 
 MaterialFileRead loadWorkingList(MaterialStore& s, const std::filesystem::path& dataFolder,

@@ -4,6 +4,7 @@
 // blue, opacity 1, opacity 2, brightness 1, brightness 2.
 #pragma once
 
+#include "base/atomic_file.h"
 #include "material/material.h"
 
 #include <filesystem>
@@ -41,9 +42,9 @@ MaterialFileRead readMaterialList(std::string_view text, MaterialList& l);
 MaterialFileRead loadMaterialTable(const std::filesystem::path& file, MaterialTable& table);
 // A list replaced by a file keeps no cursor (the screen searches for its material again).
 MaterialFileRead loadMaterialList(const std::filesystem::path& file, MaterialList& l);
-// Written to a temporary file and renamed over the old one: false when anything failed,
-// and then the old file is as it was.
-bool saveMaterialList(const std::filesystem::path& file, const MaterialList& l);
+// Written to a temporary file and renamed over the old one; when anything failed the
+// result says why, and the old file is as it was.
+base::WriteResult saveMaterialList(const std::filesystem::path& file, const MaterialList& l);
 
 // File names: the default table and the reset list in the data folder; the list in the
 // user folder, read from the data folder until the user has saved one.
@@ -58,8 +59,8 @@ std::filesystem::path listFileToRead(const std::filesystem::path& dataFolder,
 std::filesystem::path userListBackupFile(const std::filesystem::path& userFolder);
 // Saving the list over the user's file that held more than it: the file is renamed to
 // the backup first (an older backup is replaced), then the list is written; when the
-// write fails the file is put back. False when either step failed.
-bool saveMaterialListKeepingBackup(const std::filesystem::path& userFolder, const MaterialList& l);
+// write fails the file is put back. The error of the step that failed.
+base::WriteResult saveMaterialListKeepingBackup(const std::filesystem::path& userFolder, const MaterialList& l);
 
 // The list the program works with: the user's own file when there is one, else the
 // starting list of the data folder (also when the user's file is too large to be a

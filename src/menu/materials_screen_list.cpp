@@ -8,6 +8,7 @@
 #include "material/material_list.h"
 #include "menu/materials_screen.h"
 #include "program/program.h"
+#include "program/save_failure.h"
 #include "program/screen_protocol.h"
 #include "raster/text.h"
 #include "ui/layout.h"
@@ -113,18 +114,18 @@ void answerYes(Program& p, int b)
             ui::showQuestion(p, 0, 0, kKeepBackupQuestion, kSaveKeepingBackup, 0, kAnswerNo);
             return;
         }
-        // A failed write is reported as such; the old file is left as it was.
-        if (material::saveMaterialList(material::userListFile(f.user), l))
+        // A failed write is reported with its reason; the old file is left as it was.
+        if (base::WriteResult r = material::saveMaterialList(material::userListFile(f.user), l))
             ui::showNotice(p, kSavedNotice, 0);
         else
-            program::postMessage(p, kSaveFailedMessage);
+            program::postSaveFailure(p, kSaveFailedMessage, r.error);
         break;
     case kSaveKeepingBackup:
-        if (material::saveMaterialListKeepingBackup(f.user, l)) {
+        if (base::WriteResult r = material::saveMaterialListKeepingBackup(f.user, l)) {
             p.materials.userFileHoldsMore = false;
             ui::showNotice(p, kSavedNotice, 0);
         } else {
-            program::postMessage(p, kSaveFailedMessage);
+            program::postSaveFailure(p, kSaveFailedMessage, r.error);
         }
         break;
     default: return;
