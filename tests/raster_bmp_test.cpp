@@ -366,14 +366,17 @@ const Damage kDamage[] = {
      BmpError::BadHeader},
     {"masks missing after the header", "16-bit 565 bit fields", [](Bytes& b) { b.resize(60); },
      BmpError::Truncated},
-    {"RLE8 run past the row end", "8-bit RLE", [](Bytes& b) { pixelByte(b, kRle8Run) = 6; },
-     BmpError::BadRle},
-    {"RLE8 absolute run past the row end", "8-bit RLE", [](Bytes& b) { pixelByte(b, kRle8FirstCount) = 8; },
-     BmpError::BadRle},
     {"RLE8 delta past the row end", "8-bit RLE", [](Bytes& b) { endAfterDelta(b, 5, 1); }, BmpError::BadRle},
     {"RLE8 delta past the picture", "8-bit RLE", [](Bytes& b) { endAfterDelta(b, 1, 2); }, BmpError::BadRle},
-    {"RLE4 run past the row end", "4-bit RLE", [](Bytes& b) { pixelByte(b, kRle4Run) = 8; },
-     BmpError::BadRle},
+    {"RLE8 absolute run longer than the data", "8-bit RLE",
+     [](Bytes& b) {
+         b.resize(get32(b, 10) + 2);
+         b.push_back(0);
+         b.push_back(200); // 200 indices announced, 2 present
+         b.push_back(1);
+         b.push_back(2);
+     },
+     BmpError::Truncated},
     {"RLE4 run past the top row", "4-bit RLE",
      [](Bytes& b) {
          Bytes extra = {0, 0, 0, 0, 1, 0x11, 0, 1};
@@ -391,6 +394,47 @@ TEST(BmpDamage, EachDamagedFileGivesItsError)
         out.width = 3;
         EXPECT_EQ(decode(b, out), d.expected) << d.what;
         EXPECT_EQ(out.width, 3) << d.what << ": a failed decode must leave the output alone";
+    }
+}
+
+// Writers that pad every row's runs to a multiple of four pixels: the pixels past the
+// row's end are dropped, the next row starts where the stream says, and nothing wraps.
+TEST(BmpDecode, RunsPaddedPastTheRowEndAreClipped)
+{
+    struct Case {
+        const char* what;
+        const char* base;
+        std::size_t at;    // pixel-data byte changed
+        std::uint8_t value;
+        int row;           // top-down row that changes, -1 none
+        std::vector<int> indices; // that row's indices after the change
+    };
+    const Case kCases[] = {
+        // The run of 5 from x = 2 grows to 6 (one pixel past the 7-pixel row): the row is unchanged.
+        {"RLE8 encoded run", "8-bit RLE", kRle8Run, 6, -1, {}},
+        {"RLE8 encoded run of 255", "8-bit RLE", kRle8Run, 255, -1, {}},
+        // The first absolute run claims 8 indices where the row holds 7 (its padding byte
+        // becomes the eighth): the eighth is dropped.
+        {"RLE8 absolute run", "8-bit RLE", kRle8FirstCount, 8, -1, {}},
+        // The alternating run of 5 becomes 8: the row fills with the pair, the eighth pixel is dropped.
+        {"RLE4 encoded run", "4-bit RLE", kRle4Run, 8, 3, {2, 1, 2, 1, 2, 1, 2}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Bytes plain = buildFixture(layout(c.base));
+        Bytes padded = plain;
+        pixelByte(padded, c.at) = c.value;
+        Image before, after;
+        ASSERT_EQ(decode(plain, before), BmpError::None);
+        ASSERT_EQ(decode(padded, after), BmpError::None);
+        ASSERT_EQ(after.width, kWidth);
+        ASSERT_EQ(after.height, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+                const Colour want = y == c.row ? kPalette[c.indices[std::size_t(x)]] : before.pixels[i];
+                EXPECT_EQ(after.pixels[i], want) << "pixel " << x << ", " << y;
+            }
     }
 }
 

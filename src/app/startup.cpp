@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/user_folder.h"
+#include "files/sample_install.h"
 #include "material/material_files.h"
 #include "platform/paths.h"
 #include "raster/picture.h"
@@ -193,7 +194,10 @@ bool startUp(Program& p, const Options& o, std::string& error)
     registerScreens(p.screens);
     menu::resetMenuState(p);
 
+    const bool newUserFolder = !std::filesystem::exists(f.userData);
     bool foldersOk = makeUserFolders(f);
+    if (foldersOk && newUserFolder)
+        files::installSampleFiles(f.data / "samples", f.userData); // so the file browser is not empty
     readSettings(p.settings, f.settingsFile());
     program::setMusicOn(p, p.settings.musicOn);
     program::requestTrack(p, kFirstTrack);

@@ -271,7 +271,9 @@ BmpError decodeRows(const std::uint8_t* data, std::size_t size, const Header& h,
 }
 
 // Run-length coded 8- or 4-bit pixels, stored bottom-up. Pixels the stream skips (end of
-// line, delta, early end of bitmap) stay black.
+// line, delta, early end of bitmap) stay black. Many writers pad each row's runs to a
+// multiple of four pixels: pixels past the row's end are dropped, not wrapped onto the
+// next row; a run on a row past the last one is refused.
 BmpError decodeRle(const std::uint8_t* data, std::size_t size, const Header& h, Image& out)
 {
     out.width = h.width;
@@ -282,6 +284,8 @@ BmpError decodeRle(const std::uint8_t* data, std::size_t size, const Header& h, 
     const std::uint8_t* end = data + size;
     int x = 0, y = 0; // y counts from the bottom row
     auto put = [&](unsigned index) {
+        if (x >= h.width)
+            return; // clipped at the row's end
         out.pixels[std::size_t(h.height - 1 - y) * std::size_t(h.width) + std::size_t(x++)] =
             paletteColour(h, index);
     };
@@ -292,7 +296,7 @@ BmpError decodeRle(const std::uint8_t* data, std::size_t size, const Header& h, 
         int value = p[1];
         p += 2;
         if (count > 0) { // a run of one index, or of two alternating nibbles
-            if (y >= h.height || count > h.width - x)
+            if (y >= h.height)
                 return BmpError::BadRle;
             for (int i = 0; i < count; ++i)
                 put(four ? ((i & 1) ? value & 15 : value >> 4) : value);
@@ -313,7 +317,7 @@ BmpError decodeRle(const std::uint8_t* data, std::size_t size, const Header& h, 
         } else { // absolute: `value` indices follow, padded to a 16-bit boundary
             std::size_t bytes = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
             std::size_t padded = (bytes + 1) & ~std::size_t(1);
-            if (y >= h.height || value > h.width - x)
+            if (y >= h.height)
                 return BmpError::BadRle;
             if (std::size_t(end - p) < bytes)
                 return BmpError::Truncated;

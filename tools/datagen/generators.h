@@ -2,6 +2,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+
+namespace base {
+struct StringTable;
+}
+namespace garment {
+struct Workspace;
+}
 
 namespace datagen {
 
@@ -31,6 +39,11 @@ bool writeTryOnBackgrounds(Context& c); // bw01..bw12.dat, the try-on background
 int renderGarmentCommand(int argc, char** argv);
 // qx-data render-figure DATA_DIR OUT.bmp [OPTION]...: a character built through the try-on
 int renderFigureCommand(int argc, char** argv);
+// Runs a render-garment script on a workspace opened for editing; false at a bad line.
+bool runGarmentScript(garment::Workspace& w, const base::StringTable& strings, const std::string& script);
+// samples/: a garment set, an accessory set and a makeup set written by the game's own
+// writers, installed into a new user folder (after the templates, textures and strings)
+bool writeSampleFiles(Context& c);
 bool copyPlainFiles(Context& c); // text data copied as it stands (makeup defaults)
 bool writeLayouts(Context& c);  // tmNN.dat from the layout sources data/layouts/tmNN.txt
 bool writeHelpFile(Context& c); // th01.dat, the help pages, from data/help/th01.txt
@@ -57,6 +70,7 @@ inline const Generator kGenerators[] = {
     {"layouts", writeLayouts},
     {"help pages", writeHelpFile},
     {"scenarios", writeScenarios},
+    {"sample files", writeSampleFiles},
 };
 
 } // namespace datagen

@@ -203,6 +203,19 @@ void copyRows(raster::Surface& dst, int top, const raster::Surface& src)
 
 } // namespace
 
+bool runGarmentScript(garment::Workspace& w, const base::StringTable& strings, const std::string& script)
+{
+    Runner runner{w, strings, {}, 0, 0};
+    std::istringstream lines(script);
+    std::string line;
+    bool ok = true;
+    while (std::getline(lines, line)) {
+        ++runner.lineNo;
+        ok &= runner.run(line);
+    }
+    return ok;
+}
+
 int renderGarmentCommand(int argc, char** argv)
 {
     if (argc < 3 || argc > 4) {
@@ -237,14 +250,7 @@ int renderGarmentCommand(int argc, char** argv)
     }
     base::StringTable strings;
     base::loadStringTable(strings, dataDir / "strings.txt");
-    Runner runner{*work, strings, {}, 0, 0};
-    std::istringstream lines(script);
-    std::string line;
-    bool ok = true;
-    while (std::getline(lines, line)) {
-        ++runner.lineNo;
-        ok &= runner.run(line);
-    }
+    const bool ok = runGarmentScript(*work, strings, script);
     garment::Workspace& w = *work;
     raster::Surface out;
     out.width = garment::kPictureWidth;

@@ -1,0 +1,8 @@
+// libFuzzer entry point for the makeup reader.
+#include "fuzz_bodies.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::runReader(fuzz::Reader::Makeup, data, size);
+    return 0;
+}
