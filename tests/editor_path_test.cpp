@@ -394,3 +394,25 @@ TEST(PathCurve, ClosedListsAndShortLists)
 }
 
 } // namespace
+
+namespace {
+
+// A reference line of a damaged template can be tens of thousands of pixels long:
+// every point still lies on the segment, in order, and the path ends at its end.
+TEST(LongLines, StayOnTheirSegmentPastSixteenBitLengths)
+{
+    const Point a{-30000, -20000}, b{70000, 49999};
+    std::vector<Point> pts;
+    garment::appendLine(a, b, pts);
+    ASSERT_FALSE(pts.empty());
+    EXPECT_EQ(pts.front().x, a.x);
+    EXPECT_EQ(pts.back().x, b.x);
+    EXPECT_EQ(pts.back().y, b.y);
+    EXPECT_TRUE(fourConnected(pts));
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        ASSERT_GE(pts[i].x, pts[i - 1].x) << i;
+        ASSERT_GE(pts[i].y, pts[i - 1].y) << i;
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "base/string_table.h"
 #include "editor_fixture.h"
 #include "garment/patterns.h"
+#include "garment/program_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,45 @@ TEST(Patterns, HiddenStrokesAreDroppedAndTheirGroupsReused)
     std::vector<Stroke> one = {part};
     garment::keepVisibleStrokes(one, plane.data(), 0, counter);
     EXPECT_TRUE(one.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A figure far larger than its cell traces millions of pixels per drag; such a
+// definition is refused whole (the editor then says so) instead of stalling every move.
+TEST(Patterns, DefinitionsPastTheTraceBoundAreRefusedWhole)
+{
+    struct Case {
+        const char* definition;
+        bool refused;
+    };
+    std::string manyPoints = "1,0,40,40,0,0;";
+    for (int i = 0; i <= garment::kMaxOutlineItems; ++i)
+        manyPoints += std::to_string(i % 7) + "," + std::to_string(i % 5) + " ";
+    const Case cases[] = {
+        {"1,0,1,1,0,0;0,0 5000,5000", true},        // every 2-pixel cell draws a 10,000-pixel line
+        {"2,0,1,1,0,0;0,0 9999,9999", true},        // the same as ellipse boxes
+        {manyPoints.c_str(), true},                 // more points than a figure may have
+        {"1,0,1,1,0,0;0,0 1,0 1,1 0,1 0,0 1,1", false}, // many small cells stay within it
+    };
+    for (const Case& c : cases) {
+        for (bool final : {false, true}) {
+            int counter = 7;
+            bool refused = !c.refused;
+            std::vector<Stroke> out =
+                garment::runPatternDrag(c.definition, 0, {0, 0}, {687, 687}, final, counter, &refused);
+            EXPECT_EQ(refused, c.refused) << c.definition;
+            EXPECT_EQ(out.empty(), c.refused) << c.definition;
+        }
+    }
+    for (int e = 0; e < garment::kPatternChoices; ++e) {
+        int counter = 0;
+        bool refused = true;
+        garment::runPatternDrag(definition(e), e, {0, 0}, {687, 687}, true, counter, &refused);
+        EXPECT_FALSE(refused) << "choice " << e;
+    }
 }
 
 } // namespace

@@ -312,3 +312,33 @@ TEST(Shapes, DamagedOutlinesDrawWhatTheyCan)
 }
 
 } // namespace
+
+namespace {
+
+// Outlines past the bounds (too many items, or figures that would trace far more than
+// the face) draw nothing and say they were refused; every shipped shape stays within
+// them in the largest box.
+TEST(Shapes, OutlinesPastTheBoundsAreRefusedWhole)
+{
+    std::string huge; // about 80 KB of lines
+    for (int i = 0; huge.size() < 80000; ++i)
+        huge += "1," + std::to_string(i % 100) + "," + std::to_string((i * 7) % 100) + " ";
+    std::string wide = "0,0,0"; // curves of a box a thousand times the face
+    for (int i = 0; i < 200; ++i)
+        wide += " 12,99999,99999 22,-99999,99999";
+    for (const std::string& outline : {huge, wide}) {
+        int counter = 3;
+        bool refused = false;
+        std::vector<Stroke> out = garment::runShape(outline, {0, 0}, {687, 687}, true, counter, &refused);
+        EXPECT_TRUE(refused) << outline.substr(0, 40);
+        EXPECT_TRUE(out.empty());
+    }
+    for (int k = 0; k < garment::kShapeCount; ++k) {
+        int counter = 0;
+        bool refused = true;
+        garment::runShape(shape(k), {0, 0}, {687, 687}, true, counter, &refused);
+        EXPECT_FALSE(refused) << "shape " << k;
+    }
+}
+
+} // namespace

@@ -450,3 +450,79 @@ TEST(ShippedMaterials, ListCoversEveryKindWithTexturesThatExist)
 }
 
 } // namespace
+
+namespace {
+
+// A user's list that reading could not take whole: lines it left out, records after a
+// blank line, a file too large to be a list. The store knows its file holds more, and
+// saving over it keeps the original beside it, byte for byte.
+TEST(MaterialFile, AListThatLostRecordsIsMarkedAndSavedWithABackup)
+{
+    const std::string good = "1,0,0,0,10,20,30,0,0,0,50,0,0,0\n";
+    const std::string extraField = "1,0,0,0,10,20,30,0,0,0,50,0,0,0,7\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool holdsMore;
+    };
+    const Case cases[] = {
+        {"sound", good + good, false},
+        {"a field too many", good + extraField + good, true},
+        {"a blank line before the last record", good + "\n" + good, true},
+        {"blank lines only at the end", good + good + "\n\n", false},
+        {"values out of range only", "1,0,0,0,300,20,30,0,0,0,50,0,0,0\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data, user;
+        std::ofstream(data.path / "tt_l.dat") << good;
+        std::ofstream(material::userListFile(user.path), std::ios::binary) << c.text;
+        material::MaterialStore s;
+        bool own = false;
+        material::MaterialFileRead r = material::loadWorkingList(s, data.path, user.path, own);
+        EXPECT_TRUE(own);
+        EXPECT_EQ(r.lostRecords(), c.holdsMore);
+        EXPECT_EQ(s.userFileHoldsMore, c.holdsMore);
+        if (!c.holdsMore)
+            continue;
+        ASSERT_TRUE(material::saveMaterialListKeepingBackup(user.path, s.list));
+        EXPECT_EQ(readFile(material::userListBackupFile(user.path)), c.text);
+        EXPECT_EQ(readFile(material::userListFile(user.path)), material::formatMaterialList(s.list));
+    }
+}
+
+TEST(MaterialFile, AListFileTooLargeIsNotReadAndTheStartingListIsUsed)
+{
+    TempFolder data, user;
+    std::ofstream(data.path / "tt_l.dat") << "4,0,0,0,10,20,30,0,0,0,50,0,0,0\n";
+    const std::filesystem::path huge = material::userListFile(user.path);
+    std::ofstream(huge, std::ios::binary) << "1,0,0,0,10,20,30,0,0,0,50,0,0,0\n";
+    std::filesystem::resize_file(huge, std::uintmax_t(3) << 30); // sparse: 3 GB of nothing
+    material::MaterialStore s;
+    bool own = false;
+    material::MaterialFileRead r = material::loadWorkingList(s, data.path, user.path, own);
+    EXPECT_TRUE(r.tooLarge);
+    EXPECT_TRUE(s.userFileHoldsMore);
+    ASSERT_EQ(s.list.entries.size(), 1u);
+    EXPECT_EQ(s.list.entries[0].kind, 4);
+    EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t(3) << 30); // untouched
+}
+
+// When the write after the backup fails, the user's file is put back.
+TEST(MaterialFile, AFailedSaveAfterTheBackupPutsTheFileBack)
+{
+    TempFolder user;
+    const std::string original = "1,0,0,0,10,20,30,0,0,0,50,0,0,0\nbroken\n";
+    std::ofstream(material::userListFile(user.path), std::ios::binary) << original;
+    base::seedTemporaryNames(11);
+    std::vector<std::filesystem::path> taken;
+    for (int i = 0; i < base::kTemporaryAttempts; ++i)
+        std::filesystem::create_directory(taken.emplace_back(user.path / base::nextTemporaryName()));
+    base::seedTemporaryNames(11);
+    EXPECT_FALSE(material::saveMaterialListKeepingBackup(user.path, numbered(2)));
+    for (const auto& name : taken)
+        std::filesystem::remove(name);
+    EXPECT_EQ(readFile(material::userListFile(user.path)), original);
+}
+
+} // namespace

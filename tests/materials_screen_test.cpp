@@ -5,6 +5,7 @@
 
 #include "app/shell.h"
 #include "material/material_files.h"
+#include "program/save_failure.h"
 #include "material/material_list.h"
 #include "material/material_render.h"
 #include "menu/materials_screen.h"
@@ -594,6 +595,10 @@ TEST_F(MaterialsTest, AFailedSaveIsReportedAndNotCalledSaved)
     answer(true);
     EXPECT_EQ(p.shell.lastMessage, 400 + menu::kSaveFailedMessage);
     EXPECT_NE(base::text(p.strings, p.shell.lastMessage), "");
+    // It says why: here the folder is not there.
+    const std::string reason = base::text(p.strings, program::kFirstReasonText + 4);
+    ASSERT_FALSE(reason.empty());
+    EXPECT_NE(p.ui.messageText.find(reason), std::string::npos) << p.ui.messageText;
 }
 
 TEST_F(MaterialsTest, AReloadedListWithValuesOutOfRangeIsHeldToThem)
@@ -633,6 +638,45 @@ TEST_F(MaterialsTest, PreviewAndCellsShowTheMaterials)
         if (b < 130 || b >= 204)
             faces.insert({p.ui.buttons[b].faceX, p.ui.buttons[b].faceY});
     EXPECT_EQ(faces.size(), 120u + 300u);
+}
+
+} // namespace
+
+namespace {
+
+// A list file that lost records on reading: reloading it says so, and saving asks
+// first and keeps the original; answering no writes nothing.
+TEST_F(MaterialsTest, SavingOverAListThatLostRecordsAsksAndKeepsABackup)
+{
+    const std::string original = "5,49,2,3,1,2,3,4,5,6,100,100,50,50\n"
+                                 "1,2,3\n"
+                                 "5,49,2,3,1,2,3,4,5,6,100,100,50,50\n";
+    std::ofstream(material::userListFile(user), std::ios::binary) << original;
+    fillList(1);
+    open(numbered(0));
+    choose(kReload);
+    answer(true);
+    EXPECT_EQ(p.shell.lastMessage, 381);
+    closeBox();
+    ASSERT_EQ(list().entries.size(), 2u);
+
+    choose(kSave);
+    answer(true); // "save the list?"
+    EXPECT_EQ(p.shell.lastMessage, 383);
+    answer(false);
+    EXPECT_FALSE(std::filesystem::exists(material::userListBackupFile(user)));
+    choose(kSave);
+    answer(true);
+    answer(true);
+    EXPECT_EQ(p.shell.lastMessage, 313);
+    closeBox();
+    std::ifstream in(material::userListBackupFile(user), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), original);
+
+    // Once saved, the file holds what the list holds: the next save asks only its question.
+    choose(kSave);
+    answer(true);
+    EXPECT_EQ(p.shell.lastMessage, 313);
 }
 
 } // namespace

@@ -14,10 +14,12 @@
 #include "program/program.h"
 #include "program/screen_protocol.h"
 #include "ui/layout.h"
+#include "ui/message_box.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -339,6 +341,46 @@ TEST_F(RefusalTest, AStoryWithoutItsScenarioSaysSoAndTheTitleComesBack)
     EXPECT_EQ(carryOut(program::kCommandStartStory, 99), 477);
     EXPECT_EQ(p.shell.mode, app::kModeMenu);
     EXPECT_EQ(p.shell.screenId, program::kScreenMainMenu);
+}
+
+} // namespace
+
+namespace {
+
+// Without the main menu's layout (missing, or a file with no buttons) the game does not
+// open a screen without buttons: it shows message 475, and its answer ends the game.
+TEST(StartUpWithoutTheMainMenu, ShowsTheMissingDataMessageAndItsAnswerEndsTheGame)
+{
+    for (const char* damage : {"missing", "no buttons"}) {
+        SCOPED_TRACE(damage);
+        std::random_device rd;
+        const auto root = std::filesystem::temp_directory_path() / ("qx-nomenu-" + std::to_string(rd()));
+        const auto data = root / "dat";
+        std::filesystem::create_directories(data);
+        for (const auto& entry : std::filesystem::directory_iterator(QX_DATA_DIR))
+            if (entry.path().filename() != "tm15.dat")
+                std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+        if (std::string(damage) == "no buttons")
+            std::ofstream(data / "tm15.dat") << "0,0,0,0,0,0,15\n";
+        auto program = std::make_unique<Program>();
+        Program& p = *program;
+        platform::HeadlessHost host;
+        app::Options o;
+        o.headless = true;
+        o.dataDir = data.string();
+        o.userDir = (root / "user").string();
+        o.seed = 1;
+        p.host = &host;
+        host.open("", {1024, 768});
+        std::string error;
+        ASSERT_TRUE(app::startUp(p, o, error)) << error;
+        EXPECT_EQ(p.shell.messageBoxState, 1);
+        EXPECT_EQ(p.shell.lastMessage, 475);
+        ASSERT_EQ(p.ui.answerCodes[0], ui::kAnswerEndsProgram);
+        app::shutDown(p);
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
 }
 
 } // namespace

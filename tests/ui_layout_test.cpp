@@ -54,6 +54,26 @@ TEST_F(LayoutTest, ParsesFieldsWithTheCommonRules)
     EXPECT_EQ(p.ui.buttons[4].submenu, 0); // past 16 bits names no menu
 }
 
+// A damaged layout cannot make a screen allocate or draw past the grid: places and
+// sizes are held to the 84 x 64 cells (a place may start up to one grid off the screen).
+TEST_F(LayoutTest, PlacesAndSizesAreHeldToTheGrid)
+{
+    loadLines("0,0,0,0,0,0,0", {uitest::buttonLine({.column = 32767, .row = -32768, .width = 32767, .height = 32767}),
+                                uitest::buttonLine({.column = -500, .row = 900, .width = -3, .height = 70}),
+                                "110\t999999999\t1\t1\t1\t1", "100\t-999999\t5\t99999\t99999"});
+    ASSERT_EQ(p.ui.buttonCount, 2);
+    const ui::Button& a = p.ui.buttons[1];
+    EXPECT_EQ(a.column, ui::kGridColumns);
+    EXPECT_EQ(a.row, -ui::kGridRows);
+    EXPECT_EQ(a.width, ui::kGridColumns);
+    EXPECT_EQ(a.height, ui::kGridRows);
+    const ui::Button& b = p.ui.buttons[2];
+    EXPECT_EQ(b.homeColumn, -ui::kGridColumns);
+    EXPECT_EQ(b.homeRow, ui::kGridRows);
+    EXPECT_EQ(b.width, 0);
+    EXPECT_EQ(b.height, ui::kGridRows);
+}
+
 TEST_F(LayoutTest, KeepsAtMostTheLayoutLimitAndLeavesTheAnswerButtonsAlone)
 {
     ui::showNotice(p, 2, 0);

@@ -58,6 +58,23 @@ struct ThemeTest : programtest::ProgramTest {
     {
     }
 
+    // Rewrites the last line of the cache key for the picture s, as saving it would.
+    void rekey(const raster::Surface& s)
+    {
+        std::string key;
+        std::getline(std::ifstream(user / "parts.key"), key, '\0');
+        std::size_t at = key.rfind("picture ");
+        ASSERT_NE(at, std::string::npos);
+        std::vector<raster::Colour> pixels;
+        for (int y = 0; y < parts::kPartsHeight; ++y)
+            for (int x = 0; x < parts::kPartsWidth; ++x)
+                pixels.push_back(raster::readPixel(s, x, y));
+        char line[40];
+        std::snprintf(line, sizeof line, "picture %016llx\n",
+                      static_cast<unsigned long long>(ui::partsChecksum(pixels.data(), pixels.size())));
+        std::ofstream(user / "parts.key", std::ios::binary) << key.substr(0, at) << line;
+    }
+
     void setTheme(const std::int16_t v[12])
     {
         for (int i = 0; i < 12; ++i)
@@ -375,10 +392,12 @@ TEST_F(ThemeTest, StartUpUsesAMatchingCacheAndIgnoresAStaleOne)
     raster::Surface built = p.surfaces.parts;
 
     // Mark the cached picture so that loading it can be told from building.
+    // Its key is given the marked picture's checksum, as if the game had cached it.
     raster::Surface marked = built;
     raster::fillRect(marked, 1190, 820, 4, 4, rgb(1, 250, 3));
     ASSERT_EQ(raster::writeBmpFile(user / "parts.bmp", marked, parts::kPartsWidth, parts::kPartsHeight),
         raster::BmpError::None);
+    rekey(marked);
     ui::applyTheme(p, 0);
     EXPECT_EQ(at(1191, 821), rgb(1, 250, 3)) << "a matching cache is loaded";
 
@@ -422,6 +441,13 @@ TEST_F(ThemeTest, DamagedCacheFilesAreRebuilt)
                 // A picture of those pairs would differ; a plain one tells loading from building.
                 raster::Surface other = raster::makeSurface(parts::kPartsWidth, parts::kPartsHeight);
                 raster::writeBmpFile(u / "parts.bmp", other, parts::kPartsWidth, parts::kPartsHeight);
+            }},
+        {"picture's pixels damaged under an intact header",
+            [](const std::filesystem::path& u) {
+                std::fstream f(u / "parts.bmp", std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(54 + 3 * 5000);
+                const char junk[6] = {1, 2, 3, 4, 5, 6};
+                f.write(junk, sizeof junk);
             }},
         {"picture is too small",
             [](const std::filesystem::path& u) {

@@ -34,8 +34,10 @@ void runWindowLoop(Program& p)
         platform::Event e;
         if (host.waitEvent(e, int(due - now)))
             handleEvent(p, e);
-        if (platform::quitSignalled())
+        if (platform::quitSignalled()) {
+            p.shell.endedBySignal = true;
             program::setRepaint(p, kEndProgram);
+        }
     }
 }
 

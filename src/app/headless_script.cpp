@@ -271,6 +271,7 @@ int runLine(Runner& r, const std::string& line)
         return 0;
     }
     if (cmd == "quit") {
+        r.p.shell.endedBySignal = true; // as SIGINT: nothing is asked on the way out
         program::setRepaint(r.p, kEndProgram);
         runTicks(r, 1);
         return 3;

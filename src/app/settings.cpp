@@ -262,9 +262,9 @@ std::string formatSettings(const Settings& s)
     return out;
 }
 
-bool writeSettings(const Settings& s, const std::filesystem::path& file)
+base::WriteResult writeSettings(const Settings& s, const std::filesystem::path& file)
 {
-    return base::writeFileAtomically(file, formatSettings(s));
+    return base::replaceFileAtomically(file, formatSettings(s));
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 // range-checked, and the atomic write at the orderly end.
 #pragma once
 
+#include "base/atomic_file.h"
 #include "program/settings_state.h"
 
 #include <filesystem>
@@ -24,6 +25,6 @@ SettingsRead parseSettings(Settings& s, const std::string& text);
 
 std::string formatSettings(const Settings& s);
 // Atomic: written to a temporary file beside it and renamed into place.
-bool writeSettings(const Settings& s, const std::filesystem::path& file);
+base::WriteResult writeSettings(const Settings& s, const std::filesystem::path& file);
 
 } // namespace app

@@ -6,14 +6,17 @@
 
 #include "app/music.h"
 #include "app/startup.h"
+#include "app/settings.h"
 #include "menu/menu_screens.h"
 #include "platform/virtual_keys.h"
 #include "program/music_requests.h"
 #include "program/program.h"
+#include "program/save_failure.h"
 #include "program/screen_protocol.h"
 #include "raster/pixel_view.h"
 #include "story/save_point_picture.h"
 #include "ui/end_question.h"
+#include "ui/message_box.h"
 #include "ui/widget_layer.h"
 
 namespace app {
@@ -221,11 +224,34 @@ void handleEvent(Program& p, const platform::Event& e)
         break;
     case EventKind::Exposed: paint(p); break;
     case EventKind::CloseRequested: ui::endOrAsk(p); break;
-    case EventKind::Quit: program::setRepaint(p, kEndProgram); break;
+    case EventKind::Quit:
+        p.shell.endedBySignal = true;
+        program::setRepaint(p, kEndProgram);
+        break;
     case EventKind::None: break;
     }
     showPendingMessage(p);
 }
+
+namespace {
+
+// Notice 386: the settings could not be saved as the game ends; its answer ends it.
+constexpr int kSettingsNotSavedNotice = 86;
+
+bool settingsSavedForTheEnd(Program& p)
+{
+    if (p.shell.endedBySignal || p.shell.endSaveReported)
+        return true;
+    base::WriteResult r = writeSettings(p.settings, p.folders.settingsFile());
+    if (r)
+        return true;
+    // Said once, with the reason; the answer ends the game (the last save is tried again).
+    p.shell.endSaveReported = true;
+    ui::showNotice(p, kSettingsNotSavedNotice, ui::kAnswerEndsProgram, program::reasonTextOf(r.error));
+    return false;
+}
+
+} // namespace
 
 void showPendingMessage(Program& p)
 {
@@ -234,9 +260,12 @@ void showPendingMessage(Program& p)
     // A question waits for its answer: the error box comes after it, not over it.
     if (p.shell.messageBoxState == 1 && (p.ui.boxType == 2 || p.ui.boxType == 3))
         return;
-    int k = p.shell.messageRequest;
-    p.shell.messageRequest = 0;
-    ui::showErrorBox(p, 0, k, 0);
+    int k = p.shell.messageRequest, reason = p.shell.messageReason;
+    p.shell.messageRequest = p.shell.messageReason = 0;
+    if (reason != 0)
+        ui::showErrorBoxWithReason(p, k, reason, 0);
+    else
+        ui::showErrorBox(p, 0, k, 0);
 }
 
 void tick(Program& p)
@@ -309,7 +338,7 @@ void applyRepaintFlags(Program& p)
         ui::showHideTextField(p);
     if (flags & kSaveSettings)
         saveSettingsNow(p);
-    if (flags & kEndProgram)
+    if ((flags & kEndProgram) && settingsSavedForTheEnd(p))
         p.shell.running = false;
 }
 

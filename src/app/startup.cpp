@@ -11,17 +11,22 @@
 #include "platform/paths.h"
 #include "raster/picture.h"
 #include "raster/pixel_view.h"
+#include "menu/materials_screen_list.h"
 #include "menu/menu_screens.h"
 #include "platform/paths.h"
 #include "program/music_requests.h"
 #include "program/program.h"
+#include "program/save_failure.h"
 #include "program/screen_protocol.h"
 #include "raster/picture.h"
+#include "base/data_lines.h"
+#include "ui/layout_file.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
 #include "ui/widget_layer.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -73,6 +78,39 @@ bool parseNumber(const char* s, long long& out)
     char* end = nullptr;
     out = std::strtoll(s, &end, 10);
     return end != s && *end == '\0';
+}
+
+// Message 475: the data of a screen is missing.
+constexpr int kMissingScreenMessage = 75;
+
+// The main menu's layout (tm15) can be read and has its buttons.
+bool mainMenuUsable(const Program& p)
+{
+    std::string text;
+    if (!base::readTextFile(p.folders.data / "tm15.dat", text))
+        return false;
+    return ui::readLayoutFile(text).layout.buttonCount > 0;
+}
+
+// The user folder or one of its subfolders could not be made or written. A folder that
+// is there but refuses a file is told as such, with the reason a real write gives;
+// only a folder that could not be made is message 450.
+void reportUserFolderProblem(Program& p)
+{
+    constexpr int kFolderCreationFailed = 50, kFolderNotWritable = 96;
+    const std::filesystem::path& user = p.folders.user;
+    std::error_code ec;
+    if (user.empty() || !std::filesystem::is_directory(user, ec)) {
+        program::postMessage(p, kFolderCreationFailed);
+        return;
+    }
+    const std::filesystem::path probe = user / ".qx-write-check";
+    base::WriteResult r = base::replaceFileAtomically(probe, "");
+    std::filesystem::remove(probe, ec);
+    if (r)
+        program::postMessage(p, kFolderCreationFailed); // the folder takes files: a subfolder failed
+    else
+        program::postMessage(p, kFolderNotWritable, program::reasonTextOf(r.error));
 }
 
 } // namespace
@@ -176,7 +214,9 @@ bool startUp(Program& p, const Options& o, std::string& error)
     // parts picture (from its cache when it matches).
     if (material::loadTextureStore(f.data / "dt01.dat", p.materials.textures))
         p.garmentWork.textures = &p.materials.textures; // without it, textured kinds show colour 1
-    material::loadMaterialTables(p.materials, f.data, f.user);
+    material::MaterialFileRead listRead;
+    bool ownList = false;
+    material::loadMaterialTables(p.materials, f.data, f.user, &listRead, &ownList);
     garment::deleteAllGarments(p.garments, p.materials.defaults);
     ui::applyTheme(p, 0);
 
@@ -184,9 +224,18 @@ bool startUp(Program& p, const Options& o, std::string& error)
     p.shell.mode = kModeMenu;
     base::traceEvent(p.trace, "mode", 0);
     p.shell.tracedMode = 0;
-    program::startScreen(p, program::kScreenMainMenu, 0);
+    if (mainMenuUsable(p)) {
+        program::startScreen(p, program::kScreenMainMenu, 0);
+    } else {
+        // Every way through the game comes back to the main menu: without its layout
+        // there is nowhere to go, so the player is told and the game ends in order.
+        std::fprintf(stderr, "qx: the main menu's layout is missing or unreadable; the game ends\n");
+        ui::showErrorBox(p, 0, 0, kMissingScreenMessage, ui::kAnswerEndsProgram);
+    }
+    if (ownList)
+        menu::reportListRead(p, listRead);
     if (!foldersOk)
-        program::postMessage(p, 50); // a user folder could not be created
+        reportUserFolderProblem(p);
     showPendingMessage(p);
     return true;
 }
@@ -206,20 +255,20 @@ void openWindow(Program& p)
 bool saveSettingsNow(Program& p)
 {
     constexpr int kProgressNotSavedNotice = 57;
-    bool saved = writeSettings(p.settings, p.folders.settingsFile());
+    base::WriteResult saved = writeSettings(p.settings, p.folders.settingsFile());
     if (saved) {
         base::traceText(p.trace, "write", p.folders.settingsFile().string());
     } else if (!p.shell.settingsUnsaved) {
         p.shell.settingsUnsaved = true;
-        ui::showNotice(p, kProgressNotSavedNotice, 0);
+        ui::showNotice(p, kProgressNotSavedNotice, 0, program::reasonTextOf(saved.error));
     }
-    return saved;
+    return bool(saved);
 }
 
 bool shutDown(Program& p)
 {
     p.shell.running = false;
-    bool saved = writeSettings(p.settings, p.folders.settingsFile());
+    bool saved = bool(writeSettings(p.settings, p.folders.settingsFile()));
     if (saved)
         base::traceText(p.trace, "write", p.folders.settingsFile().string());
     else

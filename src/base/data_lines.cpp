@@ -36,14 +36,39 @@ std::vector<DataLine> dataLines(std::string_view text, LineRules rules)
     return lines;
 }
 
-bool readTextFile(const std::filesystem::path& file, std::string& out)
+ReadResult readFileLimited(const std::filesystem::path& file, std::string& out, std::uintmax_t limit)
 {
     out.clear();
+    std::error_code sizeError;
+    if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) > limit &&
+        !sizeError)
+        return ReadResult::TooLarge;
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (!in) {
+        std::error_code ec;
+        return std::filesystem::exists(file, ec) ? ReadResult::Failed : ReadResult::Missing;
+    }
+    // Read in pieces up to one byte past the limit: the size the folder reports may be
+    // wrong (a file still growing, a special file), what is read is not.
+    char piece[1 << 16];
+    while (in) {
+        in.read(piece, sizeof piece);
+        out.append(piece, std::size_t(in.gcount()));
+        if (out.size() > limit) {
+            out.clear();
+            return ReadResult::TooLarge;
+        }
+    }
+    if (in.bad()) {
+        out.clear();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Read;
+}
+
+bool readTextFile(const std::filesystem::path& file, std::string& out)
+{
+    return readFileLimited(file, out, kMaxTextFileBytes) == ReadResult::Read;
 }
 
 } // namespace base

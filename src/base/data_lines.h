@@ -3,6 +3,7 @@
 // rule of the format.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,7 +40,17 @@ bool nextLine(LineReader& r, DataLine& line);
 // Every line the rules keep.
 std::vector<DataLine> dataLines(std::string_view text, LineRules rules);
 
-// The bytes of the whole file; false when it cannot be opened or read.
+// Text files larger than this are not read: no data or user file of the game comes near
+// it, and a damaged one must not take the memory of the machine.
+constexpr std::uintmax_t kMaxTextFileBytes = 16u << 20;
+
+enum class ReadResult { Read, Missing, TooLarge, Failed };
+
+// The bytes of the whole file when it is at most `limit` bytes long; out is empty
+// unless the result is Read.
+ReadResult readFileLimited(const std::filesystem::path& file, std::string& out, std::uintmax_t limit);
+// The bytes of the whole file; false when it cannot be opened or read, or is larger
+// than kMaxTextFileBytes.
 bool readTextFile(const std::filesystem::path& file, std::string& out);
 
 } // namespace base

@@ -15,6 +15,7 @@
 #include "material/region_fill.h"
 #include "platform/host.h"
 #include "program/program.h"
+#include "program/screen_protocol.h"
 
 #include <vector>
 
@@ -81,6 +82,9 @@ void finishEditingTool(Program& p, int tool, Point start, Point end)
         takeEditorStep(p, tool == kToolFaceCopy ? garment::kStepOtherFace : garment::kStepCurrentFace);
 }
 
+// Message 495: a shape or pattern program asks for more drawing than one run may do.
+constexpr int kProgramTooLargeMessage = 95;
+
 void patternClick(Program& p, Point at)
 {
     garment::Workspace& w = p.garmentWork;
@@ -90,8 +94,11 @@ void patternClick(Program& p, Point at)
         material::fillRegion(plane, x, y, value, true, w.fill);
     };
     auto commit = [&](const std::vector<garment::Stroke>& strokes) { appended += commitStrokes(p, strokes); };
+    bool refused = false;
     garment::runPatternClick(garment::regionPlane(w.planes, w.state.face), at.x, at.y, base::text(p.strings, garment::patternText(e)), e,
-                    groupCounter(p), fill, commit);
+                    groupCounter(p), fill, commit, &refused);
+    if (refused)
+        program::postMessage(p, kProgramTooLargeMessage);
     refreshViews(p);
     if (appended > 0)
         takeEditorStep(p, garment::kStepCurrentFace);
@@ -113,12 +120,19 @@ std::vector<garment::Stroke> strokesOf(Program& p, int tool, Point start, Point 
         out = garment::runDecoration(base::text(p.strings, garment::kFirstDecorationText + es.decorationItem), start, end, final,
                             es.decoration);
     } else if (tool == kToolShape) {
-        out = garment::runShape(base::text(p.strings, garment::kFirstShapeText + es.shapeItem), start, end, final, groupCounter(p));
+        bool refused = false;
+        out = garment::runShape(base::text(p.strings, garment::kFirstShapeText + es.shapeItem), start, end, final, groupCounter(p),
+                                &refused);
+        if (refused && final)
+            program::postMessage(p, kProgramTooLargeMessage);
     } else if (tool == kToolPattern) {
         int& counter = groupCounter(p);
         int before = counter;
+        bool refused = false;
         out = garment::runPatternDrag(base::text(p.strings, garment::patternText(es.patternItem)), es.patternItem, start, end,
-                             final, counter);
+                             final, counter, &refused);
+        if (refused && final)
+            program::postMessage(p, kProgramTooLargeMessage);
         if (final)
             garment::keepVisibleStrokes(out, regionPlane(p.garmentWork.planes, p.garmentWork.state.face), before, counter);
     } else {

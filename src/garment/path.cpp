@@ -4,6 +4,7 @@
 #include "garment/path.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -150,7 +151,8 @@ void appendLine(Point a, Point b, std::vector<Point>& out)
     std::size_t first = out.size();
     Point prev = a;
     for (int k = 0; k <= n; ++k) {
-        Point p{a.x + sx * (k * dx / n), a.y + k * dy / n};
+        // In 64 bits: k x dy passes 2^31 on lines longer than about 46,000 pixels.
+        Point p{a.x + sx * int(std::int64_t(k) * dx / n), a.y + int(std::int64_t(k) * dy / n)};
         if (k > 0 && p.x != prev.x && p.y != prev.y)
             out.push_back({prev.x, p.y}); // the corner of a diagonal step
         out.push_back(p);

@@ -4,6 +4,7 @@
 
 #include "base/field_parser.h"
 #include "garment/decoration.h"
+#include "garment/program_bounds.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -81,12 +82,22 @@ bool parsePatternDefinition(std::string_view text, PatternDefinition& out)
 }
 
 std::vector<Stroke> runPatternDrag(std::string_view definition, int e, raster::Point s, raster::Point f,
-                                   bool final, int& groupCounter)
+                                   bool final, int& groupCounter, bool* refused)
 {
     std::vector<Stroke> out;
+    if (refused)
+        *refused = false;
+    auto refuse = [&] {
+        if (refused)
+            *refused = true;
+        return std::vector<Stroke>{};
+    };
     PatternDefinition d;
     if (!parsePatternDefinition(definition, d) || d.points.size() < 2)
         return out;
+    if (d.points.size() > std::size_t(kMaxOutlineItems))
+        return refuse();
+    TraceBudget budget;
     const int u = patternScale(std::clamp(e, 0, kPatternChoices - 1));
     const int stepX = u * d.cellWidth + d.gapX;
     const int stepY = u * d.cellHeight + d.gapY;
@@ -111,6 +122,8 @@ std::vector<Stroke> runPatternDrag(std::string_view definition, int e, raster::P
                 k.group = group;
                 k.start = {x + u * d.points[i - 1].x, y + u * d.points[i - 1].y};
                 k.end = {x + u * d.points[i].x, y + u * d.points[i].y};
+                if (!budget.take(k))
+                    return refuse();
                 out.push_back(k);
             }
         }
@@ -178,13 +191,15 @@ void unmarkPatternArea(std::int16_t* plane)
 }
 
 bool runPatternClick(std::int16_t* plane, int x, int y, std::string_view definition, int e, int& groupCounter,
-                     const RegionFill& fill, const StrokeCommit& commit)
+                     const RegionFill& fill, const StrokeCommit& commit, bool* refused)
 {
+    if (refused)
+        *refused = false;
     if (!markPatternArea(plane, x, y, fill))
         return false;
     const int before = groupCounter;
     std::vector<Stroke> strokes = runPatternDrag(definition, e, {kClickBoxLow, kClickBoxLow},
-                                                 {kClickBoxHigh, kClickBoxHigh}, true, groupCounter);
+                                                 {kClickBoxHigh, kClickBoxHigh}, true, groupCounter, refused);
     keepVisibleStrokes(strokes, plane, before, groupCounter);
     if (!strokes.empty())
         commit(strokes);

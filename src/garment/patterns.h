@@ -38,9 +38,10 @@ inline int patternScale(int e) { return e % 5 + 2; }                // pixels pe
 
 // The whole cells of pattern choice e that fit in the box of s and f. Each polyline
 // cell takes a group number at the release; ellipses are ungrouped. A definition whose
-// step is below one pixel has no cells.
+// step is below one pixel has no cells. A definition past the bounds of
+// garment/program_bounds.h gives no strokes and sets *refused.
 std::vector<Stroke> runPatternDrag(std::string_view definition, int e, raster::Point s, raster::Point f,
-                                   bool final, int& groupCounter);
+                                   bool final, int& groupCounter, bool* refused = nullptr);
 
 // Drops the strokes that have no pixel inside the garment on the plane (value below 100),
 // then renumbers the groups taken since counterBefore in order, so that figures that
@@ -57,8 +58,8 @@ void unmarkPatternArea(std::int16_t* plane);
 // The pattern click at (x, y): marks the plane, tiles the whole face with choice e,
 // hands the strokes that reach the area to commit (which clips them at the marked
 // plane) and unmarks the plane again, whatever the commit did. False when the click
-// was not on unfilled inside area.
+// was not on unfilled inside area. A refused definition commits nothing and sets *refused.
 bool runPatternClick(std::int16_t* plane, int x, int y, std::string_view definition, int e, int& groupCounter,
-                     const RegionFill& fill, const StrokeCommit& commit);
+                     const RegionFill& fill, const StrokeCommit& commit, bool* refused = nullptr);
 
 } // namespace garment

@@ -5,6 +5,7 @@
 
 #include "base/field_parser.h"
 #include "garment/decoration.h"
+#include "garment/program_bounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -95,9 +96,16 @@ void strokePair(const Stroke& a, const Stroke& b, std::vector<Stroke>& out)
 } // namespace
 
 std::vector<Stroke> runShape(std::string_view outline, raster::Point s, raster::Point f, bool final,
-                             int& groupCounter)
+                             int& groupCounter, bool* refused)
 {
     std::vector<Stroke> out;
+    if (refused)
+        *refused = false;
+    auto refuse = [&] {
+        if (refused)
+            *refused = true;
+        return std::vector<Stroke>{};
+    };
     const int bx = std::min(s.x, f.x);
     const int by = std::min(s.y, f.y);
     const int w = std::abs(f.x - s.x);
@@ -110,6 +118,9 @@ std::vector<Stroke> runShape(std::string_view outline, raster::Point s, raster::
     bool haveCurve = false;
 
     std::vector<Item> items = parseOutline(outline);
+    if (items.size() > std::size_t(kMaxOutlineItems))
+        return refuse();
+    TraceBudget budget;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         raster::Point p{scaleValue(bx, w, it.x, ix), scaleValue(by, h, it.y, iy)};
@@ -117,15 +128,23 @@ std::vector<Stroke> runShape(std::string_view outline, raster::Point s, raster::
             if (final)
                 group = takeGroup(groupCounter);
         } else if (it.op >= 1 && it.op <= 6) {
-            if (prev.x != p.x || prev.y != p.y)
+            if (prev.x != p.x || prev.y != p.y) {
                 out.push_back(makeStroke(it.op, group, prev, p));
+                if (!budget.take(out.back()))
+                    return refuse();
+            }
         } else if (it.op >= 11 && it.op <= 16) {
             curve = makeStroke(it.op - 10, group, prev, p);
             haveCurve = true;
         } else if (it.op >= 21 && it.op <= 26) {
-            if (haveCurve)
-                strokePair(makeStroke(curve.kind, group, curve.start, curve.end),
-                           makeStroke(it.op - 20, group, prev, p), out);
+            if (haveCurve) {
+                Stroke a = makeStroke(curve.kind, group, curve.start, curve.end);
+                Stroke b = makeStroke(it.op - 20, group, prev, p);
+                // Both curves are traced whole to find where they meet.
+                if (!budget.take(a) || !budget.take(b))
+                    return refuse();
+                strokePair(a, b, out);
+            }
         } else if (it.op == 30) {
             ix = std::clamp(it.x, -kFaceSize, kFaceSize);
             iy = std::clamp(it.y, -kFaceSize, kFaceSize);

@@ -18,8 +18,9 @@ constexpr int kShapeCount = 60;
 // the figure takes a group number and op -1 starts another; while dragging every
 // stroke has group 0. Ellipses are always ungrouped. A pair of curves (ops 21 to 26)
 // gives two partial strokes: the remembered curve up to the point where the new one
-// last meets it, and the new one from there on.
+// last meets it, and the new one from there on. An outline past the bounds of
+// garment/program_bounds.h gives no strokes and sets *refused.
 std::vector<Stroke> runShape(std::string_view outline, raster::Point s, raster::Point f, bool final,
-                             int& groupCounter);
+                             int& groupCounter, bool* refused = nullptr);
 
 } // namespace garment

@@ -45,6 +45,10 @@ struct MaterialStore {
     MaterialTable defaults; // the default material table
     MaterialList list;      // the material list, "tt_l" at start-up
     TextureStore textures;  // the texture store, loaded at start-up
+    // The user's list file holds records the list could not take (unreadable lines, a
+    // blank line before the end, more than fit, a file too large): saving over it asks
+    // first and keeps the file beside it as a backup.
+    bool userFileHoldsMore = false;
 };
 
 } // namespace material

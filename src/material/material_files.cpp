@@ -14,15 +14,25 @@ namespace material {
 namespace {
 
 constexpr long kShortLimit = 30000; // values beyond this are held here before the range check
+// A full list is 3600 lines of at most 14 six-character numbers; a file far beyond that
+// is no material list.
+constexpr std::uintmax_t kMaxListFileBytes = std::uintmax_t(kListCapacity) * 256;
+
+bool blank(std::string_view line) { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 // Calls take(line) for each line up to the first blank one; take returns false to stop.
+// True when a blank line ended the reading with records still after it.
 template <typename Take>
-void forEachLine(std::string_view text, Take take)
+bool forEachLine(std::string_view text, Take take)
 {
     base::LineReader r{text};
-    for (base::DataLine line; base::nextLine(r, line);)
-        if (line.text.find_first_not_of(" \t\r") == std::string_view::npos || !take(line.text))
-            return;
+    for (base::DataLine line; base::nextLine(r, line);) {
+        if (blank(line.text))
+            return !blank(r.rest);
+        if (!take(line.text))
+            return false;
+    }
+    return false;
 }
 
 std::int16_t toShort(long v) { return std::int16_t(std::clamp(v, -kShortLimit, kShortLimit)); }
@@ -98,7 +108,7 @@ MaterialFileRead readMaterialTable(std::string_view text, MaterialTable& table)
     MaterialFileRead r;
     r.opened = true;
     int slot = 0;
-    forEachLine(text, [&](std::string_view line) {
+    r.cutShort = forEachLine(text, [&](std::string_view line) {
         if (slot == kMaterialSlots) {
             r.full = true;
             return false;
@@ -121,7 +131,7 @@ MaterialFileRead readMaterialList(std::string_view text, MaterialList& l)
     MaterialFileRead r;
     r.opened = true;
     MaterialList out;
-    forEachLine(text, [&](std::string_view line) {
+    r.cutShort = forEachLine(text, [&](std::string_view line) {
         if (int(out.entries.size()) == kListCapacity) {
             r.full = true;
             return false;
@@ -152,14 +162,20 @@ MaterialFileRead loadMaterialTable(const std::filesystem::path& file, MaterialTa
 MaterialFileRead loadMaterialList(const std::filesystem::path& file, MaterialList& l)
 {
     std::string text;
-    if (!base::readTextFile(file, text))
-        return {};
-    return readMaterialList(text, l);
+    switch (base::readFileLimited(file, text, kMaxListFileBytes)) {
+    case base::ReadResult::Read: return readMaterialList(text, l);
+    case base::ReadResult::TooLarge: {
+        MaterialFileRead r;
+        r.opened = r.tooLarge = true;
+        return r;
+    }
+    default: return {};
+    }
 }
 
-bool saveMaterialList(const std::filesystem::path& file, const MaterialList& l)
+base::WriteResult saveMaterialList(const std::filesystem::path& file, const MaterialList& l)
 {
-    return base::writeFileAtomically(file, formatMaterialList(l));
+    return base::replaceFileAtomically(file, formatMaterialList(l));
 }
 
 std::filesystem::path defaultTableFile(const std::filesystem::path& dataFolder)
@@ -187,11 +203,46 @@ std::filesystem::path listFileToRead(const std::filesystem::path& dataFolder,
     return dataFolder / "tt_l.dat";
 }
 
+std::filesystem::path userListBackupFile(const std::filesystem::path& userFolder)
+{
+    return userFolder / "tt_l.bak";
+}
+
+base::WriteResult saveMaterialListKeepingBackup(const std::filesystem::path& userFolder, const MaterialList& l)
+{
+    std::error_code ec;
+    const std::filesystem::path file = userListFile(userFolder), backup = userListBackupFile(userFolder);
+    std::filesystem::rename(file, backup, ec);
+    if (ec)
+        return {base::writeErrorOf(ec)};
+    base::WriteResult r = saveMaterialList(file, l);
+    if (!r)
+        std::filesystem::rename(backup, file, ec);
+    return r;
+}
+
+MaterialFileRead loadWorkingList(MaterialStore& s, const std::filesystem::path& dataFolder,
+                                 const std::filesystem::path& userFolder, bool& ownFile)
+{
+    const std::filesystem::path listFile = listFileToRead(dataFolder, userFolder);
+    ownFile = listFile == userListFile(userFolder);
+    MaterialFileRead r = loadMaterialList(listFile, s.list);
+    s.userFileHoldsMore = ownFile && r.lostRecords();
+    if (ownFile && r.tooLarge)
+        loadMaterialList(dataFolder / "tt_l.dat", s.list);
+    return r;
+}
+
 bool loadMaterialTables(MaterialStore& s, const std::filesystem::path& dataFolder,
-                        const std::filesystem::path& userFolder)
+                        const std::filesystem::path& userFolder, MaterialFileRead* listRead, bool* ownFile)
 {
     bool found = loadMaterialTable(defaultTableFile(dataFolder), s.defaults).opened;
-    loadMaterialList(listFileToRead(dataFolder, userFolder), s.list);
+    bool own = false;
+    MaterialFileRead r = loadWorkingList(s, dataFolder, userFolder, own);
+    if (listRead)
+        *listRead = r;
+    if (ownFile)
+        *ownFile = own;
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include "material/material_list.h"
 #include "menu/materials_screen.h"
 #include "program/program.h"
+#include "program/save_failure.h"
 #include "program/screen_protocol.h"
 #include "raster/text.h"
 #include "ui/layout.h"
@@ -27,6 +28,10 @@ namespace {
 constexpr int kFirstQuestion = 8;
 constexpr int kSavedNotice = 13;
 constexpr int kAnswerYes = 1, kAnswerNo = 2; // the answer selected when the box opens
+// The user's list file held records the list lost on reading: question 383 before
+// saving over it, and the notices of what reading found.
+constexpr int kKeepBackupQuestion = 83;
+constexpr int kLostRecordsNotice = 81, kRepairedNotice = 82, kTooLargeNotice = 84;
 
 constexpr int kPageText = 1310, kCountText = 1311;
 constexpr int kTextFont = 1;
@@ -67,6 +72,30 @@ void ask(Program& p, int b)
     ui::showQuestion(p, 0, 0, kFirstQuestion + i, kFirstAnswer + i, 0, selected);
 }
 
+void answerYes(Program& p, int b);
+
+} // namespace
+
+void reportListRead(Program& p, const material::MaterialFileRead& r)
+{
+    if (r.tooLarge)
+        ui::showNotice(p, kTooLargeNotice, 0);
+    else if (r.lostRecords())
+        ui::showNotice(p, kLostRecordsNotice, 0);
+    else if (r.repaired > 0)
+        ui::showNotice(p, kRepairedNotice, 0);
+}
+
+namespace {
+
+void reloadList(Program& p)
+{
+    bool own = false;
+    material::MaterialFileRead r = material::loadWorkingList(p.materials, p.folders.data, p.folders.user, own);
+    if (own)
+        reportListRead(p, r);
+}
+
 void answerYes(Program& p, int b)
 {
     material::MaterialList& l = listOf(p);
@@ -79,13 +108,25 @@ void answerYes(Program& p, int b)
         return;
     case kRemoveDuplicates: material::removeDuplicates(l); break;
     case kResetList: material::loadMaterialList(material::initialListFile(f.data), l); break;
-    case kReloadList: loadMaterialList(material::listFileToRead(f.data, f.user), l); break;
+    case kReloadList: reloadList(p); break;
     case kSaveList:
-        // A failed write is reported as such; the old file is left as it was.
-        if (material::saveMaterialList(material::userListFile(f.user), l))
+        if (p.materials.userFileHoldsMore) {
+            ui::showQuestion(p, 0, 0, kKeepBackupQuestion, kSaveKeepingBackup, 0, kAnswerNo);
+            return;
+        }
+        // A failed write is reported with its reason; the old file is left as it was.
+        if (base::WriteResult r = material::saveMaterialList(material::userListFile(f.user), l))
             ui::showNotice(p, kSavedNotice, 0);
         else
-            program::postMessage(p, kSaveFailedMessage);
+            program::postSaveFailure(p, kSaveFailedMessage, r.error);
+        break;
+    case kSaveKeepingBackup:
+        if (base::WriteResult r = material::saveMaterialListKeepingBackup(f.user, l)) {
+            p.materials.userFileHoldsMore = false;
+            ui::showNotice(p, kSavedNotice, 0);
+        } else {
+            program::postSaveFailure(p, kSaveFailedMessage, r.error);
+        }
         break;
     default: return;
     }
@@ -184,6 +225,8 @@ bool listCommand(Program& p, int b)
     MaterialsScreen& m = p.materialsScreen;
     if (b >= kFirstAnswer && b < kFirstAnswer + 5) {
         answerYes(p, kSortList + b - kFirstAnswer);
+    } else if (b == kSaveKeepingBackup) {
+        answerYes(p, b);
     } else if (b == kPreviousPage || b == kNextPage) {
         m.page += b == kPreviousPage ? -1 : 1;
         clampPage(p);

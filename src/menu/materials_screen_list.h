@@ -4,6 +4,7 @@
 #pragma once
 
 #include "material/material.h"
+#include "material/material_files.h"
 #include "raster/surface.h"
 
 struct Program;
@@ -63,7 +64,12 @@ enum MaterialsButton : int {
     kFirstTexture = 204,     // 204..503, 50 per textured kind
     kLastTexture = 503,
     kFirstAnswer = 601,      // "yes" of the questions of commands 175..179
+    kSaveKeepingBackup = 606, // "yes" of the question before saving over a file that held more
 };
+
+// Tells the player what reading the user's list file found: records it could not take,
+// values it held to their ranges, a file too large to be a list (nothing when sound).
+void reportListRead(Program& p, const material::MaterialFileRead& r);
 
 // Commands 130..133, 171..203 and the answers; false when b is none of them.
 bool listCommand(Program& p, int b);

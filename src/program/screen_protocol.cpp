@@ -122,7 +122,13 @@ void postCommand(Program& p, int code, int arg)
     p.shell.pendingCode = code;
 }
 
-void postMessage(Program& p, int k) { p.shell.messageRequest = std::int16_t(k); }
+void postMessage(Program& p, int k) { postMessage(p, k, 0); }
+
+void postMessage(Program& p, int k, int reasonText)
+{
+    p.shell.messageRequest = std::int16_t(k);
+    p.shell.messageReason = std::int16_t(reasonText);
+}
 
 void setRepaint(Program& p, std::uint16_t flags) { p.shell.repaintFlags |= flags; }
 

@@ -87,6 +87,8 @@ bool screenReady(Program& p, int n);
 void postCommand(Program& p, int code, int arg);
 // Message 400 + k, shown at the end of the event or tick.
 void postMessage(Program& p, int k);
+// The same with string reasonText said as its last line (why a save failed).
+void postMessage(Program& p, int k, int reasonText);
 void setRepaint(Program& p, std::uint16_t flags);
 
 // Sets mode 0 and starts menu screen n with argument 0.

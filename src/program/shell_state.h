@@ -45,6 +45,9 @@ struct Shell {
     std::int32_t pendingCode = 0;      // 0 none, else 1..19
     std::int16_t pendingArg = 0;
     std::int16_t messageRequest = 0;   // k: shows message 400 + k
+    std::int16_t messageReason = 0;    // string n said under it (why a save failed), 0 none
+    bool endedBySignal = false;        // SIGINT, SIGTERM or the runner's quit: the end asks nothing
+    bool endSaveReported = false;      // a failed settings save at the end was told once
     std::uint16_t repaintFlags = 0;
     std::int16_t frameCounter = 0;     // wraps at 19200; screens may set it negative
     std::uint16_t keyModifiers = 0;    // bit 0 Shift, bit 1 Ctrl, from key events

@@ -24,6 +24,14 @@ constexpr int kPanelStrength = 160;
 
 std::int16_t toInt16(long v) { return std::int16_t(std::clamp(v, -32768L, 32767L)); }
 
+// A button or instruction lies on the 84 x 64 grid: its place may start up to one grid
+// before it (partly off the screen), and it is never larger than the grid. Pictures the
+// screens size from a button (the editor's icon canvases) stay small whatever the file says.
+std::int16_t gridColumn(long v) { return std::int16_t(std::clamp<long>(v, -kGridColumns, kGridColumns)); }
+std::int16_t gridRow(long v) { return std::int16_t(std::clamp<long>(v, -kGridRows, kGridRows)); }
+std::int16_t gridWidth(long v) { return std::int16_t(std::clamp<long>(v, 0, kGridColumns)); }
+std::int16_t gridHeight(long v) { return std::int16_t(std::clamp<long>(v, 0, kGridRows)); }
+
 // Menu paths are unsigned 16-bit; anything outside that range names no menu.
 std::uint16_t toPath(long v) { return v >= 0 && v <= 0xFFFF ? std::uint16_t(v) : 0; }
 
@@ -56,7 +64,8 @@ void drawInstruction(Program& p, const LayoutItem& item)
     raster::Surfaces& s = p.surfaces;
     // Narrowed as button fields are, so that no cell arithmetic overflows.
     auto v = [&](int field) { return int(toInt16(item.field[field - 1])); };
-    int column = v(2), row = v(3), w = v(4), h = v(5);
+    int column = gridColumn(item.field[1]), row = gridRow(item.field[2]);
+    int w = gridWidth(item.field[3]), h = gridHeight(item.field[4]);
     int caption = kCaptionBase + v(6);
     switch (item.field[0]) {
     case kInstructionPanel: {
@@ -87,10 +96,10 @@ void fillButton(Program& p, Button& b, const LayoutItem& item)
     auto v = [&](int field) { return toInt16(f[field - 1]); };
     b = Button{};
     b.kind = v(1);
-    b.homeColumn = b.column = v(2);
-    b.homeRow = b.row = v(3);
-    b.width = std::max<std::int16_t>(0, v(4));
-    b.height = std::max<std::int16_t>(0, v(5));
+    b.homeColumn = b.column = gridColumn(f[1]);
+    b.homeRow = b.row = gridRow(f[2]);
+    b.width = gridWidth(f[3]);
+    b.height = gridHeight(f[4]);
     b.captionNumber = v(6);
     if (b.captionNumber != 0)
         b.caption = base::text(p.strings, kCaptionBase + b.captionNumber);

@@ -148,11 +148,24 @@ std::vector<std::string> splitMessageLines(const std::string& text)
     return lines;
 }
 
-void showNotice(Program& p, int k, int answerCode)
+namespace {
+
+// The message's text with the reason, when there is one, as its last line.
+std::string withReason(Program& p, std::string text, int reasonText)
+{
+    if (reasonText != 0 && !base::text(p.strings, reasonText).empty())
+        text += ";" + base::text(p.strings, reasonText);
+    return text;
+}
+
+} // namespace
+
+void showNotice(Program& p, int k, int answerCode, int reasonText)
 {
     static constexpr Answer kAnswers[] = {{kOkText, 38, kVkReturn}};
     int codes[3] = {answerCode, 0, 0};
-    openBox(p, kNoticeTexts + k, base::text(p.strings, kNoticeTexts + k), 1, kAnswers, 1, codes, 1);
+    openBox(p, kNoticeTexts + k, withReason(p, base::text(p.strings, kNoticeTexts + k), reasonText), 1, kAnswers, 1,
+            codes, 1);
 }
 
 void showQuestion(Program& p, int a, int b, int k, int yesCode, int noCode, int selection)
@@ -177,6 +190,14 @@ void showErrorBox(Program& p, int a, int b, int k, int answerCode)
     std::string text = formatMessage(base::text(p.strings, kErrorTexts + k), a, b);
     if (!text.empty() && text[0] == '!')
         text = text.substr(1) + base::text(p.strings, kReportFaultText);
+    int codes[3] = {answerCode, 0, 0};
+    openBox(p, kErrorTexts + k, text, 4, kAnswers, 1, codes, 1);
+}
+
+void showErrorBoxWithReason(Program& p, int k, int reasonText, int answerCode)
+{
+    static constexpr Answer kAnswers[] = {{kOkText, 38, kVkReturn}};
+    std::string text = withReason(p, base::text(p.strings, kErrorTexts + k), reasonText);
     int codes[3] = {answerCode, 0, 0};
     openBox(p, kErrorTexts + k, text, 4, kAnswers, 1, codes, 1);
 }

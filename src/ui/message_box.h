@@ -13,8 +13,8 @@ namespace ui {
 // An answer code that ends the program in order instead of posting a command.
 constexpr int kAnswerEndsProgram = -1;
 
-// Text 300 + k, one "OK" answer.
-void showNotice(Program& p, int k, int answerCode);
+// Text 300 + k, one "OK" answer; with reasonText, that string is its last line.
+void showNotice(Program& p, int k, int answerCode, int reasonText = 0);
 // Text 300 + k with its two "@" filled, answers "Yes" and "No".
 void showQuestion(Program& p, int a, int b, int k, int yesCode, int noCode, int selection);
 // Text 300 + k, answers "Yes", "No" and "Cancel" (Cancel posts nothing).
@@ -22,6 +22,8 @@ void showThreeWay(Program& p, int k, int yesCode, int noCode, int selection);
 // Text 400 + k with both "@" filled, on a red panel; a text starting with "!" is a
 // fault report and gets string 37 appended. One "OK" answer.
 void showErrorBox(Program& p, int a, int b, int k, int answerCode);
+// The error box with string reasonText (why a save failed) as its last line.
+void showErrorBoxWithReason(Program& p, int k, int reasonText, int answerCode);
 
 // String n with the first "@" replaced by a and the next by b.
 std::string formatMessage(const std::string& text, int a, int b);

@@ -4,12 +4,14 @@
 #include "ui/theme.h"
 
 #include "base/atomic_file.h"
+#include "base/data_lines.h"
 #include "program/program.h"
 #include "raster/colour.h"
 #include "raster/bmp.h"
 #include "ui/parts_regions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,6 +157,23 @@ std::string describeFile(const std::filesystem::path& file)
 // The code of entry n of a pair list, as the list spells it.
 std::string_view pairCode(const char* list, int entry) { return std::string_view(list + 7 * entry, 6); }
 
+} // namespace
+
+std::uint64_t partsChecksum(const raster::Colour* pixels, std::size_t count)
+{
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a over the colours' bytes
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t c = pixels[i] & 0xFFFFFFu;
+        for (int b = 0; b < 3; ++b) {
+            h ^= (c >> (8 * b)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+namespace {
+
 // What the cached picture must have been built from: the values, the colour pairs they
 // chose (so that a cache of older palettes is rebuilt) and both base pictures.
 std::string cacheKey(const Program& p)
@@ -171,15 +190,21 @@ std::string cacheKey(const Program& p)
     return key.str();
 }
 
+// The key file is a few lines; anything much larger is not one.
+constexpr std::uintmax_t kMaxKeyBytes = 4096;
+
 bool readWholeFile(const std::filesystem::path& file, std::string& out)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
+    return base::readFileLimited(file, out, kMaxKeyBytes) == base::ReadResult::Read;
+}
+
+// The last line of the key: a checksum of the cached picture's colours, so that a
+// picture damaged after it was written (its header intact) is rebuilt, not shown.
+std::string pictureLine(std::uint64_t sum)
+{
+    char line[40];
+    std::snprintf(line, sizeof line, "picture %016llx\n", static_cast<unsigned long long>(sum));
+    return line;
 }
 
 void copyImage(raster::Surface& to, int dx, int dy, const raster::Image& from, int width, int height)
@@ -192,12 +217,15 @@ void copyImage(raster::Surface& to, int dx, int dy, const raster::Image& from, i
 bool loadCachedParts(Program& p)
 {
     std::string stored;
-    if (!readWholeFile(p.folders.user / kCacheKeyName, stored) || stored != cacheKey(p))
+    const std::string key = cacheKey(p);
+    if (!readWholeFile(p.folders.user / kCacheKeyName, stored) || stored.compare(0, key.size(), key) != 0)
         return false;
     raster::Image picture;
     if (raster::readBmpFile(p.folders.user / kCacheName, picture) != raster::BmpError::None)
         return false;
     if (picture.width != parts::kPartsWidth || picture.height != parts::kPartsHeight)
+        return false;
+    if (stored.substr(key.size()) != pictureLine(partsChecksum(picture.pixels.data(), picture.pixels.size())))
         return false;
     copyImage(p.surfaces.parts, 0, 0, picture, parts::kPartsWidth, parts::kPartsHeight);
     return true;
@@ -214,7 +242,13 @@ void saveCachedParts(Program& p)
         base::traceText(p.trace, "parts-cache-failed", raster::bmpErrorText(e));
         return;
     }
-    if (!base::writeFileAtomically(p.folders.user / kCacheKeyName, cacheKey(p)))
+    std::vector<raster::Colour> written;
+    written.reserve(std::size_t(parts::kPartsWidth) * parts::kPartsHeight);
+    for (int y = 0; y < parts::kPartsHeight; ++y)
+        for (int x = 0; x < parts::kPartsWidth; ++x)
+            written.push_back(raster::readPixel(p.surfaces.parts, x, y));
+    const std::string key = cacheKey(p) + pictureLine(partsChecksum(written.data(), written.size()));
+    if (!base::writeFileAtomically(p.folders.user / kCacheKeyName, key))
         base::traceText(p.trace, "parts-cache-failed", "key");
     else
         base::traceText(p.trace, "write", (p.folders.user / kCacheName).string());

@@ -44,8 +44,11 @@ ThemePresets parseThemePresets(std::string_view list);
 int findThemePreset(const ThemePresets& presets, const std::int16_t values[12]);
 ChoiceColours choiceColours(int item, int value);
 
-// Mode 0 at start-up: use the cached parts picture when it matches the values, else
-// build and cache it; 1 colours only; 2 colours and rebuild without caching;
+// The checksum of colours (their low 24 bits) that the parts cache's key ends with.
+std::uint64_t partsChecksum(const raster::Colour* pixels, std::size_t count);
+
+// Mode 0 at start-up: use the cached parts picture when it matches the values and its
+// checksum, else build and cache it; 1 colours only; 2 colours and rebuild without caching;
 // 3 colours, rebuild and cache.
 void applyTheme(Program& p, int mode);
 
