@@ -258,10 +258,12 @@ TEST_F(RoutesTest, TheWholeStoryOpensEverythingStepByStep)
         playScenario(route, 0);
         EXPECT_TRUE((settings.privateMask1 >> (route - 1)) & 1) << route;
         EXPECT_TRUE((settings.privateMask2 >> (route - 1)) & 1) << route;
-        if (route == 2)
+        if (route == 2) {
             EXPECT_EQ(settings.makeupMask, 255);
-        if (route == 4)
+        }
+        if (route == 4) {
             EXPECT_EQ(settings.accessoryMask, 2047);
+        }
     }
     EXPECT_EQ(settings.storyMask1, 63);
     EXPECT_EQ(settings.storyMask2, 31);

@@ -69,7 +69,12 @@ struct StoryScreenTest : programtest::ProgramTest {
     }
     void send(platform::EventKind kind, int x, int y, int button, int vk)
     {
-        platform::Event e{.kind = kind, .x = x, .y = y, .button = button, .vk = vk};
+        platform::Event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        e.vk = vk;
         app::handleEvent(p, e);
     }
     void keyUp(int vk) { send(platform::EventKind::KeyUp, 0, 0, 0, vk); }

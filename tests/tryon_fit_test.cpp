@@ -272,8 +272,9 @@ TEST(FitLines, TheFittedCurveIsEightConnectedWithoutCorners)
     for (std::size_t i = 1; i < line.size(); ++i) {
         EXPECT_LE(std::abs(line[i].x - line[i - 1].x), 1);
         EXPECT_LE(std::abs(line[i].y - line[i - 1].y), 1);
-        if (i >= 2) // no pixel that its neighbours already join diagonally
+        if (i >= 2) { // no pixel that its neighbours already join diagonally
             EXPECT_FALSE(std::abs(line[i].x - line[i - 2].x) <= 1 && std::abs(line[i].y - line[i - 2].y) <= 1) << i;
+        }
     }
 }
 
