@@ -13,6 +13,7 @@
 #include "raster/surfaces.h"
 #include "raster/text.h"
 #include "ui/layout.h"
+#include "ui/submenu.h"
 #include "ui/message_box.h"
 #include "ui/parts_regions.h"
 #include "ui/title.h"
@@ -443,20 +444,11 @@ void paintBrowser(Program& p)
     if (ui.depth == 0 || ui.openPath == 0)
         return;
     for (int depth = 1; depth <= ui.depth; ++depth) {
-        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-        for (int n = 1; n <= ui.buttonCount; ++n) {
-            const ui::Button& button = ui.buttons[n];
-            if (ui::pathDepth(button.menuPath) != depth || !ui::isAvailable(ui, n))
-                continue;
-            left = std::min<int>(left, button.column);
-            top = std::min<int>(top, button.row);
-            right = std::max<int>(right, button.column + button.width);
-            bottom = std::max<int>(bottom, button.row + button.height);
-        }
-        if (right < 0)
+        ui::CellBox box = ui::boxOfAvailableButtons(p, [&](unsigned path) { return ui::pathDepth(path) == depth; });
+        if (box.width == 0)
             continue;
-        raster::drawPanel(p.surfaces, cardColour(p), p.surfaces.back, left - 1, top - 1, right - left + 2,
-                          bottom - top + 2, 235, 0, true);
+        raster::drawPanel(p.surfaces, cardColour(p), p.surfaces.back, box.column - 1, box.row - 1, box.width + 2,
+                          box.height + 2, 235, 0, true);
     }
 }
 

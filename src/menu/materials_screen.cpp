@@ -295,23 +295,14 @@ void paintMenuBackdrop(Program& p)
     const ui::WidgetState& ui = p.ui;
     if (ui.depth == 0 || ui.openPath == 0)
         return;
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    for (int b = 1; b <= ui.buttonCount; ++b) {
-        const ui::Button& button = ui.buttons[b];
-        if (button.menuPath != ui.openPath || !ui::isAvailable(ui, b))
-            continue;
-        left = std::min<int>(left, button.column);
-        top = std::min<int>(top, button.row);
-        right = std::max<int>(right, button.column + button.width);
-        bottom = std::max<int>(bottom, button.row + button.height);
-    }
-    if (right < 0)
+    ui::CellBox box = ui::boxOfAvailableButtons(p, [&](unsigned path) { return path == unsigned(ui.openPath); });
+    if (box.width == 0)
         return;
     // The theme's panel colour lightened towards white, so the level stands out from the panel below.
     raster::Colour c = p.ui.theme.panel;
     auto lighter = [](int v) { return (v * 3 + 255 * 2) / 5; };
     raster::Colour light = raster::rgb(lighter(raster::red(c)), lighter(raster::green(c)), lighter(raster::blue(c)));
-    raster::drawPanel(p.surfaces, light, p.surfaces.back, left - 1, top - 1, right - left + 2, bottom - top + 2,
+    raster::drawPanel(p.surfaces, light, p.surfaces.back, box.column - 1, box.row - 1, box.width + 2, box.height + 2,
                       kBackdropStrength, 0, true);
 }
 

@@ -100,17 +100,8 @@ int glyphWidth(char32_t c)
     return kFullWidth;
 }
 
-// The count character of ".N", "^N", "~N": 1..9, 0 for 10, A..Z for 11..36.
-int runCount(char c)
-{
-    if (c >= '1' && c <= '9')
-        return c - '0';
-    if (c == '0')
-        return 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 11;
-    return 1;
-}
+// The count of ".N", "^N", "~N"; a character that is no count counts once.
+int runCount(char c) { return std::max(1, glyphRunCount(c)); }
 
 void add(std::vector<LintFinding>& out, int scenario, int line, int column, std::string what)
 {

@@ -159,4 +159,15 @@ bool applyRegisterOperator(Registers& r, const Statement& s, std::mt19937& rando
     return true;
 }
 
+int glyphRunCount(char c)
+{
+    if (c >= '1' && c <= '9')
+        return c - '0';
+    if (c == '0')
+        return 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 11;
+    return 0;
+}
+
 } // namespace story

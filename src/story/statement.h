@@ -63,4 +63,8 @@ bool isRegisterOperator(char op);
 // fails. Indexes, counts and divisors outside their ranges change nothing.
 bool applyRegisterOperator(Registers& r, const Statement& s, std::mt19937& random);
 
+// The count character after the glyph-run marks ".", "^" and "~" of a text: 1..9, 0 for
+// 10, A..Z for 11..36; 0 when the character is no count (it is then not taken).
+int glyphRunCount(char c);
+
 } // namespace story

@@ -2,6 +2,7 @@
 #include "story/text_window.h"
 
 #include "base/utf8.h"
+#include "story/statement.h"
 #include "program/program.h"
 #include "raster/surfaces.h"
 #include "raster/text.h"
@@ -43,18 +44,7 @@ void pushText(std::deque<Piece>& q, std::string_view text)
 
 void pushGlyph(std::deque<Piece>& q, int g) { q.push_back({{}, std::int8_t(g)}); }
 
-// The count character after ".", "^" and "~": 1..9, 0 for 10, A..Z for 11..36; 0 when
-// it is none (and then it is not taken).
-int runCount(char c)
-{
-    if (c >= '1' && c <= '9')
-        return c - '0';
-    if (c == '0')
-        return 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 11;
-    return 0;
-}
+int runCount(char c) { return glyphRunCount(c); }
 
 void pushRun(std::deque<Piece>& q, char mark, int n)
 {

@@ -146,4 +146,22 @@ void continueMenuAction(Program& p)
         closeAllSubmenus(p);
 }
 
+CellBox boxOfAvailableButtons(const Program& p, const std::function<bool(unsigned menuPath)>& on)
+{
+    const WidgetState& ui = p.ui;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (int n = 1; n <= ui.buttonCount; ++n) {
+        const Button& button = ui.buttons[n];
+        if (!on(button.menuPath) || !isAvailable(ui, n))
+            continue;
+        left = std::min<int>(left, button.column);
+        top = std::min<int>(top, button.row);
+        right = std::max<int>(right, button.column + button.width);
+        bottom = std::max<int>(bottom, button.row + button.height);
+    }
+    if (right < 0)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
 } // namespace ui

@@ -3,6 +3,8 @@
 // or all at once.
 #pragma once
 
+#include <functional>
+
 struct Program;
 
 namespace ui {
@@ -20,5 +22,12 @@ void decideSubmenuToggle(Program& p, int b);
 
 // Whether a button is on the deepest open level (its actions keep the menus open).
 bool onCurrentLevel(const Program& p, int b);
+
+// The cells around the available buttons whose menu path passes `on` (a level's panel
+// is drawn behind them); width 0 when there is none.
+struct CellBox {
+    int column = 0, row = 0, width = 0, height = 0;
+};
+CellBox boxOfAvailableButtons(const Program& p, const std::function<bool(unsigned menuPath)>& on);
 
 } // namespace ui
