@@ -6,10 +6,14 @@
 #include "program/story_state.h"
 #include "story/context.h"
 #include "story/interpreter.h"
+#include "story/scenario_file.h"
+#include "story/scenario_lint.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -63,5 +67,35 @@ void BM_LongScenarioToFirstWait(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 BENCHMARK(BM_LongScenarioToFirstWait);
+
+} // namespace
+
+namespace {
+
+// The linter over the largest shipped scenario file.
+void BM_LintLargestScenario(benchmark::State& state)
+{
+    std::map<int, std::string> files;
+    for (int n = 1; n <= story::kLastScenario; ++n) {
+        std::string text;
+        if (story::readScenario(QX_DATA_DIR, n, text))
+            files[n] = std::move(text);
+    }
+    if (files.empty()) {
+        state.SkipWithError("no scenarios in the data folder");
+        return;
+    }
+    std::set<int> shipped;
+    int largest = files.begin()->first;
+    for (const auto& [n, text] : files) {
+        shipped.insert(n);
+        if (text.size() > files[largest].size())
+            largest = n;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(story::lintScenario(largest, files[largest], shipped));
+    state.SetLabel("ta" + std::to_string(largest) + ", " + std::to_string(files[largest].size()) + " bytes");
+}
+BENCHMARK(BM_LintLargestScenario)->Unit(benchmark::kMillisecond);
 
 } // namespace
