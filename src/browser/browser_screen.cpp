@@ -7,6 +7,7 @@
 #include "browser/browser_parts.h"
 #include "browser/listing.h"
 #include "platform/folder_entries.h"
+#include "platform/virtual_keys.h"
 #include "platform/user_dirs.h"
 #include "program/program.h"
 #include "program/screen_protocol.h"
@@ -520,12 +521,28 @@ void browserTick(Program& p)
         refresh(p, kPreviews);
 }
 
+namespace {
+
+// F1: the browser's help page (its layout has no help button; every other screen's F1
+// is its help button's shortcut).
+constexpr int kHelpPage = 21;
+
+bool browserKey(Program& p, int vk, int)
+{
+    if (vk != platform::keys::kVkF1)
+        return false;
+    ui::showHelpPage(p, kHelpPage);
+    return true;
+}
+
+} // namespace
+
 void registerBrowser(program::ScreenTable& t)
 {
     t.screens[program::kScreenBrowser] = {
         .start = startBrowser, .missingData = missingData, .command = browserCommand,
         .doubleClick = browserDoubleClick, .secondary = browserSecondary, .tick = browserTick,
-        .paint = paintBrowser,
+        .paint = paintBrowser, .key = browserKey,
     };
 }
 
