@@ -185,14 +185,18 @@ void clearGroup(Program& p)
 }
 
 // Back from the file browser: an opened file replaces the slots once, when every value
-// in it is an accessory in its own slot.
+// in it is an accessory in its own slot; otherwise it is refused as a broken file and
+// the slots stay as they were.
 void takeOpenedFile(Program& p)
 {
     browser::BrowserResult& r = p.browser.result;
-    if (r.ok && r.kind == browser::kKindAccessories && r.operation == browser::kOperationOpen &&
-        files::validAccessorySet(r.design.accessories)) {
-        slots(p) = r.design.accessories;
-        p.dressing.accessoriesSet = true;
+    if (r.ok && r.kind == browser::kKindAccessories && r.operation == browser::kOperationOpen) {
+        if (files::validAccessorySet(r.design.accessories)) {
+            slots(p) = r.design.accessories;
+            p.dressing.accessoriesSet = files::anyAccessory(slots(p));
+        } else {
+            program::postMessage(p, files::kMsgInvalid);
+        }
     }
     r = {};
 }
