@@ -29,33 +29,29 @@ struct Session {
 
     Session()
     {
-        p.folders.data = QX_DATA_DIR;
-        p.folders.user = p.folders.pictures = std::filesystem::temp_directory_path();
-        raster::createSurfaces(p.surfaces);
-        base::loadStringTable(p.strings, p.folders.data / "strings.txt");
-        material::loadTextureStore(p.folders.data / "dt01.dat", p.materials.textures);
         p.host = &host;
         host.open("", {1024, 768});
         p.shell.running = true;
+        p.folders.data = QX_DATA_DIR;
+        p.folders.user = p.folders.pictures = std::filesystem::temp_directory_path();
+        raster::createSurfaces(p.surfaces);
         ui::applyTheme(p, 0); // builds the parts picture with the accessory strip
+        base::loadStringTable(p.strings, p.folders.data / "strings.txt");
+        material::loadTextureStore(p.folders.data / "dt01.dat", p.materials.textures);
         app::registerScreens(p.screens);
         for (int n = 1; n <= garment::kBaseGarmentCount; ++n)
             fitdesign::storeDesign(p.garments, p.folders.data, p.strings, &p.materials.textures, n,
                                    {.gridLines = 3, .figures = 1}, std::uint32_t(n));
     }
 
-    void open(int screen)
+    // What a frame does after the event: the commands, then the repaint.
+    void frame()
     {
-        program::goToScreen(p, screen);
         app::runCommandLoop(p);
         app::applyRepaintFlags(p);
     }
-    void command(int b)
-    {
-        program::postCommand(p, 1, b);
-        app::runCommandLoop(p);
-        app::applyRepaintFlags(p);
-    }
+    void open(int screen) { program::goToScreen(p, screen), frame(); }
+    void command(int b) { program::postCommand(p, 1, b), frame(); }
 };
 
 void BM_AccessoryClickToPreview(benchmark::State& state)
