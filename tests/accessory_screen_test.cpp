@@ -141,3 +141,35 @@ TEST_F(AccessoryScreenTest, AWornAccessoryShowsOnThePreview)
 }
 
 } // namespace
+
+// Back from the browser with a set read from a file: every slot must hold an accessory
+// in its place, or the set is refused as a broken file and the worn ones stay.
+TEST_F(AccessoryScreenTest, AnOpenedSetIsRefusedUnlessEverySlotIsSound)
+{
+    struct Case {
+        const char* name;
+        files::AccessorySet set;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"eyes and two others", {{0, 20, 0, 0, 0, 0, 55, 0, 57}}, true},
+        {"a value past the last accessory", {{0, 0, 0, 0, 0, 200}}, false},
+        {"an other accessory one slot off", {{0, 0, 0, 0, 0, 0, 0, 55}}, false},
+    };
+    const files::AccessorySet worn{{2}};
+    for (const Case& c : cases) {
+        p.dressing.accessories = worn;
+        open();
+        browser::BrowserResult& r = p.browser.result;
+        r = {.ok = true, .kind = browser::kKindAccessories, .operation = browser::kOperationOpen};
+        r.design.accessories = c.set;
+        p.shell.lastMessage = 0;
+        program::startScreen(p, program::kScreenAccessories, kFromBrowser);
+        app::runCommandLoop(p);
+        EXPECT_EQ(p.dressing.accessories.slots, (c.taken ? c.set : worn).slots) << c.name;
+        EXPECT_EQ(p.shell.lastMessage == 464, !c.taken) << c.name;
+        // Cancel still goes back to what was worn when the screen opened.
+        choose(84);
+        EXPECT_EQ(p.dressing.accessories.slots, worn.slots) << c.name;
+    }
+}

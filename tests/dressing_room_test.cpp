@@ -13,6 +13,7 @@
 #include "ui/layout.h"
 #include "raster/text.h"
 #include "menu/menu_screens.h"
+#include "wardrobe_screens/accessory_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ struct DressingTest : screentest::ScreenTest {
     {
         ScreenTest::SetUp();
         menu::registerDressingRoom(p.screens);
-        for (int n : {3, 6, 7, 11})
+        for (int n : {3, 5, 6, 7, 11})
             program::screenHandlers(p, n).start = screentest::recordScreen;
         program::modeHandlers(p, app::kModeEditor).start = [](Program&, int n) {
             gStarts.push_back("editor " + std::to_string(n));
@@ -440,3 +441,100 @@ TEST_F(DressingTest, LabelOneShowsTheCurrentCharactersFace)
 }
 
 } // namespace
+
+// An accessory or makeup file opened from the room's own buttons comes back as the
+// browser's result when the room starts again with argument 0.
+struct OpenedFile {
+    const char* name;
+    files::AccessorySet set;
+    bool taken;
+};
+
+TEST_F(DressingTest, AccessoryFilesOpenedHereAreTakenInOnlyWhenEverySlotIsSound)
+{
+    const OpenedFile cases[] = {
+        {"head and an other", {{3, 0, 0, 0, 0, 0, 55}}, true},
+        {"number 71 on the head", {{71}}, false},
+        {"other accessory off its slot", {{0, 0, 0, 0, 0, 0, 56}}, false},
+        {"other slot holding a body-part accessory", {{0, 0, 0, 0, 0, 0, 0, 4}}, false},
+    };
+    const files::AccessorySet worn{{0, 16}};
+    for (const OpenedFile& c : cases) {
+        enterPrivate();
+        menu::DressingState& d = menu::dressingState(p);
+        d.accessories = worn;
+        d.accessoriesSet = true;
+        choose(60);
+        EXPECT_EQ(p.browser.request.kind, browser::kKindAccessories) << c.name;
+        p.browser.result = {};
+        p.browser.result.ok = true;
+        p.browser.result.kind = browser::kKindAccessories;
+        p.browser.result.operation = browser::kOperationOpen;
+        p.browser.result.design.accessories = c.set;
+        p.shell.lastMessage = 0;
+        program::startScreen(p, program::kScreenDressingRoom, 0);
+        app::runCommandLoop(p);
+        EXPECT_EQ(d.accessories.slots, (c.taken ? c.set : worn).slots) << c.name;
+        EXPECT_TRUE(d.accessoriesSet) << c.name;
+        EXPECT_EQ(p.shell.lastMessage == 464 || p.shell.messageRequest == 64, !c.taken) << c.name;
+        EXPECT_FALSE(p.browser.result.ok) << c.name; // taken once
+    }
+}
+
+TEST_F(DressingTest, AMakeupFileOpenedHereBecomesTheWorkingMakeup)
+{
+    enterPrivate();
+    menu::DressingState& d = menu::dressingState(p);
+    choose(63);
+    EXPECT_EQ(p.browser.request.kind, browser::kKindMakeup);
+    p.browser.result = {};
+    p.browser.result.ok = true;
+    p.browser.result.kind = browser::kKindMakeup;
+    p.browser.result.operation = browser::kOperationOpen;
+    p.browser.result.design.hasMakeup = true;
+    p.browser.result.design.makeup[1].hueBase = 160;
+    p.browser.result.design.makeup[1].enabled = 1;
+    program::startScreen(p, program::kScreenDressingRoom, 0);
+    app::runCommandLoop(p);
+    EXPECT_TRUE(d.makeupChanged);
+    EXPECT_EQ(d.workingMakeup[1].hueBase, 160);
+    EXPECT_TRUE(enabled(65)); // the character's own makeup can come back
+    // A cancelled browser changes nothing.
+    choose(65);
+    p.browser.result = {};
+    p.browser.result.kind = browser::kKindMakeup;
+    program::startScreen(p, program::kScreenDressingRoom, 0);
+    app::runCommandLoop(p);
+    EXPECT_FALSE(d.makeupChanged);
+}
+
+TEST_F(DressingTest, ClearingAndResettingTakeTheAccessoriesOff)
+{
+    for (int answer : {62, 200}) {
+        enterPrivate();
+        menu::DressingState& d = menu::dressingState(p);
+        d.accessories = files::AccessorySet{{5, 0, 0, 0, 0, 0, 55}};
+        d.accessoriesSet = true;
+        choose(answer);
+        // What the try-on reads is gone, not only the flag.
+        EXPECT_FALSE(files::anyAccessory(d.accessories)) << answer;
+        EXPECT_FALSE(d.accessoriesSet) << answer;
+    }
+}
+
+TEST_F(DressingTest, TheAccessoryButtonShowsWhatIsWorn)
+{
+    program::screenHandlers(p, program::kScreenAccessories).face = wardrobe_screens::accessoryFace;
+    enterPrivate();
+    const ui::Button& b = p.ui.buttons[10];
+    auto face = [&] { return pixelsOf(p.surfaces.faces, {b.faceX, b.faceY, 84, 84}); };
+    const std::vector<raster::Colour> empty = face();
+    menu::DressingState& d = menu::dressingState(p);
+    d.accessories.slots[0] = 1;
+    program::startScreen(p, program::kScreenDressingRoom, 0);
+    app::runCommandLoop(p);
+    EXPECT_TRUE(d.accessoriesSet);
+    EXPECT_GT(differing(face(), empty), 200);
+    choose(62);
+    EXPECT_EQ(differing(face(), empty), 0);
+}

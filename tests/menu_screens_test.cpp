@@ -60,8 +60,10 @@ TEST_F(MenuTest, MainMenuStartResetsWhatTheModesReadAndAsksForItsMusic)
     m.currentCharacter = 3;
     m.afterStoryAction = 2;
     m.dressingViewFlags = 4;
+    p.accessoryScreen.tab = 9;
     program::requestTrack(p, 3);
     program::startScreen(p, 6, 0);
+    EXPECT_EQ(p.accessoryScreen.tab, 0);
     EXPECT_EQ(p.ui.layoutNumber, 15);
     EXPECT_EQ(m.currentCharacter, 0);
     EXPECT_EQ(m.afterStoryAction, 0);

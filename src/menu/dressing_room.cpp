@@ -100,6 +100,7 @@ bool inStory(const Program& p) { return p.shell.gameSubMode == app::kSubModeStor
 
 void resetFigure(DressingState& d)
 {
+    d.accessories = {};
     d.accessoriesSet = false;
     d.makeupChanged = false;
     d.expression = d.faceOverlays = d.lighting = d.background = 0;
@@ -128,15 +129,44 @@ void drawPreview(Program& p)
     }
 }
 
-// The empty picture on a picture button's face (the accessory and makeup previews
-// are drawn there by their own screens' code once it exists).
-void drawEmptyFace(Program& p, int b)
+// The face of button b: the picture of what `screen` edits, drawn by that screen, or
+// the empty picture while there is nothing to show.
+void drawButtonFace(Program& p, int b, int screen)
 {
     if (!isButton(p.ui, b))
         return;
     const ui::Button& button = p.ui.buttons[b];
-    raster::blockCopy(p.surfaces.faces, button.faceX, button.faceY, kEmptyPictureSize, kEmptyPictureSize,
-                      p.surfaces.parts, kEmptyPictureX, kEmptyPictureY);
+    raster::Surface face;
+    if (program::drawScreenFace(p, screen, face))
+        raster::blockCopy(p.surfaces.faces, button.faceX, button.faceY, kEmptyPictureSize, kEmptyPictureSize, face,
+                          0, 0);
+    else
+        raster::blockCopy(p.surfaces.faces, button.faceX, button.faceY, kEmptyPictureSize, kEmptyPictureSize,
+                          p.surfaces.parts, kEmptyPictureX, kEmptyPictureY);
+}
+
+// Back from the file browser: an accessory or makeup file opened here is taken in. The
+// browser has read it; slots that are not accessories in their own places are refused
+// all the same, so the try-on never reads them.
+void takeOpenedFile(Program& p)
+{
+    browser::BrowserResult& r = p.browser.result;
+    DressingState& d = p.dressing;
+    if (r.ok && r.operation == browser::kOperationOpen && d.browser.operation == browser::kOperationOpen) {
+        if (r.kind == browser::kKindAccessories && d.browser.kind == 2) {
+            if (files::validAccessorySet(r.design.accessories)) {
+                d.accessories = r.design.accessories;
+                d.accessoriesSet = files::anyAccessory(d.accessories);
+            } else {
+                program::postMessage(p, files::kMsgInvalid);
+            }
+        } else if (r.kind == browser::kKindMakeup && d.browser.kind == 3 && r.design.hasMakeup) {
+            d.workingMakeup = r.design.makeup;
+            d.makeupChanged = true;
+        }
+    }
+    d.browser = {};
+    r = {};
 }
 
 void refreshButtons(Program& p)
@@ -198,8 +228,8 @@ void startStory(Program& p, int n)
     program::postCommand(p, program::kCommandStartStory, n);
 }
 
-// The file browser takes the request. Accessory and makeup files wait for the screens
-// that hold what they save and take what they open; until then their refusal says so.
+// The file browser takes the request; it comes back to start with argument 0, which
+// takes in an accessory or makeup file opened.
 void openBrowser(Program& p, int kind, int operation, int fixedGarment)
 {
     p.dressing.browser = {kind, operation, fixedGarment};
@@ -290,6 +320,9 @@ void start(Program& p, int arg)
     if (arg == 1) {
         resetFigure(d);
         d.pose = 2;
+    } else {
+        takeOpenedFile(p);
+        d.accessoriesSet = files::anyAccessory(d.accessories);
     }
     if (sub == app::kSubModePrivate || sub == app::kSubModeAnimation) {
         for (int k = 0; k < kCharacters; ++k)
@@ -422,6 +455,7 @@ void command(Program& p, int button)
     case kOpenAccessories: openBrowser(p, 2, 1, 0); break;
     case kSaveAccessories: openBrowser(p, 2, 0, 0); break;
     case kClearAccessories:
+        d.accessories = {};
         d.accessoriesSet = false;
         refreshDressingRoom(p, kRefreshPreview | kRefreshButtons | kRefreshAccessory);
         break;
@@ -509,11 +543,11 @@ void refreshDressingRoom(Program& p, int bits)
     if (bits & kRefreshButtons)
         refreshButtons(p);
     if ((bits & kRefreshAccessory) && !story) {
-        drawEmptyFace(p, kAccessory);
+        drawButtonFace(p, kAccessory, program::kScreenAccessories);
         ui::selectRadio(p, kAccessory, d.accessoriesSet ? kAccessory : 0);
     }
     if ((bits & kRefreshMakeup) && !story) {
-        drawEmptyFace(p, kMakeup);
+        drawButtonFace(p, kMakeup, program::kScreenMakeup);
         ui::selectRadio(p, kMakeup, d.makeupChanged ? kMakeup : 0);
     }
     if (bits & kRefreshCharacter) {

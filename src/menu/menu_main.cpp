@@ -36,6 +36,7 @@ void start(Program& p, int)
     m.currentCharacter = 0;
     m.afterStoryAction = 0;
     m.dressingViewFlags = kAllCharacters;
+    p.accessoryScreen.tab = 0; // a new game starts the accessory screen on its first tab
     loadMenuLayout(p, kLayout); // the background picture carries the game's title
     MainMenuButtons b = mainMenuButtons(p.settings);
     ui::enableButton(p, kContinue, b.continueStory);

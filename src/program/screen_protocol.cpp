@@ -104,6 +104,12 @@ bool hasScreen(const Program& p, int n)
     return n >= 1 && n <= app::kScreenCount && !(p.screens.screens[n] == Handlers{});
 }
 
+bool drawScreenFace(Program& p, int n, raster::Surface& face84)
+{
+    Handlers& h = screenHandlers(p, n);
+    return h.face != nullptr && h.face(p, face84);
+}
+
 int refusalOf(Program& p, int m, int n)
 {
     Handlers& h = m == app::kModeMenu ? screenHandlers(p, n) : modeHandlers(p, m);

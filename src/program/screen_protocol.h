@@ -66,6 +66,9 @@ Handlers& modeHandlers(Program& p, int m);
 Handlers& currentHandlers(Program& p);
 // Screen n has handlers: something is registered for it.
 bool hasScreen(const Program& p, int n);
+// Screen n's picture of what it edits (its face handler); false when it has none or
+// nothing to show.
+bool drawScreenFace(Program& p, int n, raster::Surface& face84);
 
 // ---- Refusal -------------------------------------------------------------------------
 

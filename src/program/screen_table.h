@@ -10,6 +10,9 @@
 #include <cstdint>
 
 struct Program;
+namespace raster {
+struct Surface;
+}
 
 namespace program {
 
@@ -33,6 +36,9 @@ struct Handlers {
     void (*wheel)(Program&, int direction, int modifiers) = nullptr;
     bool (*key)(Program&, int vk, int modifiers) = nullptr; // true: handled
     bool (*keyUp)(Program&, int vk) = nullptr;              // true: handled
+    // The 84 x 84 picture of what the screen edits, for the face of the button that leads
+    // to it; false when there is nothing to show (the button keeps its empty picture).
+    bool (*face)(Program&, raster::Surface& face84) = nullptr;
 
     bool operator==(const Handlers&) const = default; // equal to Handlers{}: nothing registered
 };

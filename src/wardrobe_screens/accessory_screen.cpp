@@ -14,6 +14,7 @@
 #include "ui/parts_regions.h"
 #include "wardrobe_screens/accessory_preview.h"
 #include "wardrobe_screens/accessory_rules.h"
+#include "wardrobe_screens/button_face.h"
 
 #include <algorithm>
 #include <string>
@@ -62,6 +63,8 @@ constexpr int kClearAllText = 3500; // 3500..3503: the captions of 78 and 87..89
 constexpr int kPreviewX = 72, kPreviewY = 208, kPreviewSize = 340, kPreviewInset = 2;
 constexpr int kIconX = 300, kIconY = 148, kIconSize = 40;
 constexpr int kNameX = 350, kNameY = 168, kNameFont = 3;
+constexpr raster::Colour kFaceGround = raster::rgb(255, 255, 255); // the dressing room's button face
+constexpr int kFaceMargin = 6;
 constexpr int kRowLabelColumn = 54, kRowLabelFont = 1; // the themed tab's part names
 
 AccessoryScreen& screen(Program& p) { return p.accessoryScreen; }
@@ -182,14 +185,18 @@ void clearGroup(Program& p)
 }
 
 // Back from the file browser: an opened file replaces the slots once, when every value
-// in it is an accessory in its own slot.
+// in it is an accessory in its own slot; otherwise it is refused as a broken file and
+// the slots stay as they were.
 void takeOpenedFile(Program& p)
 {
     browser::BrowserResult& r = p.browser.result;
-    if (r.ok && r.kind == browser::kKindAccessories && r.operation == browser::kOperationOpen &&
-        files::validAccessorySet(r.design.accessories)) {
-        slots(p) = r.design.accessories;
-        p.dressing.accessoriesSet = true;
+    if (r.ok && r.kind == browser::kKindAccessories && r.operation == browser::kOperationOpen) {
+        if (files::validAccessorySet(r.design.accessories)) {
+            slots(p) = r.design.accessories;
+            p.dressing.accessoriesSet = files::anyAccessory(slots(p));
+        } else {
+            program::postMessage(p, files::kMsgInvalid);
+        }
     }
     r = {};
 }
@@ -213,13 +220,29 @@ void paintRowLabels(Program& p)
 
 } // namespace
 
+bool accessoryFace(Program& p, raster::Surface& face84)
+{
+    if (!files::anyAccessory(slots(p)))
+        return false;
+    raster::Surface view = raster::makeSurface(kPreviewViewSize, kPreviewViewSize);
+    raster::fillRect(view, 0, 0, view.width, view.height, kFaceGround);
+    layAccessories(view, p.surfaces.parts, p.strings, slots(p));
+    const raster::Image picture = pictureOf(view);
+    raster::Rect square;
+    if (!squareAroundContent(picture, kFaceGround, kFaceMargin, square))
+        return false; // worn, but nothing of it in the view
+    shrinkToFace(picture, square.x, square.y, square.width, kFaceGround, face84);
+    return true;
+}
+
 void registerAccessoryScreen(program::ScreenTable& t)
 {
     t.screens[program::kScreenAccessories] = {.start = startAccessoryScreen,
                                               .missingData = missingData,
                                               .command = accessoryCommand,
                                               .secondary = accessorySecondary,
-                                              .paint = paintRowLabels};
+                                              .paint = paintRowLabels,
+                                              .face = accessoryFace};
 }
 
 int accessoryOnButton(Program& p, int b)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "program/screen_table.h"
+#include "raster/surface.h"
 
 struct Program;
 
@@ -23,5 +24,8 @@ void accessorySecondary(Program& p, int button);
 int accessoryOnButton(Program& p, int b);
 // Draws the preview again: the kept garment picture with the worn accessories' pieces.
 void refreshAccessoryPreview(Program& p);
+// The dressing room's face of the accessory button: the worn accessories' pieces on
+// white, the square around them shrunk to 84 x 84; false when none is worn.
+bool accessoryFace(Program& p, raster::Surface& face84);
 
 } // namespace wardrobe_screens

@@ -13,6 +13,7 @@
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/submenu.h"
+#include "wardrobe_screens/button_face.h"
 #include "wardrobe_screens/face_preview.h"
 
 #include <algorithm>
@@ -371,7 +372,8 @@ void registerMakeupScreen(program::ScreenTable& t)
     t.screens[program::kScreenMakeup] = {.start = startMakeupScreen,
                                          .resume = resumeMakeupScreen,
                                          .missingData = missingData,
-                                         .command = makeupCommand};
+                                         .command = makeupCommand,
+                                         .face = makeupFace};
 }
 
 std::string curveCentreText(int x, int y)
@@ -400,6 +402,23 @@ void startMakeupScreen(Program& p, int arg)
     if (s.face.character != character(p) || s.face.view.empty())
         readFaceLayers(s.face, p.folders.data, character(p), figureOf(p), working(p));
     showScreen(p);
+}
+
+bool makeupFace(Program& p, raster::Surface& face84)
+{
+    if (!p.dressing.makeupChanged)
+        return false;
+    MakeupScreen& s = screen(p);
+    const FaceFigure figure = figureOf(p);
+    if (s.face.character != character(p) || s.face.view.empty())
+        readFaceLayers(s.face, p.folders.data, character(p), figure, working(p));
+    raster::Image face;
+    drawFace(s.face, figure, working(p), face);
+    if (face.width <= 0 || face.height <= 0)
+        return false;
+    const int side = std::max(face.width, face.height);
+    shrinkToFace(face, (face.width - side) / 2, (face.height - side) / 2, side, kFaceGround, face84);
+    return true;
 }
 
 void resumeMakeupScreen(Program& p)
