@@ -111,9 +111,11 @@ TEST_F(AccessoryScreenTest, MaskZeroSaysSoAndDisablesEveryAccessory)
     p.settings.accessoryMask = 0;
     open();
     EXPECT_TRUE(p.shell.messageRequest == 28 || p.shell.lastMessage == 428);
-    for (int b = 15; b <= 77; ++b)
-        if (shown(b))
+    for (int b = 15; b <= 77; ++b) {
+        if (shown(b)) {
             EXPECT_FALSE(enabled(b)) << b;
+        }
+    }
 }
 
 TEST_F(AccessoryScreenTest, AWornAccessoryShowsOnThePreview)
@@ -161,7 +163,10 @@ TEST_F(AccessoryScreenTest, AnOpenedSetIsRefusedUnlessEverySlotIsSound)
         p.dressing.accessories = worn;
         open();
         browser::BrowserResult& r = p.browser.result;
-        r = {.ok = true, .kind = browser::kKindAccessories, .operation = browser::kOperationOpen};
+        r = browser::BrowserResult{};
+        r.ok = true;
+        r.kind = browser::kKindAccessories;
+        r.operation = browser::kOperationOpen;
         r.design.accessories = c.set;
         p.shell.lastMessage = 0;
         program::startScreen(p, program::kScreenAccessories, kFromBrowser);
