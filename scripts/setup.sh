@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev libvorbis-dev
+packages=(cmake g++ clang make pkg-config libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev libvorbis-dev
           fonts-ipafont-gothic fonts-ipafont-mincho googletest libgtest-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
