@@ -154,42 +154,104 @@ void groupMembers(const garment::ElementList& l, int i, std::vector<int>& out)
             out.push_back(k);
 }
 
-// The elements whose drag box meets a box, last first, with their pieces: the
-// elements erase overlap can find there.
-struct Candidates {
-    std::vector<int> index;
-    std::vector<std::vector<Point>> pieces;
-};
-
 Box overlapOf(const Box& a, const Box& b)
 {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-void gatherCandidates(garment::Workspace& w, int face, const Box& box, Candidates& c)
+bool meets(const Box& a, const Box& b)
 {
-    c.index.clear();
-    const garment::ElementList& l = w.drawing.lists[std::size_t(face & 1)];
-    for (int i = garment::elementCount(l); i >= 1; --i) {
-        const garment::Element& e = elementAt(l, i);
-        Box o = overlapOf(boxOf(garment::startOf(e), garment::endOf(e)), box);
-        if (o.x0 <= o.x1 && o.y0 <= o.y1)
-            c.index.push_back(i);
-    }
-    c.pieces.resize(c.index.size());
-    for (std::size_t k = 0; k < c.index.size(); ++k)
-        garment::tracePiece(garment::elementAt(l, c.index[k]), w.path, c.pieces[k]);
+    Box o = overlapOf(a, b);
+    return o.x0 <= o.x1 && o.y0 <= o.y1;
 }
 
-// The last candidate whose drag box holds the pixel and whose piece passes through it.
-int candidateAt(const Candidates& c, Point pixel)
-{
-    for (std::size_t k = 0; k < c.index.size(); ++k)
-        for (const Point& q : c.pieces[k])
-            if (garment::samePoint(q, pixel))
-                return c.index[k];
-    return 0;
-}
+// One change a trim made to a drawing list, in the order made: element `index` taken
+// out, or `element` put in at `index`.
+struct ListEdit {
+    bool insert = false;
+    int index = 0;
+    garment::Element element;
+};
+
+// The elements whose drag box meets a box, with the pixels of their pieces inside it
+// as per-pixel chains, kept up to date through the list edits of each trim, so that the
+// newest element through a pixel is found without tracing the list again.
+class Candidates {
+public:
+    Candidates(garment::Workspace& w, int face, const Box& box, const Box& area) : w_(w), box_(box), area_(area)
+    {
+        width_ = area.x1 - area.x0 + 1;
+        head_.assign(std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1), -1);
+        const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+        for (int i = 1; i <= garment::elementCount(l); ++i)
+            add(i, garment::elementAt(l, i));
+    }
+
+    // The newest candidate whose piece passes through the pixel (inside the area); 0 if none.
+    int at(Point p) const
+    {
+        int best = 0;
+        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
+            const Entry& e = entries_[std::size_t(nodes_[std::size_t(n)].entry)];
+            if (e.live)
+                best = std::max(best, e.index);
+        }
+        return best;
+    }
+
+    void apply(const ListEdit& edit)
+    {
+        for (Entry& e : entries_) {
+            if (!e.live)
+                continue;
+            if (edit.insert) {
+                if (e.index >= edit.index)
+                    ++e.index;
+            } else if (e.index == edit.index) {
+                e.live = false;
+            } else if (e.index > edit.index) {
+                --e.index;
+            }
+        }
+        if (edit.insert)
+            add(edit.index, edit.element);
+    }
+
+private:
+    struct Entry {
+        int index;
+        bool live;
+    };
+    struct Node {
+        int entry, next;
+    };
+
+    std::size_t slot(Point p) const { return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0); }
+
+    void add(int index, const garment::Element& e)
+    {
+        if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
+            return;
+        int id = int(entries_.size());
+        entries_.push_back({index, true});
+        garment::tracePiece(e, w_.path, piece_);
+        for (const Point& q : piece_) {
+            if (!contains(area_, q))
+                continue;
+            std::size_t s = slot(q);
+            nodes_.push_back({id, head_[s]});
+            head_[s] = int(nodes_.size()) - 1;
+        }
+    }
+
+    garment::Workspace& w_;
+    Box box_, area_;
+    int width_ = 0;
+    std::vector<int> head_; // per pixel of the area, its newest node
+    std::vector<Node> nodes_;
+    std::vector<Entry> entries_;
+    std::vector<Point> piece_;
+};
 
 struct Replacement {
     int index = 0;               // list index of the element replaced
@@ -255,7 +317,10 @@ void deleteDrawingElement(garment::Workspace& w, int face, int i)
     w.state.elementAdded = true;
 }
 
-EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, const Box* limit)
+namespace {
+
+// trimElement, telling `log` (when given) each change it makes to the list.
+EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, std::vector<ListEdit>* log)
 {
     EditResult result;
     face &= 1;
@@ -365,14 +430,27 @@ EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, cons
     }
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
         deleteDrawingElement(w, face, it->index);
+        if (log)
+            log->push_back({false, it->index, {}});
         int at = it->index;
-        for (const garment::Element& part : it->pieces)
-            if (insertDrawingElement(w, face, at, part) == garment::AppendResult::Appended)
-                ++at;
+        for (const garment::Element& part : it->pieces) {
+            if (insertDrawingElement(w, face, at, part) != garment::AppendResult::Appended)
+                continue;
+            if (log)
+                log->push_back({true, at, part});
+            ++at;
+        }
     }
     w.state.elementAdded = true;
     result.changed = true;
     return result;
+}
+
+} // namespace
+
+EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, const Box* limit)
+{
+    return trimLogged(w, face, i, pixel, limit, nullptr);
 }
 
 EditResult eraseClick(garment::Workspace& w, Point p)
@@ -389,20 +467,24 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
 {
     EditResult result;
     int face = w.state.face & 1;
-    Candidates near;
-    gatherCandidates(w, face, box, near);
-    for (int y = std::max(0, box.y0); y <= std::min(garment::kFaceSize - 1, box.y1); ++y) {
-        for (int x = std::max(0, box.x0); x <= std::min(garment::kFaceSize - 1, box.x1); ++x) {
+    const Box area = overlapOf(box, {0, 0, garment::kFaceSize - 1, garment::kFaceSize - 1});
+    if (area.x0 > area.x1 || area.y0 > area.y1)
+        return result;
+    Candidates near(w, face, box, area);
+    std::vector<ListEdit> edits;
+    for (int y = area.y0; y <= area.y1; ++y) {
+        for (int x = area.x0; x <= area.x1; ++x) {
             if (regionAt(w.planes, face, x, y) >= 0)
                 continue;
-            int i = candidateAt(near, {x, y});
+            int i = near.at({x, y});
             if (i == 0)
                 continue;
-            EditResult r = trimElement(w, face, i, {x, y}, &box);
+            edits.clear();
+            EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits);
             result.changed |= r.changed;
             result.full |= r.full;
-            if (r.changed)
-                gatherCandidates(w, face, box, near);
+            for (const ListEdit& e : edits)
+                near.apply(e);
         }
     }
     return result;
