@@ -76,7 +76,9 @@ Chain chainOf(const garment::ElementList& l, int i, const std::vector<Point>& pi
     return c;
 }
 
-void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain& c, ChainWalk& cw)
+// `known` is the piece of element `knownIndex`, traced already.
+void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain& c, int knownIndex,
+               const std::vector<Point>& known, ChainWalk& cw)
 {
     int count = c.last - c.first + 1;
     cw.pieces.assign(std::size_t(count), {});
@@ -85,7 +87,10 @@ void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain
     cw.element.clear();
     for (int j = 0; j < count; ++j) {
         std::vector<Point>& piece = cw.pieces[std::size_t(j)];
-        garment::tracePiece(garment::elementAt(l, c.first + j), w.path, piece);
+        if (c.first + j == knownIndex)
+            piece = known;
+        else
+            garment::tracePiece(garment::elementAt(l, c.first + j), w.path, piece);
         std::vector<int>& owner = cw.owner[std::size_t(j)];
         owner.assign(piece.size(), 0);
         for (std::size_t i = 0; i < piece.size(); ++i) {
@@ -105,8 +110,16 @@ void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain
     }
 }
 
-WalkEnd walkFrom(const garment::Workspace& w, int face, const ChainWalk& cw, bool closed, int u, int dir,
-                 const Box* limit)
+// Whether another line than the group's own covers pixel p: `own` counts the group's
+// pixels at each face pixel, or is null while they are out of the plane.
+bool coveredByOthers(const garment::Workspace& w, int face, const std::int16_t* own, Point p)
+{
+    int v = garment::regionAt(w.planes, face, p.x, p.y);
+    return v < 0 && (!own || -v > own[garment::planeIndex(p.x, p.y)]);
+}
+
+WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own, const ChainWalk& cw, bool closed,
+                 int u, int dir, const Box* limit)
 {
     WalkEnd r;
     int n = int(cw.points.size());
@@ -114,7 +127,7 @@ WalkEnd walkFrom(const garment::Workspace& w, int face, const ChainWalk& cw, boo
     bool onCrossing = false;
     for (int d = 0;; ++d) {
         Point p = cw.points[std::size_t(idx)];
-        bool covered = garment::regionAt(w.planes, face, p.x, p.y) < 0;
+        bool covered = coveredByOthers(w, face, own, p);
         if (!covered && onCrossing)
             break; // back on uncovered pixels past the crossing
         if (limit && !contains(*limit, p))
@@ -331,7 +344,7 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     garment::tracePiece(garment::elementAt(l, i), w.path, piece);
     Chain chain = chainOf(l, i, piece);
     thread_local ChainWalk cw;
-    buildWalk(w, l, chain, cw);
+    buildWalk(w, l, chain, i, piece, cw);
     int n = int(cw.points.size());
     int u = -1;
     for (int s = 0; s < n && u < 0; ++s)
@@ -343,13 +356,47 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     if (u < 0)
         return result;
 
-    // Search with the group's own pixels taken out, so that only other lines count as crossings.
+    // Search as if the group's own pixels were out of the plane, so that only other
+    // lines count as crossings: their counts are kept aside while the plane agrees
+    // with them, else they are taken out and put back.
     std::vector<int> members;
     groupMembers(l, i, members);
+    thread_local std::vector<std::vector<Point>> others; // members outside the chain
+    std::size_t traced = 0;
+    for (int m : members) {
+        if (m >= chain.first && m <= chain.last)
+            continue;
+        if (others.size() <= traced)
+            others.resize(traced + 1);
+        garment::tracePiece(elementAt(l, m), w.path, others[traced++]);
+    }
+    std::vector<const std::vector<Point>*> memberPieces;
+    traced = 0;
     for (int m : members)
-        unrenderDrawingElement(w, face, elementAt(l, m), false);
-    WalkEnd back = walkFrom(w, face, cw, chain.closed, u, -1, limit);
-    WalkEnd fwd = walkFrom(w, face, cw, chain.closed, u, 1, limit);
+        memberPieces.push_back(m >= chain.first && m <= chain.last ? &cw.pieces[std::size_t(m - chain.first)]
+                                                                     : &others[traced++]);
+    thread_local std::vector<std::int16_t> ownPlane(std::size_t(garment::kFacePixels), 0);
+    auto countOwn = [&](int delta) {
+        for (const std::vector<Point>* mp : memberPieces)
+            for (const Point& q : *mp)
+                if (garment::insideFace(q))
+                    ownPlane[garment::planeIndex(q.x, q.y)] = std::int16_t(ownPlane[garment::planeIndex(q.x, q.y)] + delta);
+    };
+    countOwn(1);
+    bool agrees = true;
+    for (const std::vector<Point>* mp : memberPieces)
+        for (const Point& q : *mp)
+            if (garment::insideFace(q))
+                agrees = agrees && -regionAt(w.planes, face, q.x, q.y) >= ownPlane[garment::planeIndex(q.x, q.y)];
+    const std::int16_t* own = ownPlane.data();
+    if (!agrees) {
+        countOwn(-1);
+        own = nullptr;
+        for (int m : members)
+            unrenderDrawingElement(w, face, elementAt(l, m), false);
+    }
+    WalkEnd back = walkFrom(w, face, own, cw, chain.closed, u, -1, limit);
+    WalkEnd fwd = walkFrom(w, face, own, cw, chain.closed, u, 1, limit);
     std::vector<char> removed(std::size_t(n), 0);
     if (chain.closed) {
         if (!back.crossing || !fwd.crossing || back.distance + fwd.distance >= n) {
@@ -366,12 +413,14 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     }
     // Only a stretch with pixels no other line covers is worth removing.
     bool worthwhile = false;
-    for (int s = 0; s < n && !worthwhile; ++s) {
-        Point p = cw.points[std::size_t(s)];
-        worthwhile = removed[std::size_t(s)] && regionAt(w.planes, face, p.x, p.y) >= 0;
+    for (int s = 0; s < n && !worthwhile; ++s)
+        worthwhile = removed[std::size_t(s)] && !coveredByOthers(w, face, own, cw.points[std::size_t(s)]);
+    if (own) {
+        countOwn(-1);
+    } else {
+        for (int m : members)
+            renderDrawingElement(w, face, elementAt(l, m), false);
     }
-    for (int m : members)
-        renderDrawingElement(w, face, elementAt(l, m), false);
     if (!worthwhile || (limit && (back.leftBox || fwd.leftBox)))
         return result;
 
