@@ -204,37 +204,26 @@ public:
     int at(Point p) const
     {
         int best = 0;
-        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
-            const Entry& e = entries_[std::size_t(nodes_[std::size_t(n)].entry)];
-            if (e.live)
-                best = std::max(best, e.index);
-        }
+        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next)
+            best = std::max(best, index_[std::size_t(nodes_[std::size_t(n)].entry)]);
         return best;
     }
 
     void apply(const ListEdit& edit)
     {
-        for (Entry& e : entries_) {
-            if (!e.live)
-                continue;
-            if (edit.insert) {
-                if (e.index >= edit.index)
-                    ++e.index;
-            } else if (e.index == edit.index) {
-                e.live = false;
-            } else if (e.index > edit.index) {
-                --e.index;
-            }
+        const int r = edit.index;
+        if (edit.insert) {
+            for (int& i : index_)
+                i += i >= r ? 1 : 0;
+            add(r, edit.element);
+        } else {
+            for (int& i : index_)
+                i = i == r ? kGone : i - (i > r ? 1 : 0);
         }
-        if (edit.insert)
-            add(edit.index, edit.element);
     }
 
 private:
-    struct Entry {
-        int index;
-        bool live;
-    };
+    static constexpr int kGone = INT_MIN / 2; // the index of a candidate taken out: below any other
     struct Node {
         int entry, next;
     };
@@ -245,8 +234,8 @@ private:
     {
         if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
             return;
-        int id = int(entries_.size());
-        entries_.push_back({index, true});
+        int id = int(index_.size());
+        index_.push_back(index);
         garment::tracePiece(e, w_.path, piece_);
         for (const Point& q : piece_) {
             if (!contains(area_, q))
@@ -262,7 +251,7 @@ private:
     int width_ = 0;
     std::vector<int> head_; // per pixel of the area, its newest node
     std::vector<Node> nodes_;
-    std::vector<Entry> entries_;
+    std::vector<int> index_; // per candidate, its list index (kGone once taken out)
     std::vector<Point> piece_;
 };
 
