@@ -331,6 +331,18 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
         return result;
     thread_local std::vector<Point> piece;
     garment::tracePiece(garment::elementAt(l, i), w.path, piece);
+    const garment::Element& clicked = elementAt(l, i);
+    if (clicked.w[garment::kWordGroup] == 0 || clicked.w[garment::kWordKind] == garment::kEllipse) {
+        // A lone element clicked where another line covers it: both walks stop on that
+        // line at once and would remove only covered pixels, so it stays as it is.
+        // (The planes hold what the lists render to, so the element's own coverage of
+        // the pixel is the number of times its piece passes it.)
+        int v = regionAt(w.planes, face, pixel.x, pixel.y), own = 0;
+        for (const Point& q : piece)
+            own += garment::samePoint(q, pixel) && garment::insideFace(q) ? 1 : 0;
+        if (v < 0 && -v > own)
+            return result;
+    }
     Chain chain = chainOf(l, i, piece);
     thread_local ChainWalk cw;
     buildWalk(w, l, chain, i, piece, cw);
