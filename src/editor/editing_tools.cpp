@@ -200,12 +200,21 @@ public:
             add(i, garment::elementAt(l, i));
     }
 
-    // The newest candidate whose piece passes through the pixel (inside the area); 0 if none.
-    int at(Point p) const
+    // The newest candidate whose piece passes through the pixel (inside the area), 0 if
+    // none, and in `passes` how many times its piece passes there.
+    int at(Point p, int& passes) const
     {
         int best = 0;
-        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next)
-            best = std::max(best, index_[std::size_t(nodes_[std::size_t(n)].entry)]);
+        passes = 0;
+        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
+            int i = index_[std::size_t(nodes_[std::size_t(n)].entry)];
+            if (i > best)
+                passes = 0;
+            if (i >= best) {
+                best = i;
+                ++passes;
+            }
+        }
         return best;
     }
 
@@ -526,9 +535,13 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
         for (int x = area.x0; x <= area.x1; ++x) {
             if (regionAt(w.planes, face, x, y) >= 0)
                 continue;
-            int i = near.at({x, y});
+            int passes = 0;
+            int i = near.at({x, y}, passes);
             if (i == 0)
                 continue;
+            if (garment::elementAt(w.drawing.lists[std::size_t(face)], i).w[garment::kWordGroup] == 0 &&
+                regionAt(w.planes, face, x, y) < -passes)
+                continue; // a lone element under another line here: the trim would leave it (see trimLogged)
             edits.clear();
             EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits);
             result.changed |= r.changed;
