@@ -487,18 +487,29 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
         result.full = true; // the element stays as it was
         return result;
     }
+    // Each element gives way to its pieces: its pixels out, then each piece's in; the
+    // first piece that draws anything takes its slot, the rest are put in after it.
+    const bool draw = picturesReady(w.pictures);
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-        deleteDrawingElement(w, face, it->index);
+        unrenderDrawingElement(w, face, garment::elementAt(l, it->index), draw);
         if (log)
             log->push_back({false, it->index, {}});
         int at = it->index;
         for (const garment::Element& part : it->pieces) {
-            if (insertDrawingElement(w, face, at, part) != garment::AppendResult::Appended)
+            if (at != it->index && garment::elementCount(l) >= garment::kListCapacity)
+                continue; // (the capacity was checked above)
+            if (renderDrawingElement(w, face, part, draw) == 0)
                 continue;
+            if (at == it->index)
+                garment::elementAt(l, at) = part;
+            else
+                garment::insertElement(l, at, part);
             if (log)
                 log->push_back({true, at, part});
             ++at;
         }
+        if (at == it->index)
+            garment::removeElement(l, it->index);
     }
     w.state.elementAdded = true;
     result.changed = true;
