@@ -66,14 +66,21 @@ template <class Visit> int forEachPiecePixel(Workspace& w, const Element& e, Vis
     PieceSpan span;
     if (!findPiece(e, w.path, span))
         return 0;
-    int n = int(w.path.size()), len = pieceLength(span, n), pixels = 0;
-    for (int k = 0; k < len; ++k) {
-        raster::Point p = w.path[std::size_t(pieceIndex(span, k, n))];
-        if (!insideFace(p))
-            continue;
-        ++pixels;
-        visit(p);
-    }
+    // The piece as one or two runs of the path (two when it wraps past the path's end).
+    const int n = int(w.path.size()), len = pieceLength(span, n);
+    const int first = std::min(len, n - span.from);
+    const raster::Point* path = w.path.data();
+    int pixels = 0;
+    auto run = [&](const raster::Point* p, int count) {
+        for (int k = 0; k < count; ++k) {
+            if (!insideFace(p[k]))
+                continue;
+            ++pixels;
+            visit(p[k]);
+        }
+    };
+    run(path + span.from, first);
+    run(path, len - first);
     return pixels;
 }
 
@@ -98,11 +105,13 @@ raster::Colour materialColourAt(const material::TextureStore* textures, const ma
 int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
     std::int16_t* plane = regionPlane(w.planes, face);
-    int pixels = forEachPiecePixel(w, e, [&](raster::Point p) {
+    int pixels = draw ? forEachPiecePixel(w, e, [&](raster::Point p) {
         std::int16_t& v = plane[planeIndex(p.x, p.y)];
         v = covered(v);
-        if (draw)
-            updateComposedPixel(w, face, p.x, p.y);
+        updateComposedPixel(w, face, p.x, p.y);
+    }) : forEachPiecePixel(w, e, [&](raster::Point p) {
+        std::int16_t& v = plane[planeIndex(p.x, p.y)];
+        v = covered(v);
     });
     if (pixels > 0)
         addPieceEnds(w, face, e, -1);
