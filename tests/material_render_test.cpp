@@ -1,12 +1,15 @@
 // Material sampling at chosen positions: plain kinds, texture position by orientation,
 // light/dark inversion with its shade range, each format's colour, opacity and
-// brightness, the blend over a base pixel, swatches, and the composed picture's hook.
+// brightness, the blend over a base pixel, swatches, and the composed picture: its hook
+// and every pixel of both faces over a mottled stage.
 #include "garment/render.h"
 #include "material/material_render.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -268,6 +271,58 @@ TEST(MaterialRender, ComposedPictureUsesTheWorkspacesStore)
     EXPECT_EQ(garment::materialColourAt(nullptr, m, 3, 2, 1, rgb(9, 9, 9)), rgb(200, 100, 0)) << "no store: colour 1";
     EXPECT_EQ(garment::materialColourAt(&store(), m, 3, 2, 1, rgb(9, 9, 9)), rgb(2, 1, 7));
     EXPECT_EQ(garment::materialColourAt(&store(), m, 11, 2, 1, rgb(9, 9, 9)), rgb(9, 9, 9)) << "not a slot";
+}
+
+// Every face and half-size pixel of the composed picture is the material colour of its
+// value over the stage pixel, for every kind, format and orientation, half opaque.
+TEST(MaterialRender, ComposedFacesGiveEachPixelItsMaterialOverTheStage)
+{
+    auto w = std::make_unique<garment::Workspace>();
+    ASSERT_TRUE(garment::allocatePictures(w->pictures));
+    w->textures = &store();
+    std::mt19937 random(3);
+    for (int v = 1; v <= garment::kMaterialSlotCount; ++v) {
+        material::MaterialRecord r = textured(4 + v % 6, v == 7 ? 1 : 0, v % 7, (v * 3) % 8);
+        r.opacity1 = 55;
+        r.opacity2 = 100;
+        w->materials[std::size_t(v)] = r;
+    }
+    raster::Surface& stage = w->pictures.materialStage;
+    for (int y = 0; y < garment::kPictureHeight; ++y)
+        for (int x = 0; x < garment::kPictureWidth; ++x)
+            garment::setPictureAt(stage, x, y, raster::Colour(random() & 0xffffff));
+    for (int face = 0; face < 2; ++face) {
+        std::int16_t* plane = garment::regionPlane(w->planes, face);
+        for (int i = 0; i < garment::kFacePixels; ++i)
+            plane[i] = std::int16_t(int(random() % 14) - 2); // drawn, unfilled, slots, beyond the slots
+    }
+    garment::composeFaces(*w, stage, w->pictures.composed, 3);
+    auto expected = [&](int v, int x, int y, raster::Colour base) {
+        if (v < 0)
+            return garment::kLineColour;
+        return garment::materialColourAt(w->textures, w->materials, v, x, y, base) & 0xffffff;
+    };
+    int wrong = 0;
+    for (int face = 0; face < 2; ++face) {
+        for (int x = 0; x < garment::kFaceSize; ++x)
+            for (int y = 0; y < garment::kFaceSize; ++y) {
+                int col = garment::faceColumn(face, x);
+                raster::Colour want =
+                    expected(garment::regionAt(w->planes, face, x, y), x, y, garment::pictureAt(stage, col, y) & 0xffffff);
+                wrong += (garment::pictureAt(w->pictures.composed, col, y) & 0xffffff) != want ? 1 : 0;
+            }
+        for (int hx = 0; hx < garment::kHalfSize; ++hx)
+            for (int hy = 0; hy < garment::kHalfSize; ++hy) {
+                int v = garment::regionAt(w->planes, face, 2 * hx, 2 * hy);
+                for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}})
+                    if (v >= 0 && v <= garment::kMaterialSlotCount)
+                        v = garment::regionAt(w->planes, face, 2 * hx + dx, 2 * hy + dy);
+                int col = garment::kHalfViewX + hx, row = face * garment::kHalfSize + hy;
+                raster::Colour want = expected(v, hx, hy, garment::pictureAt(stage, col, row) & 0xffffff);
+                wrong += (garment::pictureAt(w->pictures.composed, col, row) & 0xffffff) != want ? 1 : 0;
+            }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

@@ -76,7 +76,9 @@ Chain chainOf(const garment::ElementList& l, int i, const std::vector<Point>& pi
     return c;
 }
 
-void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain& c, ChainWalk& cw)
+// `known` is the piece of element `knownIndex`, traced already.
+void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain& c, int knownIndex,
+               const std::vector<Point>& known, ChainWalk& cw)
 {
     int count = c.last - c.first + 1;
     cw.pieces.assign(std::size_t(count), {});
@@ -85,7 +87,10 @@ void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain
     cw.element.clear();
     for (int j = 0; j < count; ++j) {
         std::vector<Point>& piece = cw.pieces[std::size_t(j)];
-        garment::tracePiece(garment::elementAt(l, c.first + j), w.path, piece);
+        if (c.first + j == knownIndex)
+            piece = known;
+        else
+            garment::tracePiece(garment::elementAt(l, c.first + j), w.path, piece);
         std::vector<int>& owner = cw.owner[std::size_t(j)];
         owner.assign(piece.size(), 0);
         for (std::size_t i = 0; i < piece.size(); ++i) {
@@ -105,8 +110,16 @@ void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain
     }
 }
 
-WalkEnd walkFrom(const garment::Workspace& w, int face, const ChainWalk& cw, bool closed, int u, int dir,
-                 const Box* limit)
+// Whether another line than the group's own covers pixel p: `own` counts the group's
+// pixels at each face pixel, or is null while they are out of the plane.
+bool coveredByOthers(const garment::Workspace& w, int face, const std::int16_t* own, Point p)
+{
+    int v = garment::regionAt(w.planes, face, p.x, p.y);
+    return v < 0 && (!own || -v > own[garment::planeIndex(p.x, p.y)]);
+}
+
+WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own, const ChainWalk& cw, bool closed,
+                 int u, int dir, const Box* limit)
 {
     WalkEnd r;
     int n = int(cw.points.size());
@@ -114,7 +127,7 @@ WalkEnd walkFrom(const garment::Workspace& w, int face, const ChainWalk& cw, boo
     bool onCrossing = false;
     for (int d = 0;; ++d) {
         Point p = cw.points[std::size_t(idx)];
-        bool covered = garment::regionAt(w.planes, face, p.x, p.y) < 0;
+        bool covered = coveredByOthers(w, face, own, p);
         if (!covered && onCrossing)
             break; // back on uncovered pixels past the crossing
         if (limit && !contains(*limit, p))
@@ -154,42 +167,102 @@ void groupMembers(const garment::ElementList& l, int i, std::vector<int>& out)
             out.push_back(k);
 }
 
-// The elements whose drag box meets a box, last first, with their pieces: the
-// elements erase overlap can find there.
-struct Candidates {
-    std::vector<int> index;
-    std::vector<std::vector<Point>> pieces;
-};
-
 Box overlapOf(const Box& a, const Box& b)
 {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-void gatherCandidates(garment::Workspace& w, int face, const Box& box, Candidates& c)
+bool meets(const Box& a, const Box& b)
 {
-    c.index.clear();
-    const garment::ElementList& l = w.drawing.lists[std::size_t(face & 1)];
-    for (int i = garment::elementCount(l); i >= 1; --i) {
-        const garment::Element& e = elementAt(l, i);
-        Box o = overlapOf(boxOf(garment::startOf(e), garment::endOf(e)), box);
-        if (o.x0 <= o.x1 && o.y0 <= o.y1)
-            c.index.push_back(i);
-    }
-    c.pieces.resize(c.index.size());
-    for (std::size_t k = 0; k < c.index.size(); ++k)
-        garment::tracePiece(garment::elementAt(l, c.index[k]), w.path, c.pieces[k]);
+    Box o = overlapOf(a, b);
+    return o.x0 <= o.x1 && o.y0 <= o.y1;
 }
 
-// The last candidate whose drag box holds the pixel and whose piece passes through it.
-int candidateAt(const Candidates& c, Point pixel)
-{
-    for (std::size_t k = 0; k < c.index.size(); ++k)
-        for (const Point& q : c.pieces[k])
-            if (garment::samePoint(q, pixel))
-                return c.index[k];
-    return 0;
-}
+// One change a trim made to a drawing list, in the order made: element `index` taken
+// out, or `element` put in at `index`.
+struct ListEdit {
+    bool insert = false;
+    int index = 0;
+    garment::Element element;
+};
+
+// The elements whose drag box meets a box, with the pixels of their pieces inside it
+// as per-pixel chains, kept up to date through the list edits of each trim, so that the
+// newest element through a pixel is found without tracing the list again.
+class Candidates {
+public:
+    Candidates(garment::Workspace& w, int face, const Box& box, const Box& area) : w_(w), box_(box), area_(area)
+    {
+        width_ = area.x1 - area.x0 + 1;
+        head_.assign(std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1), -1);
+        const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+        for (int i = 1; i <= garment::elementCount(l); ++i)
+            add(i, garment::elementAt(l, i));
+    }
+
+    // The newest candidate whose piece passes through the pixel (inside the area), 0 if
+    // none, and in `passes` how many times its piece passes there.
+    int at(Point p, int& passes) const
+    {
+        int best = 0;
+        passes = 0;
+        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
+            int i = index_[std::size_t(nodes_[std::size_t(n)].entry)];
+            if (i > best)
+                passes = 0;
+            if (i >= best) {
+                best = i;
+                ++passes;
+            }
+        }
+        return best;
+    }
+
+    void apply(const ListEdit& edit)
+    {
+        const int r = edit.index;
+        if (edit.insert) {
+            for (int& i : index_)
+                i += i >= r ? 1 : 0;
+            add(r, edit.element);
+        } else {
+            for (int& i : index_)
+                i = i == r ? kGone : i - (i > r ? 1 : 0);
+        }
+    }
+
+private:
+    static constexpr int kGone = INT_MIN / 2; // the index of a candidate taken out: below any other
+    struct Node {
+        int entry, next;
+    };
+
+    std::size_t slot(Point p) const { return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0); }
+
+    void add(int index, const garment::Element& e)
+    {
+        if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
+            return;
+        int id = int(index_.size());
+        index_.push_back(index);
+        garment::tracePiece(e, w_.path, piece_);
+        for (const Point& q : piece_) {
+            if (!contains(area_, q))
+                continue;
+            std::size_t s = slot(q);
+            nodes_.push_back({id, head_[s]});
+            head_[s] = int(nodes_.size()) - 1;
+        }
+    }
+
+    garment::Workspace& w_;
+    Box box_, area_;
+    int width_ = 0;
+    std::vector<int> head_; // per pixel of the area, its newest node
+    std::vector<Node> nodes_;
+    std::vector<int> index_; // per candidate, its list index (kGone once taken out)
+    std::vector<Point> piece_;
+};
 
 struct Replacement {
     int index = 0;               // list index of the element replaced
@@ -255,7 +328,10 @@ void deleteDrawingElement(garment::Workspace& w, int face, int i)
     w.state.elementAdded = true;
 }
 
-EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, const Box* limit)
+namespace {
+
+// trimElement, telling `log` (when given) each change it makes to the list.
+EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, std::vector<ListEdit>* log)
 {
     EditResult result;
     face &= 1;
@@ -264,9 +340,21 @@ EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, cons
         return result;
     thread_local std::vector<Point> piece;
     garment::tracePiece(garment::elementAt(l, i), w.path, piece);
+    const garment::Element& clicked = elementAt(l, i);
+    if (clicked.w[garment::kWordGroup] == 0 || clicked.w[garment::kWordKind] == garment::kEllipse) {
+        // A lone element clicked where another line covers it: both walks stop on that
+        // line at once and would remove only covered pixels, so it stays as it is.
+        // (The planes hold what the lists render to, so the element's own coverage of
+        // the pixel is the number of times its piece passes it.)
+        int v = regionAt(w.planes, face, pixel.x, pixel.y), own = 0;
+        for (const Point& q : piece)
+            own += garment::samePoint(q, pixel) && garment::insideFace(q) ? 1 : 0;
+        if (v < 0 && -v > own)
+            return result;
+    }
     Chain chain = chainOf(l, i, piece);
     thread_local ChainWalk cw;
-    buildWalk(w, l, chain, cw);
+    buildWalk(w, l, chain, i, piece, cw);
     int n = int(cw.points.size());
     int u = -1;
     for (int s = 0; s < n && u < 0; ++s)
@@ -278,13 +366,47 @@ EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, cons
     if (u < 0)
         return result;
 
-    // Search with the group's own pixels taken out, so that only other lines count as crossings.
+    // Search as if the group's own pixels were out of the plane, so that only other
+    // lines count as crossings: their counts are kept aside while the plane agrees
+    // with them, else they are taken out and put back.
     std::vector<int> members;
     groupMembers(l, i, members);
+    thread_local std::vector<std::vector<Point>> others; // members outside the chain
+    std::size_t traced = 0;
+    for (int m : members) {
+        if (m >= chain.first && m <= chain.last)
+            continue;
+        if (others.size() <= traced)
+            others.resize(traced + 1);
+        garment::tracePiece(elementAt(l, m), w.path, others[traced++]);
+    }
+    std::vector<const std::vector<Point>*> memberPieces;
+    traced = 0;
     for (int m : members)
-        unrenderDrawingElement(w, face, elementAt(l, m), false);
-    WalkEnd back = walkFrom(w, face, cw, chain.closed, u, -1, limit);
-    WalkEnd fwd = walkFrom(w, face, cw, chain.closed, u, 1, limit);
+        memberPieces.push_back(m >= chain.first && m <= chain.last ? &cw.pieces[std::size_t(m - chain.first)]
+                                                                     : &others[traced++]);
+    thread_local std::vector<std::int16_t> ownPlane(std::size_t(garment::kFacePixels), 0);
+    auto countOwn = [&](int delta) {
+        for (const std::vector<Point>* mp : memberPieces)
+            for (const Point& q : *mp)
+                if (garment::insideFace(q))
+                    ownPlane[garment::planeIndex(q.x, q.y)] = std::int16_t(ownPlane[garment::planeIndex(q.x, q.y)] + delta);
+    };
+    countOwn(1);
+    bool agrees = true;
+    for (const std::vector<Point>* mp : memberPieces)
+        for (const Point& q : *mp)
+            if (garment::insideFace(q))
+                agrees = agrees && -regionAt(w.planes, face, q.x, q.y) >= ownPlane[garment::planeIndex(q.x, q.y)];
+    const std::int16_t* own = ownPlane.data();
+    if (!agrees) {
+        countOwn(-1);
+        own = nullptr;
+        for (int m : members)
+            unrenderDrawingElement(w, face, elementAt(l, m), false);
+    }
+    WalkEnd back = walkFrom(w, face, own, cw, chain.closed, u, -1, limit);
+    WalkEnd fwd = walkFrom(w, face, own, cw, chain.closed, u, 1, limit);
     std::vector<char> removed(std::size_t(n), 0);
     if (chain.closed) {
         if (!back.crossing || !fwd.crossing || back.distance + fwd.distance >= n) {
@@ -301,12 +423,14 @@ EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, cons
     }
     // Only a stretch with pixels no other line covers is worth removing.
     bool worthwhile = false;
-    for (int s = 0; s < n && !worthwhile; ++s) {
-        Point p = cw.points[std::size_t(s)];
-        worthwhile = removed[std::size_t(s)] && regionAt(w.planes, face, p.x, p.y) >= 0;
+    for (int s = 0; s < n && !worthwhile; ++s)
+        worthwhile = removed[std::size_t(s)] && !coveredByOthers(w, face, own, cw.points[std::size_t(s)]);
+    if (own) {
+        countOwn(-1);
+    } else {
+        for (int m : members)
+            renderDrawingElement(w, face, elementAt(l, m), false);
     }
-    for (int m : members)
-        renderDrawingElement(w, face, elementAt(l, m), false);
     if (!worthwhile || (limit && (back.leftBox || fwd.leftBox)))
         return result;
 
@@ -363,16 +487,40 @@ EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, cons
         result.full = true; // the element stays as it was
         return result;
     }
+    // Each element gives way to its pieces: its pixels out, then each piece's in; the
+    // first piece that draws anything takes its slot, the rest are put in after it.
+    const bool draw = picturesReady(w.pictures);
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-        deleteDrawingElement(w, face, it->index);
+        unrenderDrawingElement(w, face, garment::elementAt(l, it->index), draw);
+        if (log)
+            log->push_back({false, it->index, {}});
         int at = it->index;
-        for (const garment::Element& part : it->pieces)
-            if (insertDrawingElement(w, face, at, part) == garment::AppendResult::Appended)
-                ++at;
+        for (const garment::Element& part : it->pieces) {
+            if (at != it->index && garment::elementCount(l) >= garment::kListCapacity)
+                continue; // (the capacity was checked above)
+            if (renderDrawingElement(w, face, part, draw) == 0)
+                continue;
+            if (at == it->index)
+                garment::elementAt(l, at) = part;
+            else
+                garment::insertElement(l, at, part);
+            if (log)
+                log->push_back({true, at, part});
+            ++at;
+        }
+        if (at == it->index)
+            garment::removeElement(l, it->index);
     }
     w.state.elementAdded = true;
     result.changed = true;
     return result;
+}
+
+} // namespace
+
+EditResult trimElement(garment::Workspace& w, int face, int i, Point pixel, const Box* limit)
+{
+    return trimLogged(w, face, i, pixel, limit, nullptr);
 }
 
 EditResult eraseClick(garment::Workspace& w, Point p)
@@ -389,20 +537,28 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
 {
     EditResult result;
     int face = w.state.face & 1;
-    Candidates near;
-    gatherCandidates(w, face, box, near);
-    for (int y = std::max(0, box.y0); y <= std::min(garment::kFaceSize - 1, box.y1); ++y) {
-        for (int x = std::max(0, box.x0); x <= std::min(garment::kFaceSize - 1, box.x1); ++x) {
+    const Box area = overlapOf(box, {0, 0, garment::kFaceSize - 1, garment::kFaceSize - 1});
+    if (area.x0 > area.x1 || area.y0 > area.y1)
+        return result;
+    Candidates near(w, face, box, area);
+    std::vector<ListEdit> edits;
+    for (int y = area.y0; y <= area.y1; ++y) {
+        for (int x = area.x0; x <= area.x1; ++x) {
             if (regionAt(w.planes, face, x, y) >= 0)
                 continue;
-            int i = candidateAt(near, {x, y});
+            int passes = 0;
+            int i = near.at({x, y}, passes);
             if (i == 0)
                 continue;
-            EditResult r = trimElement(w, face, i, {x, y}, &box);
+            if (garment::elementAt(w.drawing.lists[std::size_t(face)], i).w[garment::kWordGroup] == 0 &&
+                regionAt(w.planes, face, x, y) < -passes)
+                continue; // a lone element under another line here: the trim would leave it (see trimLogged)
+            edits.clear();
+            EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits);
             result.changed |= r.changed;
             result.full |= r.full;
-            if (r.changed)
-                gatherCandidates(w, face, box, near);
+            for (const ListEdit& e : edits)
+                near.apply(e);
         }
     }
     return result;

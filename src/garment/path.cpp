@@ -54,28 +54,22 @@ void appendQuarter(const Quarter& q, bool backwards, int cx, int cy, int sx, int
     const QuarterRun& edge = backwards ? q.runs.back() : q.runs.front();
     const Point first{cx + sx * (backwards ? edge.to : edge.from), cy + sy * edge.row};
     const bool skip = !out.empty() && samePoint(out.back(), first);
-    std::size_t at = out.size();
-    out.resize(at + q.count - (skip ? 1 : 0));
+    // A shared first point is written over the path's last, which holds it already.
+    std::size_t at = out.size() - (skip ? 1 : 0);
+    out.resize(at + q.count);
     Point* dst = out.data() + at;
-    bool pending = skip;
     if (!backwards) {
-        for (const QuarterRun& r : q.runs)
-            for (int x = r.from; x >= r.to; --x) {
-                if (pending) {
-                    pending = false;
-                    continue;
-                }
-                *dst++ = {cx + sx * x, cy + sy * r.row};
-            }
+        for (const QuarterRun& r : q.runs) {
+            const int y = cy + sy * r.row;
+            for (int x = r.from; x >= r.to; --x)
+                *dst++ = {cx + sx * x, y};
+        }
     } else {
-        for (auto it = q.runs.rbegin(); it != q.runs.rend(); ++it)
-            for (int x = it->to; x <= it->from; ++x) {
-                if (pending) {
-                    pending = false;
-                    continue;
-                }
-                *dst++ = {cx + sx * x, cy + sy * it->row};
-            }
+        for (auto it = q.runs.rbegin(); it != q.runs.rend(); ++it) {
+            const int y = cy + sy * it->row;
+            for (int x = it->to; x <= it->from; ++x)
+                *dst++ = {cx + sx * x, y};
+        }
     }
 }
 

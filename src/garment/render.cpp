@@ -7,6 +7,7 @@
 #include "material/material_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -30,11 +31,11 @@ raster::Colour composedColour(const Workspace& w, int v, int x, int y, raster::C
     return base;
 }
 
-// Half-size pixel (hx, hy) of face from its 2 x 2 block, read in the order
-// (2x, 2y), (2x + 1, 2y), (2x, 2y + 1), (2x + 1, 2y + 1): values are taken while
+// The value half-size pixel (hx, hy) of face takes from its 2 x 2 block, read in the
+// order (2x, 2y), (2x + 1, 2y), (2x, 2y + 1), (2x + 1, 2y + 1): values are taken while
 // they are unfilled or filled inside area; a drawn pixel reached makes it black, a
 // material reached last colours it, anything else leaves the stage pixel.
-raster::Colour halfColour(const Workspace& w, int face, int hx, int hy, raster::Colour base)
+int halfValue(const Workspace& w, int face, int hx, int hy)
 {
     const std::int16_t* plane = regionPlane(w.planes, face);
     int x = 2 * hx, y = 2 * hy;
@@ -43,11 +44,12 @@ raster::Colour halfColour(const Workspace& w, int face, int hx, int hy, raster::
     int v = block[0];
     for (int i = 1; i < 4 && v >= 0 && v <= kMaterialSlotCount; ++i)
         v = block[i];
-    if (v < 0)
-        return kLineColour;
-    if (isSlot(v))
-        return materialColourAt(w.textures, w.materials, v, hx, hy, base);
-    return base;
+    return v;
+}
+
+raster::Colour halfColour(const Workspace& w, int face, int hx, int hy, raster::Colour base)
+{
+    return composedColour(w, halfValue(w, face, hx, hy), hx, hy, base);
 }
 
 std::int16_t covered(std::int16_t v)
@@ -64,14 +66,21 @@ template <class Visit> int forEachPiecePixel(Workspace& w, const Element& e, Vis
     PieceSpan span;
     if (!findPiece(e, w.path, span))
         return 0;
-    int n = int(w.path.size()), len = pieceLength(span, n), pixels = 0;
-    for (int k = 0; k < len; ++k) {
-        raster::Point p = w.path[std::size_t(pieceIndex(span, k, n))];
-        if (!insideFace(p))
-            continue;
-        ++pixels;
-        visit(p);
-    }
+    // The piece as one or two runs of the path (two when it wraps past the path's end).
+    const int n = int(w.path.size()), len = pieceLength(span, n);
+    const int first = std::min(len, n - span.from);
+    const raster::Point* path = w.path.data();
+    int pixels = 0;
+    auto run = [&](const raster::Point* p, int count) {
+        for (int k = 0; k < count; ++k) {
+            if (!insideFace(p[k]))
+                continue;
+            ++pixels;
+            visit(p[k]);
+        }
+    };
+    run(path + span.from, first);
+    run(path, len - first);
     return pixels;
 }
 
@@ -96,11 +105,13 @@ raster::Colour materialColourAt(const material::TextureStore* textures, const ma
 int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
     std::int16_t* plane = regionPlane(w.planes, face);
-    int pixels = forEachPiecePixel(w, e, [&](raster::Point p) {
+    int pixels = draw ? forEachPiecePixel(w, e, [&](raster::Point p) {
         std::int16_t& v = plane[planeIndex(p.x, p.y)];
         v = covered(v);
-        if (draw)
-            updateComposedPixel(w, face, p.x, p.y);
+        updateComposedPixel(w, face, p.x, p.y);
+    }) : forEachPiecePixel(w, e, [&](raster::Point p) {
+        std::int16_t& v = plane[planeIndex(p.x, p.y)];
+        v = covered(v);
     });
     if (pixels > 0)
         addPieceEnds(w, face, e, -1);
@@ -247,9 +258,30 @@ const raster::Colour* rowOf(const raster::Surface& s, int y)
     return reinterpret_cast<const raster::Colour*>(s.bytes.data() + std::size_t(y) * std::size_t(s.stride));
 }
 
+// The materials of the slots, made ready once for a whole picture.
+using PreparedSlots = std::array<material::PreparedMaterial, kMaterialSlotCount + 1>;
+
+raster::Colour preparedComposed(const PreparedSlots& m, int v, int x, int y, raster::Colour base)
+{
+    if (v < 0)
+        return kLineColour;
+    if (isSlot(v))
+        return material::preparedColour(m[std::size_t(v)], x, y, base);
+    return base;
+}
+
+// halfColour with the slots made ready.
+raster::Colour preparedHalf(const Workspace& w, const PreparedSlots& m, int face, int hx, int hy, raster::Colour base)
+{
+    return preparedComposed(m, halfValue(w, face, hx, hy), hx, hy, base);
+}
+
 // composeFaces on two whole pictures: the same pixels, read and written in bands of rows.
 void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surface& out, int f)
 {
+    PreparedSlots slots;
+    for (int v = 1; v <= kMaterialSlotCount; ++v)
+        slots[std::size_t(v)] = material::prepareMaterial(w.textures, w.materials[std::size_t(v)]);
     const std::int16_t* plane = regionPlane(w.planes, f);
     const raster::Colour* in[kBand];
     raster::Colour* to[kBand];
@@ -262,7 +294,7 @@ void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surfac
         for (int x = 0; x < kFaceSize; ++x) {
             const std::int16_t* column = plane + planeIndex(x, y0);
             for (int r = 0; r < rows; ++r)
-                to[r][x] = composedColour(w, column[r], x, y0 + r, in[r][x] & 0xffffff) & 0xffffff;
+                to[r][x] = preparedComposed(slots, column[r], x, y0 + r, in[r][x] & 0xffffff) & 0xffffff;
         }
     }
     for (int hy0 = 0; hy0 < kHalfSize; hy0 += kBand) {
@@ -273,7 +305,7 @@ void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surfac
         }
         for (int hx = 0; hx < kHalfSize; ++hx)
             for (int r = 0; r < rows; ++r)
-                to[r][hx] = halfColour(w, f, hx, hy0 + r, in[r][hx] & 0xffffff) & 0xffffff;
+                to[r][hx] = preparedHalf(w, slots, f, hx, hy0 + r, in[r][hx] & 0xffffff) & 0xffffff;
     }
 }
 

@@ -59,35 +59,27 @@ MaterialSample plainSample(const MaterialRecord& r)
 
 // The sample itself, kept inside this file so that the colour blend below gets it
 // inlined rather than through a returned record.
-inline MaterialSample sampleAt(const TextureStore* s, const MaterialRecord& r, int x, int y)
+inline MaterialSample sampleAt(const PreparedMaterial& m, int x, int y)
 {
-    const TextureEntry* t = nullptr;
-    if (s != nullptr && r.kind >= kFirstTexturedKind && r.kind < kFirstTexturedKind + kTexturedKinds &&
-        r.texture >= 0 && r.texture < kTexturesPerKind) {
-        t = &s->entries[std::size_t((r.kind - kFirstTexturedKind) * kTexturesPerKind + r.texture)];
-        t = t->width > 0 ? t : nullptr;
-    }
-    if (t == nullptr)
-        return plainSample(r);
-    int orientation = std::clamp(int(r.orientation), 0, 7);
+    if (m.bytes == nullptr)
+        return {m.colour1, m.opacity1, m.brightness1};
     int col = 0, row = 0;
-    turn(orientation, x, y, col, row);
-    int n = texturePixelBytes(r.kind);
-    std::size_t pixel = std::size_t(wrap(row, t->height, t->heightInverse)) * std::size_t(t->width) +
-                        std::size_t(wrap(col, t->width, t->widthInverse));
-    const std::uint8_t* p = s->bytes.data() + t->offset + pixel * std::size_t(n);
+    turn(m.orientation, x, y, col, row);
+    const int n = m.pixelBytes;
+    std::size_t pixel = std::size_t(wrap(row, m.height, m.heightInverse)) * std::size_t(m.width) +
+                        std::size_t(wrap(col, m.width, m.widthInverse));
+    const std::uint8_t* p = m.bytes + pixel * std::size_t(n);
     // Only the pixel's own bytes: a grey pixel is its grey in all three channels and its
     // own transparency, a pixel without transparency is opaque.
     int b0 = p[0], b1 = n >= 3 ? p[1] : b0, b2 = n >= 3 ? p[2] : b0, b3 = n == 4 ? p[3] : (n == 1 ? b0 : 255);
-    int low = t->low, high = t->high;
-    if (orientation >= 4) { // 255 - v for bytes
+    int low = m.low, high = m.high;
+    if (m.orientation >= 4) { // 255 - v for bytes
         b0 ^= 255, b1 ^= 255, b2 ^= 255, b3 ^= 255;
-        low = 255 - t->high;
-        high = 255 - t->low;
+        low = 255 - m.high;
+        high = 255 - m.low;
     }
-    int format = std::clamp(int(r.format), 0, 6);
-    int o1 = percent(r.opacity1), o2 = percent(r.opacity2);
-    int br1 = percent(r.brightness1), br2 = percent(r.brightness2);
+    const int format = m.format;
+    const int o1 = m.opacity1, o2 = m.opacity2, br1 = m.brightness1, br2 = m.brightness2;
     raster::Colour own = raster::rgb(b0, b1, b2);
     if (format == 0)
         return {own, o1, br1};
@@ -98,7 +90,7 @@ inline MaterialSample sampleAt(const TextureStore* s, const MaterialRecord& r, i
         sh = std::clamp((b0 + b1 + b2) / 3, low, high);
         sh = (sh - low) * 255 / (high - low);
     }
-    raster::Colour c1 = r.colour1 & 0xffffff, c2 = r.colour2 & 0xffffff;
+    const raster::Colour c1 = m.colour1, c2 = m.colour2;
     switch (format) {
     case 2: {
         auto ch = [sh](int a, int b2) { return (b2 * (255 - sh) + a * sh) / 255; };
@@ -113,19 +105,9 @@ inline MaterialSample sampleAt(const TextureStore* s, const MaterialRecord& r, i
     }
 }
 
-} // namespace
-
-
-
-MaterialSample sampleMaterial(const TextureStore* s, const MaterialRecord& r, int x, int y)
+inline raster::Colour colourOver(const PreparedMaterial& pm, int x, int y, raster::Colour base)
 {
-    return sampleAt(s, r, x, y);
-}
-
-raster::Colour materialColour(const TextureStore* s, const MaterialRecord& r, int x, int y,
-    raster::Colour base)
-{
-    MaterialSample m = sampleAt(s, r, x, y);
+    MaterialSample m = sampleAt(pm, x, y);
     if (m.opacity >= 100)
         return m.colour;
     int a = m.opacity;
@@ -133,6 +115,56 @@ raster::Colour materialColour(const TextureStore* s, const MaterialRecord& r, in
     return raster::rgb(ch(raster::red(base), raster::red(m.colour)), ch(raster::green(base),
         raster::green(m.colour)),
                        ch(raster::blue(base), raster::blue(m.colour)));
+}
+
+} // namespace
+
+
+
+PreparedMaterial prepareMaterial(const TextureStore* s, const MaterialRecord& r)
+{
+    PreparedMaterial m;
+    const TextureEntry* t = nullptr;
+    if (s != nullptr && r.kind >= kFirstTexturedKind && r.kind < kFirstTexturedKind + kTexturedKinds &&
+        r.texture >= 0 && r.texture < kTexturesPerKind) {
+        t = &s->entries[std::size_t((r.kind - kFirstTexturedKind) * kTexturesPerKind + r.texture)];
+        t = t->width > 0 ? t : nullptr;
+    }
+    m.colour1 = r.colour1 & 0xffffff;
+    m.colour2 = r.colour2 & 0xffffff;
+    m.opacity1 = percent(r.opacity1);
+    m.brightness1 = percent(r.brightness1);
+    if (t == nullptr)
+        return m;
+    m.bytes = s->bytes.data() + t->offset;
+    m.width = t->width;
+    m.height = t->height;
+    m.widthInverse = t->widthInverse;
+    m.heightInverse = t->heightInverse;
+    m.low = t->low;
+    m.high = t->high;
+    m.pixelBytes = texturePixelBytes(r.kind);
+    m.orientation = std::clamp(int(r.orientation), 0, 7);
+    m.format = std::clamp(int(r.format), 0, 6);
+    m.opacity2 = percent(r.opacity2);
+    m.brightness2 = percent(r.brightness2);
+    return m;
+}
+
+MaterialSample sampleMaterial(const TextureStore* s, const MaterialRecord& r, int x, int y)
+{
+    return sampleAt(prepareMaterial(s, r), x, y);
+}
+
+raster::Colour materialColour(const TextureStore* s, const MaterialRecord& r, int x, int y,
+    raster::Colour base)
+{
+    return colourOver(prepareMaterial(s, r), x, y, base);
+}
+
+raster::Colour preparedColour(const PreparedMaterial& m, int x, int y, raster::Colour base)
+{
+    return colourOver(m, x, y, base);
 }
 
 void drawSwatch(const TextureStore* s, const MaterialRecord& r, int size, const SwatchBackground& bg,

@@ -23,6 +23,20 @@ struct SwatchBackground {
     int zoom = 1;                             // each picture pixel covers zoom x zoom
 };
 
+// A material record made ready for many samples: its texture looked up and its
+// values clamped once.
+struct PreparedMaterial {
+    const std::uint8_t* bytes = nullptr; // the texture's pixels; null: the plain colour 1
+    int width = 0, height = 0, pixelBytes = 1, low = 0, high = 255;
+    std::uint64_t widthInverse = 0, heightInverse = 0;
+    int orientation = 0, format = 0;
+    raster::Colour colour1 = 0, colour2 = 0;
+    int opacity1 = 100, opacity2 = 100, brightness1 = 50, brightness2 = 50;
+};
+PreparedMaterial prepareMaterial(const TextureStore* s, const MaterialRecord& r);
+// materialColour of the prepared record.
+raster::Colour preparedColour(const PreparedMaterial& m, int x, int y, raster::Colour base);
+
 // The sample of material r at face position (x, y). Values out of range on the record
 // are clamped; a textured kind whose texture is absent gives colour 1 like a plain kind.
 MaterialSample sampleMaterial(const TextureStore* s, const MaterialRecord& r, int x, int y);
