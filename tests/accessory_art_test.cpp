@@ -157,10 +157,13 @@ TEST(AccessoryArt, PreviewPiecesLieInsideTheStripAndTheViewAndCopyRealSprites)
         EXPECT_GE(drawn, 20) << "accessory " << n << " shows almost nothing";
     }
     // Whatever the pieces leave out of the strip stays transparent.
-    for (int y = 0; y < icon.y - strip.y; ++y)
-        for (int x = 0; x < strip.width; ++x)
-            if (!named[std::size_t(y * strip.width + x)])
+    for (int y = 0; y < icon.y - strip.y; ++y) {
+        for (int x = 0; x < strip.width; ++x) {
+            if (!named[std::size_t(y * strip.width + x)]) {
                 ASSERT_EQ(stripPixel(x, y), kKey) << x << "," << y;
+            }
+        }
+    }
 }
 
 // The accessories the back view can show: head (not the hairpins at the temple), the
@@ -203,9 +206,11 @@ TEST(AccessoryArt, EveryDataSetHasALayerForEachAccessoryItsSideCanShow)
             EXPECT_FALSE(tryon::lineConditionsHold(l, none)) << "drawn with no accessory: " << line;
         }
         const bool back = set % 2 == 0;
-        for (int n = 1; n <= kAccessories; ++n)
-            if (!back || showsFromBehind(n))
+        for (int n = 1; n <= kAccessories; ++n) {
+            if (!back || showsFromBehind(n)) {
                 EXPECT_TRUE(guarded.count(n)) << "set " << set << " has no layer for accessory " << n;
+            }
+        }
     }
 }
 

@@ -52,11 +52,6 @@ void turn(int o, int x, int y, int& col, int& row)
     }
 }
 
-MaterialSample plainSample(const MaterialRecord& r)
-{
-    return {r.colour1 & 0xffffff, percent(r.opacity1), percent(r.brightness1)};
-}
-
 // The sample itself, kept inside this file so that the colour blend below gets it
 // inlined rather than through a returned record.
 inline MaterialSample sampleAt(const PreparedMaterial& m, int x, int y)
