@@ -136,7 +136,10 @@ void executeLayerLine(TryOnBuild& b, const LayerLine& line, const std::filesyste
 }
 
 // Reads lines until eight have been executed, the tick's time budget is spent or the
-// script ends; the number executed. Where a tick stops changes no pixel of the result.
+// script ends; the number executed. A garment line (a fit, and the garment's preparation
+// the first time) is the heaviest kind: one that comes after half the budget waits for
+// the next tick, so that no tick runs a fit on top of a full budget. Where a tick stops
+// changes no pixel of the result.
 int executeLines(TryOnBuild& b)
 {
     const std::filesystem::path folder = dataSetFolder(b.dataDir, b.dataSet, b.packed);
@@ -153,6 +156,10 @@ int executeLines(TryOnBuild& b)
             if (line.first < 1 || line.first > kBaseGarments ||
                 !(b.figure.wornGarments >> (line.first - 1) & 1))
                 continue;
+            if (executed > 0 && std::chrono::steady_clock::now() - start >= b.tickBudget / 2) {
+                --b.linesDone; // read again first thing in the next tick
+                break;
+            }
             executeGarmentLine(b, line, folder);
         } else {
             executeLayerLine(b, line, folder);
