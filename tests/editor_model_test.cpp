@@ -346,6 +346,35 @@ TEST(GarmentRender, ReRenderingTheListsGivesIdenticalPlanes)
     EXPECT_GT(garment::elementCount(w->drawing.lists[0]), 300);
 }
 
+// A full rebuild shares the elements out among threads and sums their passes: it must
+// give the planes that drawing the same elements one at a time gave, also where many
+// lines pass the same pixels, pieces were cut at the outline, and lines leave the face.
+TEST(GarmentRender, ARebuildOfCrowdedListsMatchesDrawingElementByElement)
+{
+    auto w = makeWorkspace(kSquare);
+    std::mt19937 random(11);
+    for (int face = 0; face < 2; ++face) {
+        w->state.face = std::int16_t(face);
+        for (int i = 0; i < 2500; ++i) {
+            int kind = int(random() % 6) + 1;
+            Point a{int(random() % 688), int(random() % 688)};
+            Point b{std::clamp(a.x + int(random() % 301) - 150, 0, 687), std::clamp(a.y + int(random() % 301) - 150, 0, 687)};
+            editor::commitStroke(*w, stroke(kind, a, b));
+        }
+        // The same lines and circle hundreds of times over: passes far beyond a byte.
+        for (int i = 0; i < 300; ++i) {
+            editor::commitStroke(*w, stroke(garment::kLine, {0, 344}, {687, 350}));
+            editor::commitStroke(*w, stroke(garment::kEllipse, {300, 300}, {390, 380}));
+        }
+    }
+    ASSERT_GT(garment::elementCount(w->drawing.lists[0]) + garment::elementCount(w->drawing.lists[1]), 5000);
+    auto drawn = std::make_unique<garment::Planes>(w->planes);
+    garment::renderPlanes(*w, 0);
+    EXPECT_TRUE(drawn->region == w->planes.region);
+    EXPECT_TRUE(drawn->endpoint == w->planes.endpoint);
+    EXPECT_LE(garment::regionAt(w->planes, 1, 344, 347), -300);
+}
+
 TEST(GarmentCompose, DrawnPixelsFillsAndHalfSizeViews)
 {
     auto w = makeWorkspace(kSquare);

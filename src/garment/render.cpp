@@ -3,6 +3,7 @@
 // materials, half-size views from 2 x 2 blocks, star markers on the seams).
 #include "garment/render.h"
 
+#include "base/parallel.h"
 #include "garment/path.h"
 #include "material/material_render.h"
 
@@ -60,16 +61,16 @@ std::int16_t covered(std::int16_t v)
 // Visits the pixels of e's piece that lie on the face, in order along the piece, and
 // returns how many it visited; 0 also when the piece is not on e's path. w.path holds
 // the traced path meanwhile.
-template <class Visit> int forEachPiecePixel(Workspace& w, const Element& e, Visit visit)
+template <class Visit> int forEachPiecePixel(std::vector<raster::Point>& scratch, const Element& e, Visit visit)
 {
-    tracePath(e.w[kWordKind], startOf(e), endOf(e), w.path);
+    tracePath(e.w[kWordKind], startOf(e), endOf(e), scratch);
     PieceSpan span;
-    if (!findPiece(e, w.path, span))
+    if (!findPiece(e, scratch, span))
         return 0;
     // The piece as one or two runs of the path (two when it wraps past the path's end).
-    const int n = int(w.path.size()), len = pieceLength(span, n);
+    const int n = int(scratch.size()), len = pieceLength(span, n);
     const int first = std::min(len, n - span.from);
-    const raster::Point* path = w.path.data();
+    const raster::Point* path = scratch.data();
     int pixels = 0;
     auto run = [&](const raster::Point* p, int count) {
         for (int k = 0; k < count; ++k) {
@@ -105,11 +106,11 @@ raster::Colour materialColourAt(const material::TextureStore* textures, const ma
 int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
     std::int16_t* plane = regionPlane(w.planes, face);
-    int pixels = draw ? forEachPiecePixel(w, e, [&](raster::Point p) {
+    int pixels = draw ? forEachPiecePixel(w.path, e, [&](raster::Point p) {
         std::int16_t& v = plane[planeIndex(p.x, p.y)];
         v = covered(v);
         updateComposedPixel(w, face, p.x, p.y);
-    }) : forEachPiecePixel(w, e, [&](raster::Point p) {
+    }) : forEachPiecePixel(w.path, e, [&](raster::Point p) {
         std::int16_t& v = plane[planeIndex(p.x, p.y)];
         v = covered(v);
     });
@@ -121,7 +122,7 @@ int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 void unrenderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
     std::int16_t* plane = regionPlane(w.planes, face);
-    int pixels = forEachPiecePixel(w, e, [&](raster::Point p) {
+    int pixels = forEachPiecePixel(w.path, e, [&](raster::Point p) {
         std::int16_t& v = plane[planeIndex(p.x, p.y)];
         if (v >= 0)
             return;
@@ -138,13 +139,21 @@ void updateFullPixel(Workspace& w, int face, int x, int y);
 void updateHalfPixel(Workspace& w, int face, int hx, int hy);
 } // namespace
 
-material::FillResult renderFillElement(Workspace& w, int face, const Element& e, bool draw)
+namespace {
+// The fill element's region filled on face's plane, with the given scratch.
+material::FillResult fillForElement(Workspace& w, int face, const Element& e, material::FillScratch& scratch)
 {
     int slot = e.w[kWordKind];
     if (slot < 0 || slot > kMaterialSlotCount)
         return material::FillResult::Nothing;
-    material::FillResult r = material::fillRegion(regionPlane(w.planes, face), e.w[kWordStartX],
-                                                  e.w[kWordStartY], std::int16_t(slot), false, w.fill);
+    return material::fillRegion(regionPlane(w.planes, face), e.w[kWordStartX], e.w[kWordStartY],
+                                std::int16_t(slot), false, scratch);
+}
+} // namespace
+
+material::FillResult renderFillElement(Workspace& w, int face, const Element& e, bool draw)
+{
+    material::FillResult r = fillForElement(w, face, e, w.fill);
     if (r == material::FillResult::Painted && draw && picturesReady(w.pictures)) {
         // Every painted pixel, then each half-size pixel they touch once, not once per
         // painted pixel of its block.
@@ -212,21 +221,132 @@ AppendResult insertDrawingElement(Workspace& w, int face, int i, const Element& 
 }
 
 
+namespace {
+
+// What a share of the two drawing lists does to the faces: how often its pieces pass
+// each pixel (saturating; both faces, face 0 first) and the ends of the pieces that
+// have pixels.
+struct PieceCount {
+    std::vector<std::uint16_t> passes;
+    std::array<std::vector<raster::Point>, 2> ends;
+    std::vector<raster::Point> path; // scratch
+};
+
+void countPieces(const ElementList& l, int face, int first, int last, PieceCount& c)
+{
+    std::uint16_t* passes = c.passes.data() + std::size_t(face) * kFacePixels;
+    for (int i = first; i <= last; ++i) {
+        const Element& e = elementAt(l, i);
+        int pixels = forEachPiecePixel(c.path, e, [&](raster::Point p) {
+            std::uint16_t& n = passes[planeIndex(p.x, p.y)];
+            n = std::uint16_t(n + (n != 0xffff ? 1 : 0));
+        });
+        if (pixels > 0) {
+            c.ends[std::size_t(face)].push_back(pieceStartOf(e));
+            c.ends[std::size_t(face)].push_back(pieceEndOf(e));
+        }
+    }
+}
+
+// A region value after `passes` calls of covered().
+std::int16_t coveredTimes(std::int16_t v, int passes)
+{
+    if (passes == 0)
+        return v;
+    return std::int16_t(std::max(-32768, (v >= 0 ? 0 : int(v)) - passes));
+}
+
+constexpr int kElementsPerShare = 512; // below this a thread costs more than it saves
+constexpr int kMostShares = 8;
+
+// Both drawing lists rendered onto the region planes, which hold the template: the
+// same values as rendering the elements one by one, with the elements shared out
+// among a few threads that each count their pieces' passes, then summed pixel range
+// by pixel range.
+void renderDrawingLists(Workspace& w)
+{
+    const int counts[2] = {elementCount(w.drawing.lists[0]), elementCount(w.drawing.lists[1])};
+    const int total = counts[0] + counts[1];
+    const int shares = base::sharesFor(total, kElementsPerShare, kMostShares);
+    if (shares == 1) {
+        for (int face = 0; face < 2; ++face)
+            for (int i = 1; i <= counts[face]; ++i)
+                renderDrawingElement(w, face, elementAt(w.drawing.lists[std::size_t(face)], i), false);
+        return;
+    }
+    // Kept between calls, so that the count planes are not new memory each time.
+    // (Named through a reference: inside the shares the name alone is each thread's own.)
+    thread_local std::vector<PieceCount> kept;
+    std::vector<PieceCount>& tally = kept;
+    if (tally.size() < std::size_t(shares))
+        tally.resize(std::size_t(shares));
+    base::runShares(shares, [&](int s) {
+        PieceCount& c = tally[std::size_t(s)];
+        if (c.passes.empty())
+            c.passes.assign(2 * std::size_t(kFacePixels), 0); // and left all zero by the sums below
+        // Elements k = first..last of the two lists one after the other.
+        const int first = total * s / shares, last = total * (s + 1) / shares - 1;
+        for (int face = 0; face < 2; ++face) {
+            c.ends[std::size_t(face)].clear();
+            const int offset = face == 0 ? 0 : counts[0];
+            const int from = std::max(first - offset, 0) + 1, to = std::min(last - offset, counts[face] - 1) + 1;
+            if (from <= to)
+                countPieces(w.drawing.lists[std::size_t(face)], face, from, to, c);
+        }
+    });
+    base::runShares(shares, [&](int s) {
+        // Pixels from..to of both faces' planes, in blocks summed share by share.
+        constexpr int kBlock = 4096;
+        const int pixels = 2 * kFacePixels;
+        std::uint32_t sum[kBlock];
+        for (int from = pixels * s / shares, end = pixels * (s + 1) / shares; from < end; from += kBlock) {
+            const int n = std::min(kBlock, end - from);
+            std::fill(sum, sum + n, 0u);
+            for (int c = 0; c < shares; ++c) {
+                std::uint16_t* passes = tally[std::size_t(c)].passes.data() + from;
+                for (int k = 0; k < n; ++k)
+                    sum[k] += passes[k];
+                std::fill(passes, passes + n, std::uint16_t(0));
+            }
+            std::int16_t* plane = w.planes.region.data() + from;
+            for (int k = 0; k < n; ++k)
+                plane[k] = coveredTimes(plane[k], int(std::min(sum[k], 65535u)));
+        }
+    });
+    for (int s = 0; s < shares; ++s)
+        for (int face = 0; face < 2; ++face)
+            for (raster::Point p : tally[std::size_t(s)].ends[std::size_t(face)])
+                addEndpointAt(w.planes, face, p.x, p.y, -1);
+}
+
+} // namespace
+
 void renderPlanes(Workspace& w, int stage)
 {
     for (int f = 0; f < 2; ++f)
         std::memcpy(regionPlane(w.planes, f), w.planes.shape.data(), sizeof(std::int16_t) * kFacePixels);
     std::fill(w.planes.endpoint.begin(), w.planes.endpoint.end(), std::int16_t(0));
-    for (int list = 0; list < (stage == 1 ? 4 : 2); ++list) {
-        const ElementList& l = w.drawing.lists[std::size_t(list)];
-        int n = elementCount(l);
-        for (int i = 1; i <= n; ++i) {
-            if (list < 2)
-                renderDrawingElement(w, list, elementAt(l, i), false);
-            else
-                renderFillElement(w, list & 1, elementAt(l, i), false);
+    renderDrawingLists(w);
+    if (stage != 1)
+        return;
+    // The fills of each face in their order; the two faces at once when both have some.
+    thread_local material::FillScratch backScratch;
+    material::FillScratch& back = backScratch; // (each thread's own otherwise)
+    auto fillFace = [&](int face) {
+        const ElementList& l = w.drawing.lists[std::size_t(2 + face)];
+        material::FillScratch& scratch = face == 0 ? w.fill : back;
+        for (int i = 1, n = elementCount(l); i <= n; ++i)
+            fillForElement(w, face, elementAt(l, i), scratch);
+    };
+    const bool both = elementCount(w.drawing.lists[2]) > 0 && elementCount(w.drawing.lists[3]) > 0;
+    base::runShares(both ? 2 : 1, [&](int s) {
+        if (both) {
+            fillFace(s);
+        } else {
+            fillFace(0);
+            fillFace(1);
         }
-    }
+    });
 }
 
 void renderGarment(Workspace& w)
