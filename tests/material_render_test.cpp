@@ -296,33 +296,45 @@ TEST(MaterialRender, ComposedFacesGiveEachPixelItsMaterialOverTheStage)
         for (int i = 0; i < garment::kFacePixels; ++i)
             plane[i] = std::int16_t(int(random() % 14) - 2); // drawn, unfilled, slots, beyond the slots
     }
-    garment::composeFaces(*w, stage, w->pictures.composed, 3);
     auto expected = [&](int v, int x, int y, raster::Colour base) {
         if (v < 0)
             return garment::kLineColour;
         return garment::materialColourAt(w->textures, w->materials, v, x, y, base) & 0xffffff;
     };
-    int wrong = 0;
-    for (int face = 0; face < 2; ++face) {
-        for (int x = 0; x < garment::kFaceSize; ++x)
-            for (int y = 0; y < garment::kFaceSize; ++y) {
-                int col = garment::faceColumn(face, x);
-                raster::Colour want =
-                    expected(garment::regionAt(w->planes, face, x, y), x, y, garment::pictureAt(stage, col, y) & 0xffffff);
-                wrong += (garment::pictureAt(w->pictures.composed, col, y) & 0xffffff) != want ? 1 : 0;
-            }
-        for (int hx = 0; hx < garment::kHalfSize; ++hx)
-            for (int hy = 0; hy < garment::kHalfSize; ++hy) {
-                int v = garment::regionAt(w->planes, face, 2 * hx, 2 * hy);
-                for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}})
-                    if (v >= 0 && v <= garment::kMaterialSlotCount)
-                        v = garment::regionAt(w->planes, face, 2 * hx + dx, 2 * hy + dy);
-                int col = garment::kHalfViewX + hx, row = face * garment::kHalfSize + hy;
-                raster::Colour want = expected(v, hx, hy, garment::pictureAt(stage, col, row) & 0xffffff);
-                wrong += (garment::pictureAt(w->pictures.composed, col, row) & 0xffffff) != want ? 1 : 0;
-            }
+    // Both faces, then each alone over a picture of one colour that the other face
+    // must leave as it was.
+    constexpr raster::Colour kUntouched = 0x123456;
+    for (int mask : {3, 1, 2}) {
+        SCOPED_TRACE(mask);
+        raster::Surface& out = w->pictures.composed;
+        for (int y = 0; y < garment::kPictureHeight; ++y)
+            for (int x = 0; x < garment::kPictureWidth; ++x)
+                garment::setPictureAt(out, x, y, kUntouched);
+        garment::composeFaces(*w, stage, out, mask);
+        int wrong = 0;
+        for (int face = 0; face < 2; ++face) {
+            const bool composed = ((mask >> face) & 1) != 0;
+            for (int x = 0; x < garment::kFaceSize; ++x)
+                for (int y = 0; y < garment::kFaceSize; ++y) {
+                    int col = garment::faceColumn(face, x);
+                    raster::Colour want = !composed ? kUntouched
+                        : expected(garment::regionAt(w->planes, face, x, y), x, y, garment::pictureAt(stage, col, y) & 0xffffff);
+                    wrong += (garment::pictureAt(out, col, y) & 0xffffff) != want ? 1 : 0;
+                }
+            for (int hx = 0; hx < garment::kHalfSize; ++hx)
+                for (int hy = 0; hy < garment::kHalfSize; ++hy) {
+                    int v = garment::regionAt(w->planes, face, 2 * hx, 2 * hy);
+                    for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}})
+                        if (v >= 0 && v <= garment::kMaterialSlotCount)
+                            v = garment::regionAt(w->planes, face, 2 * hx + dx, 2 * hy + dy);
+                    int col = garment::kHalfViewX + hx, row = face * garment::kHalfSize + hy;
+                    raster::Colour want =
+                        !composed ? kUntouched : expected(v, hx, hy, garment::pictureAt(stage, col, row) & 0xffffff);
+                    wrong += (garment::pictureAt(out, col, row) & 0xffffff) != want ? 1 : 0;
+                }
+        }
+        EXPECT_EQ(wrong, 0);
     }
-    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

@@ -396,16 +396,17 @@ raster::Colour preparedHalf(const Workspace& w, const PreparedSlots& m, int face
     return preparedComposed(m, halfValue(w, face, hx, hy), hx, hy, base);
 }
 
-// composeFaces on two whole pictures: the same pixels, read and written in bands of rows.
-void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surface& out, int f)
+// composeFaces on two whole pictures: the same pixels, read and written in bands of
+// rows, the bands of the faces shared out among a few threads (each band its own rows).
+void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surface& out, int faceMask)
 {
     PreparedSlots slots;
     for (int v = 1; v <= kMaterialSlotCount; ++v)
         slots[std::size_t(v)] = material::prepareMaterial(w.textures, w.materials[std::size_t(v)]);
-    const std::int16_t* plane = regionPlane(w.planes, f);
-    const raster::Colour* in[kBand];
-    raster::Colour* to[kBand];
-    for (int y0 = 0; y0 < kFaceSize; y0 += kBand) {
+    auto fullBand = [&](int f, int y0) {
+        const std::int16_t* plane = regionPlane(w.planes, f);
+        const raster::Colour* in[kBand];
+        raster::Colour* to[kBand];
         const int rows = std::min(kBand, kFaceSize - y0);
         for (int r = 0; r < rows; ++r) {
             in[r] = rowOf(stage, y0 + r) + faceColumn(f, 0);
@@ -416,8 +417,10 @@ void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surfac
             for (int r = 0; r < rows; ++r)
                 to[r][x] = preparedComposed(slots, column[r], x, y0 + r, in[r][x] & 0xffffff) & 0xffffff;
         }
-    }
-    for (int hy0 = 0; hy0 < kHalfSize; hy0 += kBand) {
+    };
+    auto halfBand = [&](int f, int hy0) {
+        const raster::Colour* in[kBand];
+        raster::Colour* to[kBand];
         const int rows = std::min(kBand, kHalfSize - hy0);
         for (int r = 0; r < rows; ++r) {
             in[r] = rowOf(stage, f * kHalfSize + hy0 + r) + kHalfViewX;
@@ -426,21 +429,37 @@ void composeFacesFast(Workspace& w, const raster::Surface& stage, raster::Surfac
         for (int hx = 0; hx < kHalfSize; ++hx)
             for (int r = 0; r < rows; ++r)
                 to[r][hx] = preparedHalf(w, slots, f, hx, hy0 + r, in[r][hx] & 0xffffff) & 0xffffff;
-    }
+    };
+    // Band k of a face: the full-size bands, then the half-size ones.
+    constexpr int kFullBands = (kFaceSize + kBand - 1) / kBand, kHalfBands = (kHalfSize + kBand - 1) / kBand;
+    constexpr int kFaceBands = kFullBands + kHalfBands;
+    const int faces[2] = {(faceMask & 1) != 0 ? 0 : 1, 1};
+    const int bands = ((faceMask & 3) == 3 ? 2 : 1) * kFaceBands;
+    const int shares = base::sharesFor(bands, 16, 8);
+    base::runShares(shares, [&](int s) {
+        for (int k = s; k < bands; k += shares) {
+            const int f = faces[k / kFaceBands], band = k % kFaceBands;
+            if (band < kFullBands)
+                fullBand(f, band * kBand);
+            else
+                halfBand(f, (band - kFullBands) * kBand);
+        }
+    });
 }
 
 } // namespace
 
 void composeFaces(Workspace& w, const raster::Surface& stage, raster::Surface& out, int faceMask)
 {
-    const bool fast = wholePicture(stage) && wholePicture(out);
+    if ((faceMask & 3) == 0)
+        return;
+    if (wholePicture(stage) && wholePicture(out)) {
+        composeFacesFast(w, stage, out, faceMask);
+        return;
+    }
     for (int f = 0; f < 2; ++f) {
         if (!((faceMask >> f) & 1))
             continue;
-        if (fast) {
-            composeFacesFast(w, stage, out, f);
-            continue;
-        }
         const std::int16_t* plane = regionPlane(w.planes, f);
         for (int y = 0; y < kFaceSize; ++y) {
             for (int x = 0; x < kFaceSize; ++x) {
