@@ -3,6 +3,8 @@
 // returns. The shares must touch nothing in common but what they only read.
 #pragma once
 
+#include "platform/processors.h"
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -11,10 +13,10 @@
 namespace base {
 
 // Threads worth using for work of `items` items when each share should have at least
-// `perShare` of them: between 1 and the machine's cores, at most `most`.
+// `perShare` of them: between 1 and the processors this process may use, at most `most`.
 inline int sharesFor(int items, int perShare, int most)
 {
-    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    const int cores = platform::usableProcessors();
     return std::clamp(items / std::max(1, perShare), 1, std::min(cores, std::max(1, most)));
 }
 
