@@ -50,17 +50,29 @@ int nextCharacter(int mask, int c)
     return c;
 }
 
-void readScript(TryOnBuild& b)
+std::vector<std::string> scriptLines(const std::filesystem::path& dataDir, int dataSet, bool packed)
 {
-    b.script.clear();
+    std::vector<std::string> script;
     std::vector<std::uint8_t> bytes;
-    if (readFileBytes(scriptPath(dataSetFolder(b.dataDir, b.dataSet, b.packed)), bytes)) {
+    if (readFileBytes(scriptPath(dataSetFolder(dataDir, dataSet, packed)), bytes)) {
         base::LineReader in{{reinterpret_cast<const char*>(bytes.data()), bytes.size()}};
         for (base::DataLine line; base::nextLine(in, line);)
-            b.script.emplace_back(line.text);
+            script.emplace_back(line.text);
     }
+    return script;
+}
+
+void readScript(TryOnBuild& b)
+{
+    b.script = scriptLines(b.dataDir, b.dataSet, b.packed);
     b.lineCount = int(b.script.size());
     b.linesDone = 0;
+}
+
+// The makeup records a character is built with.
+const wardrobe::MakeupSet& makeupOf(const TryOnBuild& b, int character)
+{
+    return b.makeupOverride ? b.makeup : b.castMakeup[std::size_t(std::clamp(character, 1, 5) - 1)];
 }
 
 // Opening a view's layer script for the current character.
@@ -78,37 +90,81 @@ void openScript(TryOnBuild& b, int view)
             std::popcount(unsigned(b.partyMask & kCharacterMask & ~((2 << (b.character - 1)) - 1)));
         b.partyOffset = partyOffset(b.partyCount, after);
     }
-    if (!b.makeupOverride)
-        b.makeup = b.castMakeup[std::size_t(std::clamp(b.character, 1, 5) - 1)];
+    b.makeup = makeupOf(b, b.character);
     for (int r = 0; r < wardrobe::kMakeupRegions; ++r)
         wardrobe::fillMakeupTable(b.makeup[std::size_t(r)], b.makeupTables[r]);
 }
 
-ConditionInputs conditionInputs(const TryOnBuild& b)
+ConditionInputs conditionInputs(const FigureSettings& figure, const wardrobe::MakeupSet& makeup)
 {
     ConditionInputs in;
-    in.accessories = b.figure.accessories;
-    in.wornGarments = b.figure.wornGarments;
-    in.expression = b.figure.expression;
-    in.overlays = b.figure.overlays;
+    in.accessories = figure.accessories;
+    in.wornGarments = figure.wornGarments;
+    in.expression = figure.expression;
+    in.overlays = figure.overlays;
     for (int r = 0; r < wardrobe::kMakeupRegions; ++r)
-        if (b.makeup[std::size_t(r)].enabled)
+        if (makeup[std::size_t(r)].enabled)
             in.makeupEnabled |= 1 << r;
     return in;
 }
 
-void executeGarmentLine(TryOnBuild& b, const LayerLine& line, const std::filesystem::path& folder)
+enum class LineUse : std::uint8_t { Skipped, Garment, Layer };
+
+// What a script line does for the figure: nothing (a comment, a line that does not parse,
+// conditions that fail, a garment not worn), a garment fit or a picture layer.
+LineUse lineUse(const std::string& text, const ConditionInputs& in, LayerLine& line)
+{
+    if (parseLayerLine(text, line) != LineParse::Layer || !lineConditionsHold(line, in))
+        return LineUse::Skipped;
+    if (line.kind != LayerKind::Garment)
+        return LineUse::Layer;
+    if (line.first < 1 || line.first > kBaseGarments || !(in.wornGarments >> (line.first - 1) & 1))
+        return LineUse::Skipped;
+    return LineUse::Garment;
+}
+
+// Every P line the build will execute, in order: the front view's characters from the
+// lowest up, then the back view's.
+std::vector<PlannedFit> planFits(const TryOnBuild& b, int firstCharacter)
+{
+    std::vector<int> characters;
+    if (b.partyCount > 0) {
+        for (int c = 1; c <= 5; ++c)
+            if (b.partyMask >> (c - 1) & 1)
+                characters.push_back(c);
+    } else {
+        characters.push_back(firstCharacter);
+    }
+    std::vector<PlannedFit> fits;
+    for (int view = 0; view < 2; ++view) {
+        if (!(view == 0 ? frontShown(b.figure) : backShown(b.figure)))
+            continue;
+        for (int c : characters) {
+            const int dataSet = dataSetNumber(c, view);
+            const bool packed = packedFormExists(b.dataDir, dataSet);
+            const ConditionInputs in = conditionInputs(b.figure, makeupOf(b, c));
+            for (const std::string& text : scriptLines(b.dataDir, dataSet, packed)) {
+                LayerLine line;
+                if (lineUse(text, in, line) == LineUse::Garment)
+                    fits.push_back({dataSet, packed, line.first, line.second, line.left, line.top});
+            }
+        }
+    }
+    return fits;
+}
+
+void executeGarmentLine(TryOnBuild& b, const LayerLine& line)
 {
     const bool prepare = line.first != b.loadedGarment;
     b.loadedGarment = line.first;
     b.layer.left = line.left;
     b.layer.top = line.top;
-    loadBodyMap(layerPicturePath(folder, LayerKind::Garment, line.second, b.packed), b.packed,
-                b.bodyMap.get(), b.layer);
-    loadGrid(gridPath(folder, line.second, b.packed), b.packed, b.grid);
+    if (!b.fitter.plan)
+        loadGarmentFrame(b, b.dataSet, b.packed, line.second);
     b.darkFrame = line.second % 100 >= 50;
     if (b.fitter.fit)
         b.fitter.fit(b, line.first, line.second, prepare, b.fitter.context);
+    ++b.garmentLine;
 }
 
 void executeLayerLine(TryOnBuild& b, const LayerLine& line, const std::filesystem::path& folder)
@@ -143,28 +199,26 @@ void executeLayerLine(TryOnBuild& b, const LayerLine& line, const std::filesyste
 int executeLines(TryOnBuild& b)
 {
     const std::filesystem::path folder = dataSetFolder(b.dataDir, b.dataSet, b.packed);
-    const ConditionInputs in = conditionInputs(b);
+    const ConditionInputs in = conditionInputs(b.figure, b.makeup);
     const auto start = std::chrono::steady_clock::now();
     int executed = 0;
     while (executed < kLinesPerTick && b.linesDone < b.lineCount &&
            (executed == 0 || std::chrono::steady_clock::now() - start < b.tickBudget)) {
-        const std::string& text = b.script[std::size_t(b.linesDone++)];
         LayerLine line;
-        if (parseLayerLine(text, line) != LineParse::Layer || !lineConditionsHold(line, in))
+        const LineUse use = lineUse(b.script[std::size_t(b.linesDone++)], in, line);
+        if (use == LineUse::Skipped)
             continue;
-        if (line.kind == LayerKind::Garment) {
-            if (line.first < 1 || line.first > kBaseGarments ||
-                !(b.figure.wornGarments >> (line.first - 1) & 1))
-                continue;
+        if (use == LineUse::Garment) {
             if (executed > 0 && std::chrono::steady_clock::now() - start >= b.tickBudget / 2) {
                 --b.linesDone; // read again first thing in the next tick
                 break;
             }
-            executeGarmentLine(b, line, folder);
+            executeGarmentLine(b, line);
         } else {
             executeLayerLine(b, line, folder);
         }
         ++executed;
+        ++b.executedLines;
     }
     return executed;
 }
@@ -251,7 +305,10 @@ StartResult startBuild(TryOnBuild& b, const BuildRequest& r)
     b.partyStep = 0;
     b.character = b.partyCount > 0 ? lowestCharacter(b.partyMask) : std::clamp(r.character, 1, 5);
     b.state = kBuildRunning;
+    b.executedLines = b.garmentLine = 0;
     layBackgrounds(b);
+    if (b.fitter.plan)
+        b.fitter.plan(b, planFits(b, b.character), b.fitter.context);
     openScript(b, frontShown(b.figure) ? 0 : 1);
     return StartResult::Started;
 }
@@ -284,8 +341,17 @@ TickResult continueBuild(TryOnBuild& b)
     return TickResult::Complete;
 }
 
+void loadGarmentFrame(TryOnBuild& b, int dataSet, bool packed, int frame)
+{
+    const std::filesystem::path folder = dataSetFolder(b.dataDir, dataSet, packed);
+    loadBodyMap(layerPicturePath(folder, LayerKind::Garment, frame, packed), packed, b.bodyMap.get(), b.layer);
+    loadGrid(gridPath(folder, frame, packed), packed, b.grid);
+}
+
 void releaseBuild(TryOnBuild& b)
 {
+    if (b.fitter.release)
+        b.fitter.release(b, b.fitter.context);
     b.bodyMap.reset();
     b.views.reset();
     b.regionMap.reset();
