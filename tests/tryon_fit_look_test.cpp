@@ -148,6 +148,70 @@ TEST(FitBuild, PacingByTimeChangesNoPixelAndGarmentsArePreparedOnce)
     releaseBuild(stepped);
 }
 
+// A party of three (offsets that push figures past the view's edges), both views, fitted
+// three ways: on worker threads ahead of the ticks, by each tick with no worker, and
+// through the bare fitting hook that plans nothing. Pictures, messages and preparations
+// must agree.
+TEST(FitBuild, FittingAheadOnWorkersGivesTheFiguresOfFittingInTheTicks)
+{
+    const base::StringTable programs = fitdesign::loadPrograms(QX_SOURCE_DIR);
+    Wardrobe w;
+    for (int n : {1, 4, 9, 11})
+        ASSERT_TRUE(fitdesign::storeDesign(w.store, kData, programs, &w.textures, n, {}, std::uint32_t(n)));
+    struct Result {
+        std::vector<raster::Colour> views;
+        int message = 0, prepared = 0, executed = 0;
+    };
+    auto build = [&](int workers, bool planned, int worn = 1 << 0 | 1 << 3 | 1 << 8 | 1 << 10) {
+        FitSession s;
+        s.store = &w.store;
+        s.textures = &w.textures;
+        s.dataDir = kData;
+        BuildRequest r;
+        r.dataDir = kData;
+        r.partyMask = 0b10101;
+        r.figure.pose = 2;
+        r.figure.background = 2;
+        r.figure.wornGarments = worn;
+        r.castMakeup = w.makeup;
+        r.fitter = garmentFitter(s, workers);
+        if (!planned)
+            r.fitter.plan = nullptr, r.fitter.release = nullptr;
+        TryOnBuild b;
+        b.state = kBuildRunning;
+        Result out;
+        if (startBuild(b, r) != StartResult::Started)
+            return out;
+        for (int t = 0; t < 100000 && continueBuild(b) != TickResult::Complete; ++t) {
+            if (s.message)
+                out.message = s.message; // the last message of the build, as the screen would see it
+        }
+        out.message = s.message ? s.message : out.message;
+        out.views.assign(viewPicture(b, 0), viewPicture(b, 0) + 2 * kViewPixels);
+        out.prepared = s.prepared;
+        out.executed = b.executedLines;
+        releaseBuild(b);
+        return out;
+    };
+    const Result ahead = build(3, true), inTicks = build(0, true), unplanned = build(0, false);
+    ASSERT_FALSE(unplanned.views.empty());
+    const Result bare = build(3, true, 0);
+    ASSERT_EQ(bare.views.size(), unplanned.views.size());
+    long dressed = 0;
+    for (std::size_t i = 0; i < bare.views.size(); ++i)
+        dressed += bare.views[i] != unplanned.views[i];
+    EXPECT_GT(dressed, 100000); // the garments are there to compare
+    EXPECT_EQ(unplanned.prepared, 4);
+    EXPECT_GT(unplanned.executed, 0);
+    for (const Result* r : {&ahead, &inTicks}) {
+        ASSERT_EQ(r->views.size(), unplanned.views.size());
+        EXPECT_TRUE(r->views == unplanned.views) << (r == &ahead ? "ahead" : "in the ticks");
+        EXPECT_EQ(r->message, unplanned.message);
+        EXPECT_EQ(r->prepared, unplanned.prepared);
+        EXPECT_EQ(r->executed, unplanned.executed);
+    }
+}
+
 TEST(FitBuild, ProgressOfAnEmptyScriptNeverDividesByZero)
 {
     TryOnBuild b;
