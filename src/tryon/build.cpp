@@ -191,17 +191,16 @@ void executeLayerLine(TryOnBuild& b, const LayerLine& line, const std::filesyste
     drawSourceLayer(t, line.first, picture, b.alphaMap.get(), line.left, line.top);
 }
 
-// Reads lines until eight have been executed, the tick's time budget is spent or the
-// script ends; the number executed. A garment line (a fit, and the garment's preparation
-// the first time) is the heaviest kind: one that comes after half the budget waits for
-// the next tick, so that no tick runs a fit on top of a full budget. Where a tick stops
-// changes no pixel of the result.
-int executeLines(TryOnBuild& b)
+// Reads lines until eight have been executed in the tick (`executed` of them before this
+// call, from an earlier script), the tick's time budget is spent or the script ends; the
+// number executed in the tick. A garment line (a fit, and the garment's preparation the
+// first time, when no worker has done them) is the heaviest kind: one that comes after
+// half the budget waits for the next tick, so that no tick runs a fit on top of a full
+// budget. Where a tick stops changes no pixel of the result.
+int executeLines(TryOnBuild& b, std::chrono::steady_clock::time_point start, int executed)
 {
     const std::filesystem::path folder = dataSetFolder(b.dataDir, b.dataSet, b.packed);
     const ConditionInputs in = conditionInputs(b.figure, b.makeup);
-    const auto start = std::chrono::steady_clock::now();
-    int executed = 0;
     while (executed < kLinesPerTick && b.linesDone < b.lineCount &&
            (executed == 0 || std::chrono::steady_clock::now() - start < b.tickBudget)) {
         LayerLine line;
@@ -221,6 +220,12 @@ int executeLines(TryOnBuild& b)
         ++b.executedLines;
     }
     return executed;
+}
+
+// Is another script to come after the current one (rather than the lighting)?
+bool scriptFollows(const TryOnBuild& b)
+{
+    return (b.partyCount > 0 && b.partyStep + 1 < b.partyCount) || (b.figure.pose == 2 && b.view == 0);
 }
 
 // After a script: the next party character, the back view, or the lighting.
@@ -318,13 +323,28 @@ TickResult continueBuild(TryOnBuild& b)
     if (b.state != kBuildRunning || !b.views)
         return TickResult::Idle;
     switch (b.stage) {
-    case BuildStage::Scripts:
-        // A script's end moves on in the same tick only when this tick drew nothing.
-        if (executeLines(b) == 0 && b.linesDone >= b.lineCount)
+    case BuildStage::Scripts: {
+        // A script's end opens the next script at once, whose lines follow in the same tick
+        // while lines and time are left; it moves on to the lighting in the same tick only
+        // when this tick drew nothing.
+        const auto start = std::chrono::steady_clock::now();
+        int executed = 0;
+        for (;;) {
+            executed = executeLines(b, start, executed);
+            if (b.linesDone < b.lineCount)
+                break;
+            if (executed > 0 && !scriptFollows(b)) {
+                b.stage = BuildStage::ScriptEnd;
+                break;
+            }
+            const bool spent = executed >= kLinesPerTick ||
+                (executed > 0 && std::chrono::steady_clock::now() - start >= b.tickBudget);
             finishScript(b);
-        else if (b.linesDone >= b.lineCount)
-            b.stage = BuildStage::ScriptEnd;
+            if (b.stage != BuildStage::Scripts || spent)
+                break;
+        }
         break;
+    }
     case BuildStage::ScriptEnd: finishScript(b); break;
     case BuildStage::Lighting: break;
     }
