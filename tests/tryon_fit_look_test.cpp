@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -209,6 +210,35 @@ TEST(FitBuild, FittingAheadOnWorkersGivesTheFiguresOfFittingInTheTicks)
         EXPECT_EQ(r->message, unplanned.message);
         EXPECT_EQ(r->prepared, unplanned.prepared);
         EXPECT_EQ(r->executed, unplanned.executed);
+    }
+}
+
+// A new build record where an old one was (the same address, a fresh record) is still a
+// new build: its garments are prepared afresh, never taken from the old build's cache.
+TEST(FitBuild, ABuildRecordInTheSamePlaceIsANewBuild)
+{
+    const base::StringTable programs = fitdesign::loadPrograms(QX_SOURCE_DIR);
+    Wardrobe w;
+    ASSERT_TRUE(fitdesign::storeDesign(w.store, kData, programs, &w.textures, 2, {}, 2));
+    FitSession s;
+    s.store = &w.store;
+    s.textures = &w.textures;
+    s.dataDir = kData;
+    std::optional<TryOnBuild> b;
+    for (int round = 1; round <= 2; ++round) {
+        b.emplace();
+        BuildRequest r;
+        r.dataDir = kData;
+        r.figure.pose = 0;
+        r.figure.wornGarments = 1 << 1;
+        r.fitter = garmentFitter(s);
+        r.fitter.plan = nullptr, r.fitter.release = nullptr; // the session's own cache
+        b->state = kBuildRunning;
+        ASSERT_EQ(startBuild(*b, r), StartResult::Started);
+        for (int t = 0; t < 10000 && continueBuild(*b) != TickResult::Complete; ++t) {
+        }
+        EXPECT_EQ(s.prepared, round);
+        releaseBuild(*b);
     }
 }
 

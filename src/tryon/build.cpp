@@ -10,6 +10,7 @@
 #include "tryon/packed.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <new>
@@ -22,6 +23,14 @@ namespace {
 constexpr int kPartySpacing[6] = {0, 0, 394, 292, 236, 200};
 constexpr int kPartyOrigin[6] = {0, 0, -197, -292, -354, -404};
 constexpr int kCharacterMask = 0x1F;
+
+// Serials are unique over the whole run, so that a cache of an earlier build is never
+// taken for the current one, even when a new build record sits where an old one was.
+int nextBuildSerial()
+{
+    static std::atomic<int> serial{0};
+    return ++serial;
+}
 
 template <class T> std::unique_ptr<T[]> allocate(std::size_t n)
 {
@@ -304,7 +313,7 @@ StartResult startBuild(TryOnBuild& b, const BuildRequest& r)
     b.makeup = r.makeup;
     b.fitter = r.fitter;
     b.tickBudget = r.tickBudget;
-    ++b.serial;
+    b.serial = nextBuildSerial();
     b.partyMask = r.partyMask & kCharacterMask;
     b.partyCount = std::popcount(unsigned(b.partyMask));
     b.partyStep = 0;

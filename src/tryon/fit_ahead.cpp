@@ -89,8 +89,9 @@ FitAhead::~FitAhead() { stopFitAhead(*this); }
 
 int fitWorkerCount()
 {
+    // The tick mostly waits for or lays finished fits, so every core can take a worker.
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 4);
+    return std::clamp(cores, 1, 4);
 }
 
 void startFitAhead(FitAhead& a, int workers)

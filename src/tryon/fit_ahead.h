@@ -62,7 +62,7 @@ struct FitAhead {
     ~FitAhead();
 };
 
-// Workers to start on this machine: one fewer than its cores, one to four.
+// Workers to start on this machine: one per core, one to four.
 int fitWorkerCount();
 // Starts up to `workers` threads on the plan; with none (or none that could start) every
 // fit is mapped by the tick that takes it.
