@@ -5,6 +5,7 @@
 #include "material/material_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,15 +109,24 @@ void clearMarkersBesideEmpty(FitContext& c)
 
 namespace {
 
+// The garment's slot materials, made ready once for a whole fit.
+struct FitSlots {
+    std::array<material::PreparedMaterial, garment::kMaterialSlotCount + 1> slots;
+    explicit FitSlots(const FitContext& c)
+    {
+        for (int v = 1; v <= garment::kMaterialSlotCount; ++v)
+            slots[std::size_t(v)] = material::prepareMaterial(c.textures, c.garment->materials[std::size_t(v)]);
+    }
+};
+
 // What the fitted garment lays at (x, y) of its region map: a shaded pixel, black, or
 // kNotPainted.
-std::uint32_t fittedPixel(const FitContext& c, std::uint16_t v, int x, int y)
+std::uint32_t fittedPixel(const FitContext& c, const FitSlots& f, std::uint16_t v, int x, int y)
 {
     if (v >= 1 && v <= garment::kMaterialSlotCount) {
-        const material::MaterialRecord& m = c.garment->materials[v];
-        const material::MaterialSample s = material::sampleMaterial(c.textures, m, x, y);
-        return shadedPixel(m, s.colour, s.opacity, s.brightness, c.target.bodyMap[viewIndex(x, y)],
-                           c.target.darkFrame);
+        const material::MaterialSample s = material::preparedSample(f.slots[v], x, y);
+        return shadedPixel(c.garment->materials[v], s.colour, s.opacity, s.brightness,
+                           c.target.bodyMap[viewIndex(x, y)], c.target.darkFrame);
     }
     if (v == kMapLine || v == kMapMarker)
         return kOpaqueBlack;
@@ -129,13 +139,14 @@ void paintFittedGarment(FitContext& c)
 {
     const std::uint16_t* map = c.target.regionMap;
     const LayerBounds& b = c.target.layer;
+    const FitSlots slots(c);
     for (int y = b.top; y < b.bottom; ++y)
         for (int x = b.left; x < b.right; ++x) {
             const std::uint16_t v = map[viewIndex(x, y)];
             const int vx = x + c.target.partyOffset;
             if (v == kMapOutside || vx < 0 || vx >= kViewWidth)
                 continue;
-            const std::uint32_t p = fittedPixel(c, v, x, y);
+            const std::uint32_t p = fittedPixel(c, slots, v, x, y);
             if (p != kNotPainted) {
                 raster::Colour& out = c.target.view[viewIndex(vx, y)];
                 out = laidOver(p, out);
@@ -149,10 +160,11 @@ void shadeFittedGarment(const FitContext& c, std::vector<std::uint32_t>& rect)
     const LayerBounds& b = c.target.layer;
     rect.resize(std::size_t(b.right - b.left) * std::size_t(b.bottom - b.top));
     std::uint32_t* to = rect.data();
+    const FitSlots slots(c);
     for (int y = b.top; y < b.bottom; ++y)
         for (int x = b.left; x < b.right; ++x) {
             const std::uint16_t v = map[viewIndex(x, y)];
-            *to++ = v == kMapOutside ? kNotPainted : fittedPixel(c, v, x, y);
+            *to++ = v == kMapOutside ? kNotPainted : fittedPixel(c, slots, v, x, y);
         }
 }
 
