@@ -228,8 +228,8 @@ TEST_F(TryOnBuildTest, LightingIsLaidOverEachShownViewAtTheEnd)
     r.figure.lighting = 5;
     r.figure.pose = 2;
     const int ticks = build();
-    EXPECT_EQ(ticks, 2) << "both empty scripts end in the first tick, which lights the front; the back is lit "
-                           "in a tick of its own";
+    EXPECT_EQ(ticks, 1) << "both empty scripts end in the first tick; the front is lit aside as the back "
+                           "begins, the back by the tick";
     EXPECT_EQ(front(0, 0), 0u);
     EXPECT_EQ(back(0, 0), 0u);
     EXPECT_EQ(front(512, 384), rgb(200, 100, 50));

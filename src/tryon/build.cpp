@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdio>
 #include <new>
+#include <system_error>
 
 namespace tryon {
 
@@ -237,6 +238,23 @@ bool scriptFollows(const TryOnBuild& b)
     return (b.partyCount > 0 && b.partyStep + 1 < b.partyCount) || (b.figure.pose == 2 && b.view == 0);
 }
 
+bool lit(const FigureSettings& f) { return f.lighting >= 1 && f.lighting <= 12; }
+
+// The front view, finished once the back is begun, is lit on a thread of its own while
+// the back is built; without a thread it is lit by a tick at the end like the back.
+void lightFrontAside(TryOnBuild& b)
+{
+    if (!lit(b.figure))
+        return;
+    try {
+        b.frontLighting = std::jthread(
+            [view = viewPicture(b, 0), effect = b.figure.lighting, dataDir = b.dataDir] {
+                applyLighting(view, effect, dataDir);
+            });
+    } catch (const std::system_error&) {
+    }
+}
+
 // After a script: the next party character, the back view, or the lighting.
 void finishScript(TryOnBuild& b)
 {
@@ -249,12 +267,15 @@ void finishScript(TryOnBuild& b)
     if (b.figure.pose == 2 && b.view == 0) {
         if (b.partyCount > 0)
             b.character = lowestCharacter(b.partyMask);
+        lightFrontAside(b);
         openScript(b, 1);
         return;
     }
-    b.lightingLeft = b.figure.lighting >= 1 && b.figure.lighting <= 12
-        ? int(frontShown(b.figure)) + int(backShown(b.figure))
-        : 0;
+    b.lightingLeft = lit(b.figure) ? int(frontShown(b.figure)) + int(backShown(b.figure)) : 0;
+    if (b.frontLighting.joinable()) {
+        b.frontLighting.join();
+        --b.lightingLeft; // the front is lit already
+    }
     b.stage = BuildStage::Lighting;
 }
 
@@ -381,6 +402,8 @@ void releaseBuild(TryOnBuild& b)
 {
     if (b.fitter.release)
         b.fitter.release(b, b.fitter.context);
+    if (b.frontLighting.joinable())
+        b.frontLighting.join(); // it writes into the view buffers
     b.bodyMap.reset();
     b.views.reset();
     b.regionMap.reset();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tryon {
@@ -119,6 +120,7 @@ struct TryOnBuild {
     std::vector<std::string> script; // the open layer script, whole
     BuildStage stage = BuildStage::Scripts;
     int lightingLeft = 0; // shown views still to be lit
+    std::jthread frontLighting; // lights the finished front while the back is built
     int character = 1;    // character being built, 1..5
     int partyMask = 0;    // party selection, 0 for one character
     std::filesystem::path dataDir;
