@@ -213,6 +213,45 @@ TEST(FitBuild, FittingAheadOnWorkersGivesTheFiguresOfFittingInTheTicks)
     }
 }
 
+// Abandoning a build half-way stops its workers at once; the session then builds the
+// next figure exactly as a fresh session does.
+TEST(FitBuild, AnAbandonedBuildStopsItsWorkers)
+{
+    const base::StringTable programs = fitdesign::loadPrograms(QX_SOURCE_DIR);
+    Wardrobe w;
+    for (int n : {3, 6, 12})
+        ASSERT_TRUE(fitdesign::storeDesign(w.store, kData, programs, &w.textures, n, {}, std::uint32_t(n)));
+    const int worn = 1 << 2 | 1 << 5 | 1 << 11;
+    auto session = [&](FitSession& s) {
+        s.store = &w.store;
+        s.textures = &w.textures;
+        s.dataDir = kData;
+    };
+    FitSession used, fresh;
+    session(used);
+    session(fresh);
+    TryOnBuild abandoned, again, reference;
+    BuildRequest r;
+    r.dataDir = kData;
+    r.character = 3;
+    r.figure.pose = 2;
+    r.figure.wornGarments = worn;
+    r.castMakeup = w.makeup;
+    r.fitter = garmentFitter(used, 2);
+    abandoned.state = kBuildRunning;
+    ASSERT_EQ(startBuild(abandoned, r), StartResult::Started);
+    ASSERT_NE(used.ahead, nullptr);
+    continueBuild(abandoned);
+    continueBuild(abandoned);
+    releaseBuild(abandoned);
+    EXPECT_EQ(used.ahead, nullptr);
+    ASSERT_TRUE(buildFigure(again, used, w, 3, worn, 2, kTickBudget));
+    ASSERT_TRUE(buildFigure(reference, fresh, w, 3, worn, 2, kTickBudget));
+    EXPECT_TRUE(std::equal(viewPicture(again, 0), viewPicture(again, 0) + 2 * kViewPixels, viewPicture(reference, 0)));
+    releaseBuild(again);
+    releaseBuild(reference);
+}
+
 // A new build record where an old one was (the same address, a fresh record) is still a
 // new build: its garments are prepared afresh, never taken from the old build's cache.
 TEST(FitBuild, ABuildRecordInTheSamePlaceIsANewBuild)
