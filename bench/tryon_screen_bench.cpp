@@ -1,8 +1,10 @@
 // The try-on as the player waits for it: from the dressing room's command 6 to the
 // picture view, tick by tick through the mode's own handlers on the generated data, with
 // twelve designed garments worn. Counters: the ticks taken, the work of all of them in
-// milliseconds (one character front and back should stay under 500, a five-character
-// party under 2000) and the slowest tick (under 30, the frame's length).
+// milliseconds, shown_ms (when the figure is on screen, each tick taking the frame's
+// 30 ms or its work if longer: one character front and back should stay under 500, a
+// five-character party under 2000), the slowest tick (under 30, the frame's length) and
+// the layer lines executed.
 #include "app/shell.h"
 #include "material/texture_store.h"
 #include "platform/headless_host.h"
@@ -51,6 +53,9 @@ Setup& setup()
     return s;
 }
 
+// The frame loop runs a tick every 30 ms; a tick with more work than that delays the next.
+constexpr double kFrameMs = 30;
+
 double millisecondsSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -61,7 +66,7 @@ void tryOnToThePicture(benchmark::State& state, int gameSubMode, int party)
     Program& p = *setup().program;
     p.shell.gameSubMode = gameSubMode;
     p.menu.dressingViewFlags = std::int16_t(party);
-    double slowest = 0, work = 0;
+    double slowest = 0, work = 0, shown = 0;
     long ticks = 0;
     for (auto _ : state) {
         p.shell.mode = app::kModeMenu;
@@ -71,6 +76,7 @@ void tryOnToThePicture(benchmark::State& state, int gameSubMode, int party)
         program::postCommand(p, program::kCommandStartTryOn, 0);
         app::runCommandLoop(p);
         work += millisecondsSince(t0);
+        shown = work; // the command runs as the press is handled, then a tick comes every frame
         while (p.shell.mode == app::kModeTryOn && p.shell.tryOnSubMode == 1 && ticks < 10000) {
             t0 = std::chrono::steady_clock::now();
             app::tick(p);
@@ -79,6 +85,7 @@ void tryOnToThePicture(benchmark::State& state, int gameSubMode, int party)
             p.shell.messageBoxState = 0; // a fitting fault's notice, answered at once
             const double ms = millisecondsSince(t0);
             work += ms;
+            shown += std::max(kFrameMs, ms);
             slowest = std::max(slowest, ms);
             ++ticks;
         }
@@ -93,6 +100,8 @@ void tryOnToThePicture(benchmark::State& state, int gameSubMode, int party)
     state.counters["ticks"] = double(ticks);
     state.counters["work_ms"] = work;
     state.counters["slowest_tick_ms"] = slowest;
+    state.counters["shown_ms"] = shown;
+    state.counters["executed_lines"] = p.tryOn.build.executedLines;
 }
 
 void BM_TryOnOneCharacterTwelveGarments(benchmark::State& state)

@@ -228,11 +228,54 @@ TEST_F(TryOnBuildTest, LightingIsLaidOverEachShownViewAtTheEnd)
     r.figure.lighting = 5;
     r.figure.pose = 2;
     const int ticks = build();
-    EXPECT_EQ(ticks, 3) << "each script end, then the back view lit in a tick of its own";
+    EXPECT_EQ(ticks, 1) << "both empty scripts end in the first tick; the front is lit aside as the back "
+                           "begins, the back by the tick";
     EXPECT_EQ(front(0, 0), 0u);
     EXPECT_EQ(back(0, 0), 0u);
     EXPECT_EQ(front(512, 384), rgb(200, 100, 50));
     EXPECT_EQ(tryon::buildProgress(b).done, tryon::buildProgress(b).total);
+}
+
+// A script's end opens the next script (the back view, the next party character) in the
+// same tick while the tick has lines and time left; the end of the last script waits for
+// the next tick unless its tick executed nothing.
+TEST_F(TryOnBuildTest, AScriptEndOpensTheNextScriptInTheSameTick)
+{
+    struct Case {
+        int front, back; // P lines in each view's script (character 1 in sets 1 and 2)
+        int party;       // party mask; characters 1 and 2 use sets 1 and 3 for the front
+        std::vector<int> ticks; // tick of every fit, in order
+        int total;              // ticks of the whole build
+    };
+    const Case cases[] = {
+        {3, 3, 0, {1, 1, 1, 1, 1, 1}, 2},
+        {6, 6, 0, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}, 3},
+        {8, 2, 0, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2}, 3},
+        {2, 0, 3, {1, 1, 1, 1}, 2}, // two characters, front only: both scripts in one tick
+    };
+    for (const Case& c : cases) {
+        auto lines = [](int n) {
+            std::string script = "# fits\n";
+            for (int i = 0; i < n; ++i)
+                script += "P1," + std::to_string(10 + i) + ",0,0\n";
+            return script;
+        };
+        writeText(set(1) / "qx.dat", lines(c.front));
+        writeText(set(2) / "qx.dat", lines(c.back));
+        writeText(set(3) / "qx.dat", lines(c.front));
+        r.figure.wornGarments = 1;
+        r.figure.pose = c.party ? 0 : 2;
+        r.partyMask = c.party;
+        log.calls.clear();
+        const int ticks = build();
+        std::vector<int> fitTicks;
+        for (const FitCall& f : log.calls)
+            fitTicks.push_back(f.tick);
+        EXPECT_EQ(fitTicks, c.ticks) << c.front << " + " << c.back;
+        EXPECT_EQ(ticks, c.total) << c.front << " + " << c.back;
+        EXPECT_EQ(b.executedLines, int(c.ticks.size()));
+        tryon::releaseBuild(b);
+    }
 }
 
 TEST_F(TryOnBuildTest, RefusedFigureBuildsNothing)

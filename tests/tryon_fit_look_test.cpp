@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -146,6 +147,138 @@ TEST(FitBuild, PacingByTimeChangesNoPixelAndGarmentsArePreparedOnce)
             << "view " << view;
     releaseBuild(paced);
     releaseBuild(stepped);
+}
+
+// A party of three (offsets that push figures past the view's edges), both views, fitted
+// three ways: on worker threads ahead of the ticks, by each tick with no worker, and
+// through the bare fitting hook that plans nothing. Pictures, messages and preparations
+// must agree.
+TEST(FitBuild, FittingAheadOnWorkersGivesTheFiguresOfFittingInTheTicks)
+{
+    const base::StringTable programs = fitdesign::loadPrograms(QX_SOURCE_DIR);
+    Wardrobe w;
+    for (int n : {1, 4, 9, 11})
+        ASSERT_TRUE(fitdesign::storeDesign(w.store, kData, programs, &w.textures, n, {}, std::uint32_t(n)));
+    struct Result {
+        std::vector<raster::Colour> views;
+        int message = 0, prepared = 0, executed = 0;
+    };
+    auto build = [&](int workers, bool planned, int worn = 1 << 0 | 1 << 3 | 1 << 8 | 1 << 10) {
+        FitSession s;
+        s.store = &w.store;
+        s.textures = &w.textures;
+        s.dataDir = kData;
+        BuildRequest r;
+        r.dataDir = kData;
+        r.partyMask = 0b10101;
+        r.figure.pose = 2;
+        r.figure.background = 2;
+        r.figure.wornGarments = worn;
+        r.castMakeup = w.makeup;
+        r.fitter = garmentFitter(s, workers);
+        if (!planned)
+            r.fitter.plan = nullptr, r.fitter.release = nullptr;
+        TryOnBuild b;
+        b.state = kBuildRunning;
+        Result out;
+        if (startBuild(b, r) != StartResult::Started)
+            return out;
+        for (int t = 0; t < 100000 && continueBuild(b) != TickResult::Complete; ++t) {
+            if (s.message)
+                out.message = s.message; // the last message of the build, as the screen would see it
+        }
+        out.message = s.message ? s.message : out.message;
+        out.views.assign(viewPicture(b, 0), viewPicture(b, 0) + 2 * kViewPixels);
+        out.prepared = s.prepared;
+        out.executed = b.executedLines;
+        releaseBuild(b);
+        return out;
+    };
+    const Result ahead = build(3, true), inTicks = build(0, true), unplanned = build(0, false);
+    ASSERT_FALSE(unplanned.views.empty());
+    const Result bare = build(3, true, 0);
+    ASSERT_EQ(bare.views.size(), unplanned.views.size());
+    long dressed = 0;
+    for (std::size_t i = 0; i < bare.views.size(); ++i)
+        dressed += bare.views[i] != unplanned.views[i];
+    EXPECT_GT(dressed, 100000); // the garments are there to compare
+    EXPECT_EQ(unplanned.prepared, 4);
+    EXPECT_GT(unplanned.executed, 0);
+    for (const Result* r : {&ahead, &inTicks}) {
+        ASSERT_EQ(r->views.size(), unplanned.views.size());
+        EXPECT_TRUE(r->views == unplanned.views) << (r == &ahead ? "ahead" : "in the ticks");
+        EXPECT_EQ(r->message, unplanned.message);
+        EXPECT_EQ(r->prepared, unplanned.prepared);
+        EXPECT_EQ(r->executed, unplanned.executed);
+    }
+}
+
+// Abandoning a build half-way stops its workers at once; the session then builds the
+// next figure exactly as a fresh session does.
+TEST(FitBuild, AnAbandonedBuildStopsItsWorkers)
+{
+    const base::StringTable programs = fitdesign::loadPrograms(QX_SOURCE_DIR);
+    Wardrobe w;
+    for (int n : {3, 6, 12})
+        ASSERT_TRUE(fitdesign::storeDesign(w.store, kData, programs, &w.textures, n, {}, std::uint32_t(n)));
+    const int worn = 1 << 2 | 1 << 5 | 1 << 11;
+    auto session = [&](FitSession& s) {
+        s.store = &w.store;
+        s.textures = &w.textures;
+        s.dataDir = kData;
+    };
+    FitSession used, fresh;
+    session(used);
+    session(fresh);
+    TryOnBuild abandoned, again, reference;
+    BuildRequest r;
+    r.dataDir = kData;
+    r.character = 3;
+    r.figure.pose = 2;
+    r.figure.wornGarments = worn;
+    r.castMakeup = w.makeup;
+    r.fitter = garmentFitter(used, 2);
+    abandoned.state = kBuildRunning;
+    ASSERT_EQ(startBuild(abandoned, r), StartResult::Started);
+    ASSERT_NE(used.ahead, nullptr);
+    continueBuild(abandoned);
+    continueBuild(abandoned);
+    releaseBuild(abandoned);
+    EXPECT_EQ(used.ahead, nullptr);
+    ASSERT_TRUE(buildFigure(again, used, w, 3, worn, 2, kTickBudget));
+    ASSERT_TRUE(buildFigure(reference, fresh, w, 3, worn, 2, kTickBudget));
+    EXPECT_TRUE(std::equal(viewPicture(again, 0), viewPicture(again, 0) + 2 * kViewPixels, viewPicture(reference, 0)));
+    releaseBuild(again);
+    releaseBuild(reference);
+}
+
+// A new build record where an old one was (the same address, a fresh record) is still a
+// new build: its garments are prepared afresh, never taken from the old build's cache.
+TEST(FitBuild, ABuildRecordInTheSamePlaceIsANewBuild)
+{
+    const base::StringTable programs = fitdesign::loadPrograms(QX_SOURCE_DIR);
+    Wardrobe w;
+    ASSERT_TRUE(fitdesign::storeDesign(w.store, kData, programs, &w.textures, 2, {}, 2));
+    FitSession s;
+    s.store = &w.store;
+    s.textures = &w.textures;
+    s.dataDir = kData;
+    std::optional<TryOnBuild> b;
+    for (int round = 1; round <= 2; ++round) {
+        b.emplace();
+        BuildRequest r;
+        r.dataDir = kData;
+        r.figure.pose = 0;
+        r.figure.wornGarments = 1 << 1;
+        r.fitter = garmentFitter(s);
+        r.fitter.plan = nullptr, r.fitter.release = nullptr; // the session's own cache
+        b->state = kBuildRunning;
+        ASSERT_EQ(startBuild(*b, r), StartResult::Started);
+        for (int t = 0; t < 10000 && continueBuild(*b) != TickResult::Complete; ++t) {
+        }
+        EXPECT_EQ(s.prepared, round);
+        releaseBuild(*b);
+    }
 }
 
 TEST(FitBuild, ProgressOfAnEmptyScriptNeverDividesByZero)

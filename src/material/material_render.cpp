@@ -151,6 +151,8 @@ MaterialSample sampleMaterial(const TextureStore* s, const MaterialRecord& r, in
     return sampleAt(prepareMaterial(s, r), x, y);
 }
 
+MaterialSample preparedSample(const PreparedMaterial& m, int x, int y) { return sampleAt(m, x, y); }
+
 raster::Colour materialColour(const TextureStore* s, const MaterialRecord& r, int x, int y,
     raster::Colour base)
 {

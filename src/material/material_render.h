@@ -34,8 +34,9 @@ struct PreparedMaterial {
     int opacity1 = 100, opacity2 = 100, brightness1 = 50, brightness2 = 50;
 };
 PreparedMaterial prepareMaterial(const TextureStore* s, const MaterialRecord& r);
-// materialColour of the prepared record.
+// materialColour and sampleMaterial of the prepared record.
 raster::Colour preparedColour(const PreparedMaterial& m, int x, int y, raster::Colour base);
+MaterialSample preparedSample(const PreparedMaterial& m, int x, int y);
 
 // The sample of material r at face position (x, y). Values out of range on the record
 // are clamped; a textured kind whose texture is absent gives colour 1 like a plain kind.

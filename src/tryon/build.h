@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tryon {
@@ -41,14 +42,32 @@ struct FigureSettings {
 
 struct TryOnBuild;
 
+// A P line the build will execute, in the order of execution over all its scripts.
+struct PlannedFit {
+    int dataSet = 0;    // N of the view's data set
+    bool packed = false; // the data set is read in its packed form
+    int baseGarment = 0;
+    int frame = 0;
+    int left = 0, top = 0;
+};
+
 // The garment step of a P line, filled in by the garment fitting. Before the call the
-// build has loaded the frame's body map (bodyMap, layer bounds), its fitting grid and the
-// dark-frame flag; `prepare` is true when baseGarment differs from the garment prepared
-// last, so the fitter runs the try-on preparation of that garment first. Without a fitter
-// (fit == nullptr) a P line still loads its frame, counts as executed and draws nothing.
+// build has set the layer's position (layer left, top), the dark-frame flag and
+// garmentLine, and unless the fitter takes a plan it has loaded the frame's body map
+// (bodyMap, layer bounds) and its fitting grid; `prepare` is true when baseGarment
+// differs from the garment prepared last, so the fitter runs the try-on preparation of
+// that garment first. Without a fitter (fit == nullptr) a P line still loads its frame,
+// counts as executed and draws nothing.
+//
+// A fitter that sets `plan` is handed, as the build starts, every P line the build will
+// execute, so that it can load and fit frames ahead of the ticks; it loads its frames
+// itself. `release` is called when the build is released (finished or abandoned), so
+// that such work stops before the build's inputs go.
 struct GarmentFitter {
     void (*fit)(TryOnBuild& build, int baseGarment, int frame, bool prepare, void* context) = nullptr;
-    void* context = nullptr; // handed back to fit unchanged
+    void* context = nullptr; // handed back to the hooks unchanged
+    void (*plan)(TryOnBuild& build, std::vector<PlannedFit> fits, void* context) = nullptr;
+    void (*release)(TryOnBuild& build, void* context) = nullptr;
 };
 
 // What a build is started with.
@@ -94,11 +113,14 @@ struct TryOnBuild {
     int partyStep = 0;                          // characters done in the current view
     int partyCount = 0;                         // characters in party mode, 0 otherwise
     std::array<std::uint16_t, 2> returnArgs{};  // posted with command 19: on success, on abandon
+    int executedLines = 0;                      // layer lines executed since the start
+    int garmentLine = 0;                        // P lines executed before the current one
 
     // Set by startBuild and openScript.
     std::vector<std::string> script; // the open layer script, whole
     BuildStage stage = BuildStage::Scripts;
     int lightingLeft = 0; // shown views still to be lit
+    std::jthread frontLighting; // lights the finished front while the back is built
     int character = 1;    // character being built, 1..5
     int partyMask = 0;    // party selection, 0 for one character
     std::filesystem::path dataDir;
@@ -131,6 +153,10 @@ StartResult startBuild(TryOnBuild& b, const BuildRequest& r);
 TickResult continueBuild(TryOnBuild& b);
 // Releases the buffers and closes the script (leaving and abandoning both end here).
 void releaseBuild(TryOnBuild& b);
+
+// Loads a P line's frame into the build: the body map at the layer's position (layer
+// left and top set first) with its bounds, and the fitting grid.
+void loadGarmentFrame(TryOnBuild& b, int dataSet, bool packed, int frame);
 
 raster::Colour* viewPicture(TryOnBuild& b, int view);
 const raster::Colour* viewPicture(const TryOnBuild& b, int view);

@@ -5,6 +5,7 @@
 #include "material/material_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,8 +43,8 @@ int blend(int c, int v, int o) { return (c * o + v * (100 - o)) / 100; }
 
 } // namespace
 
-raster::Colour shadedColour(const material::MaterialRecord& m, raster::Colour colour, int opacity, int strength,
-                            int level, raster::Colour v, bool darkFrame)
+std::uint32_t shadedPixel(const material::MaterialRecord& m, raster::Colour colour, int opacity, int strength,
+                          int level, bool darkFrame)
 {
     int o = std::clamp(opacity, 0, 100);
     const int h = std::clamp(strength, 0, 100);
@@ -66,9 +67,23 @@ raster::Colour shadedColour(const material::MaterialRecord& m, raster::Colour co
         gr = shadeChannel(gr, L);
         b = shadeChannel(b, L);
     }
+    return raster::rgb(r, gr, b) | std::uint32_t(o) << 24;
+}
+
+raster::Colour laidOver(std::uint32_t shaded, raster::Colour v)
+{
+    const int o = int(shaded >> 24);
+    const raster::Colour c = shaded & 0xFFFFFF;
     if (o >= 100)
-        return raster::rgb(r, gr, b);
-    return raster::rgb(blend(r, raster::red(v), o), blend(gr, raster::green(v), o), blend(b, raster::blue(v), o));
+        return c;
+    return raster::rgb(blend(raster::red(c), raster::red(v), o), blend(raster::green(c), raster::green(v), o),
+                       blend(raster::blue(c), raster::blue(v), o));
+}
+
+raster::Colour shadedColour(const material::MaterialRecord& m, raster::Colour colour, int opacity, int strength,
+                            int level, raster::Colour v, bool darkFrame)
+{
+    return laidOver(shadedPixel(m, colour, opacity, strength, level, darkFrame), v);
 }
 
 void clearMarkersBesideEmpty(FitContext& c)
@@ -92,27 +107,84 @@ void clearMarkersBesideEmpty(FitContext& c)
         }
 }
 
+namespace {
+
+// The garment's slot materials, made ready once for a whole fit.
+struct FitSlots {
+    std::array<material::PreparedMaterial, garment::kMaterialSlotCount + 1> slots;
+    explicit FitSlots(const FitContext& c)
+    {
+        for (int v = 1; v <= garment::kMaterialSlotCount; ++v)
+            slots[std::size_t(v)] = material::prepareMaterial(c.textures, c.garment->materials[std::size_t(v)]);
+    }
+};
+
+// What the fitted garment lays at (x, y) of its region map: a shaded pixel, black, or
+// kNotPainted.
+std::uint32_t fittedPixel(const FitContext& c, const FitSlots& f, std::uint16_t v, int x, int y)
+{
+    if (v >= 1 && v <= garment::kMaterialSlotCount) {
+        const material::MaterialSample s = material::preparedSample(f.slots[v], x, y);
+        return shadedPixel(c.garment->materials[v], s.colour, s.opacity, s.brightness,
+                           c.target.bodyMap[viewIndex(x, y)], c.target.darkFrame);
+    }
+    if (v == kMapLine || v == kMapMarker)
+        return kOpaqueBlack;
+    return kNotPainted;
+}
+
+} // namespace
+
 void paintFittedGarment(FitContext& c)
 {
     const std::uint16_t* map = c.target.regionMap;
     const LayerBounds& b = c.target.layer;
-    const material::MaterialTable& table = c.garment->materials;
+    const FitSlots slots(c);
     for (int y = b.top; y < b.bottom; ++y)
         for (int x = b.left; x < b.right; ++x) {
             const std::uint16_t v = map[viewIndex(x, y)];
             const int vx = x + c.target.partyOffset;
             if (v == kMapOutside || vx < 0 || vx >= kViewWidth)
                 continue;
-            raster::Colour& out = c.target.view[viewIndex(vx, y)];
-            if (v >= 1 && v <= garment::kMaterialSlotCount) {
-                const material::MaterialRecord& m = table[v];
-                const material::MaterialSample s = material::sampleMaterial(c.textures, m, x, y);
-                out = shadedColour(m, s.colour, s.opacity, s.brightness, c.target.bodyMap[viewIndex(x, y)], out,
-                                   c.target.darkFrame);
-            } else if (v == kMapLine || v == kMapMarker) {
-                out = raster::rgb(0, 0, 0);
+            const std::uint32_t p = fittedPixel(c, slots, v, x, y);
+            if (p != kNotPainted) {
+                raster::Colour& out = c.target.view[viewIndex(vx, y)];
+                out = laidOver(p, out);
             }
         }
+}
+
+void shadeFittedGarment(const FitContext& c, std::vector<std::uint32_t>& rect)
+{
+    const std::uint16_t* map = c.target.regionMap;
+    const LayerBounds& b = c.target.layer;
+    rect.resize(std::size_t(b.right - b.left) * std::size_t(b.bottom - b.top));
+    std::uint32_t* to = rect.data();
+    const FitSlots slots(c);
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) {
+            const std::uint16_t v = map[viewIndex(x, y)];
+            *to++ = v == kMapOutside ? kNotPainted : fittedPixel(c, slots, v, x, y);
+        }
+}
+
+void layShadedGarment(const std::vector<std::uint32_t>& rect, const LayerBounds& b, int partyOffset,
+                      raster::Colour* view)
+{
+    const int width = b.right - b.left;
+    if (width <= 0 || rect.size() < std::size_t(width) * std::size_t(b.bottom - b.top))
+        return;
+    // Only the columns that land inside the view at the party offset.
+    const int x0 = std::max(b.left, -partyOffset), x1 = std::min(b.right, kViewWidth - partyOffset);
+    for (int y = b.top; y < b.bottom; ++y) {
+        const std::uint32_t* from = rect.data() + std::size_t(y - b.top) * std::size_t(width);
+        raster::Colour* row = view + viewIndex(0, y);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = from[x - b.left];
+            if (p != kNotPainted)
+                row[x + partyOffset] = laidOver(p, row[x + partyOffset]);
+        }
+    }
 }
 
 } // namespace tryon

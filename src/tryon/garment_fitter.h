@@ -6,6 +6,7 @@
 #include "garment/garment.h"
 #include "material/texture_store.h"
 #include "tryon/build.h"
+#include "tryon/fit_ahead.h"
 #include "tryon/fit_work.h"
 
 #include <array>
@@ -25,6 +26,17 @@ struct FitTimes {
 // unreached areas, markers, paint.
 void fitGarment(const PreparedGarment& g, const material::TextureStore* textures, const FitTarget& target,
                 FitWork& work, FitTimes* times = nullptr);
+// fitGarment up to the pixels it lays: every stage, the paint stopping at the shaded
+// pixels of the layer's rectangle (nothing reads or writes the view; target.view is not
+// used). layShadedGarment (fitted_paint.h) lays them over the view.
+void shadeGarment(const PreparedGarment& g, const material::TextureStore* textures, const FitTarget& target,
+                  FitWork& work, std::vector<std::uint32_t>& shaded);
+
+// The try-on preparation of stored garment n in workspace w, copied out; null when n is
+// not stored or its template cannot be read. `message` receives the message request the
+// preparation leaves (0 for none).
+std::unique_ptr<PreparedGarment> prepareStoredGarment(garment::Workspace& w, const garment::GarmentStore& store,
+                                                      const std::filesystem::path& dataDir, int n, int& message);
 
 // The garments a build fits, prepared on first use and kept until the next build.
 struct FitSession {
@@ -42,16 +54,25 @@ struct FitSession {
     std::array<bool, garment::kBaseGarmentCount> tried{}; // preparation attempted this build
     int buildSerial = -1;          // the build the cache belongs to
     const TryOnBuild* build = nullptr;
+
+    // A build started with the planning hook fits through this, ahead of its ticks.
+    std::unique_ptr<FitAhead> ahead;
+    int workers = 0; // threads a planned build fits on, set by garmentFitter
+    std::array<bool, garment::kBaseGarmentCount> used{}; // garment fitted by the planned build yet
 };
 
 // The try-on preparation of stored garment n (1..12) copied out of the workspace; false
 // when n is not stored or its template cannot be read (the message is set then).
 bool prepareGarment(FitSession& s, int n);
 
-// The hook for BuildRequest::fitter; the session must outlive the build.
-GarmentFitter garmentFitter(FitSession& s);
+// The hooks for BuildRequest::fitter; the session must outlive the build. The build's P
+// lines are fitted ahead of its ticks on `workers` threads (none: each by its tick).
+GarmentFitter garmentFitter(FitSession& s, int workers = fitWorkerCount());
 
 // The fitting of one P line: the target from the build, the garment from the session.
 void fitBuildFrame(TryOnBuild& b, FitSession& s, int baseGarment);
+// The fitting of the P line of a build started with the planning hook: its mapping taken
+// from the workers (or made here when none had started it), then painted.
+void fitPlannedFrame(TryOnBuild& b, FitSession& s, int baseGarment, int frame);
 
 } // namespace tryon
