@@ -3,9 +3,11 @@
 // shares with the others is the job table under the mutex and the once-only preparations.
 #include "tryon/fit_ahead.h"
 
+#include "platform/processors.h"
 #include "tryon/garment_fitter.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <system_error>
 
@@ -68,7 +70,7 @@ void work(FitAhead& a)
         bool mapped = true;
         try {
             m = mapPlanned(a, a.plan[std::size_t(k)], *scratch);
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) { // no room, above all: nothing may leave the thread
             mapped = false;
         }
         lock.lock();
@@ -90,8 +92,7 @@ FitAhead::~FitAhead() { stopFitAhead(*this); }
 int fitWorkerCount()
 {
     // The tick mostly waits for or lays finished fits, so every core can take a worker.
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 4);
+    return std::clamp(platform::usableProcessors(), 1, 4);
 }
 
 void startFitAhead(FitAhead& a, int workers)
