@@ -4,6 +4,8 @@
 // by the pieces that remain outside the removed stretch.
 #include "editor/editing_tools.h"
 
+#include "editor/erase_candidates.h"
+
 #include "garment/path.h"
 #include "garment/render.h"
 #include "program/screen_protocol.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <span>
 #include <unordered_map>
 
 namespace editor {
@@ -26,12 +29,17 @@ struct Chain {
     bool closed = false;
 };
 
-// The pixels of a chain in walking order: shared joints appear once.
+// The pixels of a chain in walking order: shared joints appear once. A chain of one
+// element walks its piece as it is.
 struct ChainWalk {
-    std::vector<std::vector<Point>> pieces; // per chain element, its piece
-    std::vector<std::vector<int>> owner;    // per element and piece pixel, its index in points
-    std::vector<Point> points;
-    std::vector<int> element; // chain element of each point
+    std::vector<std::span<const Point>> pieces; // per chain element, its piece
+    std::vector<std::vector<Point>> traced;     // per chain element, its piece when traced here
+    std::vector<std::vector<int>> owner;        // per element and piece pixel, its index in points (none for one element)
+    std::vector<Point> joined;                  // the points of a longer chain
+    std::span<const Point> points;
+    std::vector<int> element; // chain element of each point (none for one element)
+    int ownerOf(int j, int k) const { return owner.empty() ? k : owner[std::size_t(j)][std::size_t(k)]; }
+    int elementOf(int s) const { return element.empty() ? 0 : element[std::size_t(s)]; }
 };
 
 struct WalkEnd {
@@ -41,7 +49,7 @@ struct WalkEnd {
     bool leftBox = false;  // a pixel walked over before stopping lies outside the limit
 };
 
-bool isClosedEllipse(const std::vector<Point>& piece)
+bool isClosedEllipse(std::span<const Point> piece)
 {
     if (piece.size() < 4)
         return false;
@@ -49,7 +57,7 @@ bool isClosedEllipse(const std::vector<Point>& piece)
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
 }
 
-Chain chainOf(const garment::ElementList& l, int i, const std::vector<Point>& piece)
+Chain chainOf(const garment::ElementList& l, int i, std::span<const Point> piece)
 {
     Chain c{i, i, false};
     const garment::Element& e = elementAt(l, i);
@@ -78,36 +86,47 @@ Chain chainOf(const garment::ElementList& l, int i, const std::vector<Point>& pi
 
 // `known` is the piece of element `knownIndex`, traced already.
 void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain& c, int knownIndex,
-               const std::vector<Point>& known, ChainWalk& cw)
+               std::span<const Point> known, ChainWalk& cw)
 {
     int count = c.last - c.first + 1;
     cw.pieces.assign(std::size_t(count), {});
-    cw.owner.assign(std::size_t(count), {});
-    cw.points.clear();
+    cw.owner.clear();
     cw.element.clear();
+    if (count == 1) {
+        cw.pieces[0] = known;
+        cw.points = known;
+        return;
+    }
+    if (cw.traced.size() < std::size_t(count))
+        cw.traced.resize(std::size_t(count));
+    cw.owner.resize(std::size_t(count));
+    cw.joined.clear();
     for (int j = 0; j < count; ++j) {
-        std::vector<Point>& piece = cw.pieces[std::size_t(j)];
-        if (c.first + j == knownIndex)
-            piece = known;
-        else
-            garment::tracePiece(garment::elementAt(l, c.first + j), w.path, piece);
+        if (c.first + j == knownIndex) {
+            cw.pieces[std::size_t(j)] = known;
+        } else {
+            garment::tracePiece(garment::elementAt(l, c.first + j), w.path, cw.traced[std::size_t(j)]);
+            cw.pieces[std::size_t(j)] = cw.traced[std::size_t(j)];
+        }
+        std::span<const Point> piece = cw.pieces[std::size_t(j)];
         std::vector<int>& owner = cw.owner[std::size_t(j)];
         owner.assign(piece.size(), 0);
         for (std::size_t i = 0; i < piece.size(); ++i) {
-            if (i == 0 && j > 0 && !cw.points.empty() && garment::samePoint(piece[0], cw.points.back())) {
-                owner[0] = int(cw.points.size()) - 1; // the joint belongs to the element before
+            if (i == 0 && j > 0 && !cw.joined.empty() && garment::samePoint(piece[0], cw.joined.back())) {
+                owner[0] = int(cw.joined.size()) - 1; // the joint belongs to the element before
                 continue;
             }
-            owner[i] = int(cw.points.size());
-            cw.points.push_back(piece[i]);
+            owner[i] = int(cw.joined.size());
+            cw.joined.push_back(piece[i]);
             cw.element.push_back(j);
         }
     }
-    if (c.closed && count > 1 && cw.points.size() > 1 && garment::samePoint(cw.points.back(), cw.points.front())) {
-        cw.points.pop_back();
+    if (c.closed && cw.joined.size() > 1 && garment::samePoint(cw.joined.back(), cw.joined.front())) {
+        cw.joined.pop_back();
         cw.element.pop_back();
         cw.owner.back().back() = 0;
     }
+    cw.points = cw.joined;
 }
 
 // Whether another line than the group's own covers pixel p: `own` counts the group's
@@ -118,8 +137,9 @@ bool coveredByOthers(const garment::Workspace& w, int face, const std::int16_t* 
     return v < 0 && (!own || -v > own[garment::planeIndex(p.x, p.y)]);
 }
 
-WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own, const ChainWalk& cw, bool closed,
-                 int u, int dir, const Box* limit)
+// covered(p): whether a line other than the trimmed one covers p.
+template <class Covered>
+WalkEnd walkFrom(const ChainWalk& cw, bool closed, int u, int dir, const Box* limit, const Covered& covered)
 {
     WalkEnd r;
     int n = int(cw.points.size());
@@ -127,12 +147,12 @@ WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own,
     bool onCrossing = false;
     for (int d = 0;; ++d) {
         Point p = cw.points[std::size_t(idx)];
-        bool covered = coveredByOthers(w, face, own, p);
-        if (!covered && onCrossing)
+        bool isCovered = covered(p);
+        if (!isCovered && onCrossing)
             break; // back on uncovered pixels past the crossing
         if (limit && !contains(*limit, p))
             r.leftBox = true;
-        if (covered) {
+        if (isCovered) {
             onCrossing = true;
             r.crossing = true;
             r.index = idx;
@@ -149,6 +169,43 @@ WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own,
         idx = next;
     }
     return r;
+}
+
+// The stretch a trim from walk position u removes, marked in `removed`, and whether it
+// is worth removing: only a stretch with pixels no other line covers is.
+struct Stretch {
+    WalkEnd back, fwd;
+    bool worthwhile = false;
+};
+
+template <class Covered>
+Stretch findStretch(const ChainWalk& cw, bool closed, int u, const Box* limit, const Covered& covered,
+                    std::vector<char>& removed)
+{
+    Stretch st;
+    const int n = int(cw.points.size());
+    st.back = walkFrom(cw, closed, u, -1, limit, covered);
+    st.fwd = walkFrom(cw, closed, u, 1, limit, covered);
+    removed.assign(std::size_t(n), 0);
+    auto mark = [&](int s) {
+        removed[std::size_t(s)] = 1;
+        st.worthwhile = st.worthwhile || !covered(cw.points[std::size_t(s)]);
+    };
+    if (closed) {
+        if (!st.back.crossing || !st.fwd.crossing || st.back.distance + st.fwd.distance >= n) {
+            for (int s = 0; s < n; ++s) // no second crossing: the whole figure goes
+                mark(s);
+        } else {
+            for (int k = -(st.back.distance - 1); k <= st.fwd.distance - 1; ++k)
+                mark(((u + k) % n + n) % n);
+        }
+    } else {
+        int lo = st.back.crossing ? st.back.index + 1 : 0;
+        int hi = st.fwd.crossing ? st.fwd.index - 1 : n - 1;
+        for (int s = lo; s <= hi; ++s)
+            mark(s);
+    }
+    return st;
 }
 
 // Group members of face's list whose pixels leave the plane during a trim's search.
@@ -171,98 +228,6 @@ Box overlapOf(const Box& a, const Box& b)
 {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
-
-bool meets(const Box& a, const Box& b)
-{
-    Box o = overlapOf(a, b);
-    return o.x0 <= o.x1 && o.y0 <= o.y1;
-}
-
-// One change a trim made to a drawing list, in the order made: element `index` taken
-// out, or `element` put in at `index`.
-struct ListEdit {
-    bool insert = false;
-    int index = 0;
-    garment::Element element;
-};
-
-// The elements whose drag box meets a box, with the pixels of their pieces inside it
-// as per-pixel chains, kept up to date through the list edits of each trim, so that the
-// newest element through a pixel is found without tracing the list again.
-class Candidates {
-public:
-    Candidates(garment::Workspace& w, int face, const Box& box, const Box& area) : w_(w), box_(box), area_(area)
-    {
-        width_ = area.x1 - area.x0 + 1;
-        head_.assign(std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1), -1);
-        const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
-        for (int i = 1; i <= garment::elementCount(l); ++i)
-            add(i, garment::elementAt(l, i));
-    }
-
-    // The newest candidate whose piece passes through the pixel (inside the area), 0 if
-    // none, and in `passes` how many times its piece passes there.
-    int at(Point p, int& passes) const
-    {
-        int best = 0;
-        passes = 0;
-        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
-            int i = index_[std::size_t(nodes_[std::size_t(n)].entry)];
-            if (i > best)
-                passes = 0;
-            if (i >= best) {
-                best = i;
-                ++passes;
-            }
-        }
-        return best;
-    }
-
-    void apply(const ListEdit& edit)
-    {
-        const int r = edit.index;
-        if (edit.insert) {
-            for (int& i : index_)
-                i += i >= r ? 1 : 0;
-            add(r, edit.element);
-        } else {
-            for (int& i : index_)
-                i = i == r ? kGone : i - (i > r ? 1 : 0);
-        }
-    }
-
-private:
-    static constexpr int kGone = INT_MIN / 2; // the index of a candidate taken out: below any other
-    struct Node {
-        int entry, next;
-    };
-
-    std::size_t slot(Point p) const { return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0); }
-
-    void add(int index, const garment::Element& e)
-    {
-        if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
-            return;
-        int id = int(index_.size());
-        index_.push_back(index);
-        garment::tracePiece(e, w_.path, piece_);
-        for (const Point& q : piece_) {
-            if (!contains(area_, q))
-                continue;
-            std::size_t s = slot(q);
-            nodes_.push_back({id, head_[s]});
-            head_[s] = int(nodes_.size()) - 1;
-        }
-    }
-
-    garment::Workspace& w_;
-    Box box_, area_;
-    int width_ = 0;
-    std::vector<int> head_; // per pixel of the area, its newest node
-    std::vector<Node> nodes_;
-    std::vector<int> index_; // per candidate, its list index (kGone once taken out)
-    std::vector<Point> piece_;
-};
 
 struct Replacement {
     int index = 0;               // list index of the element replaced
@@ -330,18 +295,123 @@ void deleteDrawingElement(garment::Workspace& w, int face, int i)
 
 namespace {
 
-// trimElement, telling `log` (when given) each change it makes to the list.
-EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, std::vector<ListEdit>* log)
+// A piece traced already (by the erase-overlap candidates).
+struct KnownPiece {
+    std::span<const Point> pixels;
+    bool simple = false; // no face pixel appears twice in it
+};
+
+// What remains of each element of the chain outside the removed stretch takes its
+// place; the list and the planes follow.
+void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const ChainWalk& cw,
+                    const std::vector<char>& removed, std::vector<ListEdit>* log, EditResult& result)
+{
+    garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+    thread_local std::vector<Replacement> changes;
+    std::size_t changed = 0;
+    struct Span {
+        int from, to;
+    };
+    thread_local std::vector<Span> kept;
+    int growth = 0;
+    for (int j = 0; j <= chain.last - chain.first; ++j) {
+        std::span<const Point> pc = cw.pieces[std::size_t(j)];
+        int len = int(pc.size());
+        kept.clear();
+        for (int k = 0; k < len; ++k) {
+            if (removed[std::size_t(cw.ownerOf(j, k))])
+                continue;
+            if (!kept.empty() && kept.back().to == k - 1)
+                kept.back().to = k;
+            else
+                kept.push_back({k, k});
+        }
+        if (kept.size() == 1 && kept[0].from == 0 && kept[0].to == len - 1)
+            continue; // untouched
+        const garment::Element& e = elementAt(l, chain.first + j);
+        int kind = e.w[garment::kWordKind];
+        bool loop = kind == garment::kEllipse && chain.closed;
+        if (loop && kept.size() >= 2 && kept.front().from == 0 && kept.back().to == len - 1) {
+            kept.front().from = kept.back().from; // the remaining arc runs across the path's start
+            kept.pop_back();
+        }
+        if (changes.size() <= changed)
+            changes.resize(changed + 1);
+        Replacement& r = changes[changed++];
+        r.index = chain.first + j;
+        r.pieces.clear();
+        for (const Span& s : kept) {
+            int pixels = s.to >= s.from ? s.to - s.from + 1 : len - s.from + s.to + 1;
+            if (pixels < kShortestPiece)
+                continue;
+            garment::Element part = e;
+            if (kind == garment::kEllipse)
+                part.w[garment::kWordKind] = garment::kEllipsePiece;
+            Point a = pc[std::size_t(s.from)], b = pc[std::size_t(s.to)];
+            part.w[garment::kWordPieceStartX] = std::int16_t(a.x);
+            part.w[garment::kWordPieceStartY] = std::int16_t(a.y);
+            part.w[garment::kWordPieceEndX] = std::int16_t(b.x);
+            part.w[garment::kWordPieceEndY] = std::int16_t(b.y);
+            r.pieces.push_back(part);
+        }
+        growth += int(r.pieces.size()) - 1;
+    }
+    if (changed == 0)
+        return;
+    if (growth > 0 && garment::elementCount(l) + growth > garment::kListCapacity) {
+        result.full = true; // the element stays as it was
+        return;
+    }
+    // Each element gives way to its pieces: its pixels out, then each piece's in; the
+    // first piece that draws anything takes its slot, the rest are put in after it.
+    const bool draw = picturesReady(w.pictures);
+    for (std::size_t c = changed; c-- > 0;) {
+        const Replacement& change = changes[c];
+        unrenderDrawingElement(w, face, garment::elementAt(l, change.index), draw);
+        if (log)
+            log->push_back({false, change.index, {}});
+        int at = change.index;
+        for (const garment::Element& part : change.pieces) {
+            if (at != change.index && garment::elementCount(l) >= garment::kListCapacity)
+                continue; // (the capacity was checked above)
+            if (renderDrawingElement(w, face, part, draw) == 0)
+                continue;
+            if (at == change.index)
+                garment::elementAt(l, at) = part;
+            else
+                garment::insertElement(l, at, part);
+            if (log)
+                log->push_back({true, at, part});
+            ++at;
+        }
+        if (at == change.index)
+            garment::removeElement(l, change.index);
+    }
+    w.state.elementAdded = true;
+    result.changed = true;
+}
+
+// trimElement, telling `log` (when given) each change it makes to the list; `known`,
+// when given, is element i's piece.
+EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, std::vector<ListEdit>* log,
+                      const KnownPiece* known = nullptr)
 {
     EditResult result;
     face &= 1;
     garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     if (i < 1 || i > garment::elementCount(l))
         return result;
-    thread_local std::vector<Point> piece;
-    garment::tracePiece(garment::elementAt(l, i), w.path, piece);
+    thread_local std::vector<Point> traced;
+    std::span<const Point> piece;
+    if (known) {
+        piece = known->pixels;
+    } else {
+        garment::tracePiece(garment::elementAt(l, i), w.path, traced);
+        piece = traced;
+    }
     const garment::Element& clicked = elementAt(l, i);
-    if (clicked.w[garment::kWordGroup] == 0 || clicked.w[garment::kWordKind] == garment::kEllipse) {
+    const bool lone = clicked.w[garment::kWordGroup] == 0 || clicked.w[garment::kWordKind] == garment::kEllipse;
+    if (lone) {
         // A lone element clicked where another line covers it: both walks stop on that
         // line at once and would remove only covered pixels, so it stays as it is.
         // (The planes hold what the lists render to, so the element's own coverage of
@@ -358,7 +428,7 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     int n = int(cw.points.size());
     int u = -1;
     for (int s = 0; s < n && u < 0; ++s)
-        if (cw.element[std::size_t(s)] == i - chain.first && garment::samePoint(cw.points[std::size_t(s)], pixel))
+        if (cw.elementOf(s) == i - chain.first && garment::samePoint(cw.points[std::size_t(s)], pixel))
             u = s;
     for (int s = 0; s < n && u < 0; ++s)
         if (garment::samePoint(cw.points[std::size_t(s)], pixel))
@@ -366,153 +436,70 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     if (u < 0)
         return result;
 
-    // Search as if the group's own pixels were out of the plane, so that only other
-    // lines count as crossings: their counts are kept aside while the plane agrees
-    // with them, else they are taken out and put back.
-    std::vector<int> members;
-    groupMembers(l, i, members);
-    thread_local std::vector<std::vector<Point>> others; // members outside the chain
-    std::size_t traced = 0;
-    for (int m : members) {
-        if (m >= chain.first && m <= chain.last)
-            continue;
-        if (others.size() <= traced)
-            others.resize(traced + 1);
-        garment::tracePiece(elementAt(l, m), w.path, others[traced++]);
-    }
-    std::vector<const std::vector<Point>*> memberPieces;
-    traced = 0;
-    for (int m : members)
-        memberPieces.push_back(m >= chain.first && m <= chain.last ? &cw.pieces[std::size_t(m - chain.first)]
-                                                                     : &others[traced++]);
-    thread_local std::vector<std::int16_t> ownPlane(std::size_t(garment::kFacePixels), 0);
-    auto countOwn = [&](int delta) {
-        for (const std::vector<Point>* mp : memberPieces)
-            for (const Point& q : *mp)
-                if (garment::insideFace(q))
-                    ownPlane[garment::planeIndex(q.x, q.y)] = std::int16_t(ownPlane[garment::planeIndex(q.x, q.y)] + delta);
-    };
-    countOwn(1);
-    bool agrees = true;
-    for (const std::vector<Point>* mp : memberPieces)
-        for (const Point& q : *mp)
-            if (garment::insideFace(q))
-                agrees = agrees && -regionAt(w.planes, face, q.x, q.y) >= ownPlane[garment::planeIndex(q.x, q.y)];
-    const std::int16_t* own = ownPlane.data();
-    if (!agrees) {
-        countOwn(-1);
-        own = nullptr;
-        for (int m : members)
-            unrenderDrawingElement(w, face, elementAt(l, m), false);
-    }
-    WalkEnd back = walkFrom(w, face, own, cw, chain.closed, u, -1, limit);
-    WalkEnd fwd = walkFrom(w, face, own, cw, chain.closed, u, 1, limit);
-    std::vector<char> removed(std::size_t(n), 0);
-    if (chain.closed) {
-        if (!back.crossing || !fwd.crossing || back.distance + fwd.distance >= n) {
-            std::fill(removed.begin(), removed.end(), 1); // no second crossing: the whole figure goes
-        } else {
-            for (int k = -(back.distance - 1); k <= fwd.distance - 1; ++k)
-                removed[std::size_t(((u + k) % n + n) % n)] = 1;
+    const std::int16_t* plane = garment::regionPlane(w.planes, face);
+    thread_local std::vector<char> removed;
+    Stretch st;
+    // A lone piece that passes each pixel once counts once wherever it lies; while the
+    // plane shows it everywhere, a pixel is covered by others where the plane counts two.
+    bool once = lone && known && known->simple;
+    for (std::size_t s = 0; s < piece.size() && once; ++s)
+        once = !garment::insideFace(piece[s]) || plane[garment::planeIndex(piece[s].x, piece[s].y)] <= -1;
+    if (once) {
+        st = findStretch(cw, chain.closed, u, limit, [plane](Point q) {
+            return garment::insideFace(q) && plane[garment::planeIndex(q.x, q.y)] < -1;
+        }, removed);
+    } else {
+        // Search as if the group's own pixels were out of the plane, so that only other
+        // lines count as crossings: their counts are kept aside while the plane agrees
+        // with them, else they are taken out and put back.
+        thread_local std::vector<int> members;
+        groupMembers(l, i, members);
+        thread_local std::vector<std::vector<Point>> others; // members outside the chain
+        std::size_t outside = 0;
+        for (int m : members) {
+            if (m >= chain.first && m <= chain.last)
+                continue;
+            if (others.size() <= outside)
+                others.resize(outside + 1);
+            garment::tracePiece(elementAt(l, m), w.path, others[outside++]);
         }
-    } else {
-        int lo = back.crossing ? back.index + 1 : 0;
-        int hi = fwd.crossing ? fwd.index - 1 : n - 1;
-        for (int s = lo; s <= hi; ++s)
-            removed[std::size_t(s)] = 1;
-    }
-    // Only a stretch with pixels no other line covers is worth removing.
-    bool worthwhile = false;
-    for (int s = 0; s < n && !worthwhile; ++s)
-        worthwhile = removed[std::size_t(s)] && !coveredByOthers(w, face, own, cw.points[std::size_t(s)]);
-    if (own) {
-        countOwn(-1);
-    } else {
+        thread_local std::vector<std::span<const Point>> memberPieces;
+        memberPieces.clear();
+        outside = 0;
         for (int m : members)
-            renderDrawingElement(w, face, elementAt(l, m), false);
-    }
-    if (!worthwhile || (limit && (back.leftBox || fwd.leftBox)))
-        return result;
-
-    // What remains of each element of the chain.
-    std::vector<Replacement> changes;
-    int growth = 0;
-    for (int j = 0; j <= chain.last - chain.first; ++j) {
-        const std::vector<Point>& pc = cw.pieces[std::size_t(j)];
-        const std::vector<int>& owner = cw.owner[std::size_t(j)];
-        int len = int(pc.size());
-        struct Span {
-            int from, to;
+            memberPieces.push_back(m >= chain.first && m <= chain.last ? cw.pieces[std::size_t(m - chain.first)]
+                                                                         : std::span<const Point>(others[outside++]));
+        thread_local std::vector<std::int16_t> ownPlane(std::size_t(garment::kFacePixels), 0);
+        auto countOwn = [&](int delta) {
+            for (std::span<const Point> mp : memberPieces)
+                for (const Point& q : mp)
+                    if (garment::insideFace(q))
+                        ownPlane[garment::planeIndex(q.x, q.y)] = std::int16_t(ownPlane[garment::planeIndex(q.x, q.y)] + delta);
         };
-        std::vector<Span> kept;
-        for (int k = 0; k < len; ++k) {
-            if (removed[std::size_t(owner[std::size_t(k)])])
-                continue;
-            if (!kept.empty() && kept.back().to == k - 1)
-                kept.back().to = k;
-            else
-                kept.push_back({k, k});
+        countOwn(1);
+        bool agrees = true;
+        for (std::span<const Point> mp : memberPieces)
+            for (const Point& q : mp)
+                if (garment::insideFace(q))
+                    agrees = agrees && -regionAt(w.planes, face, q.x, q.y) >= ownPlane[garment::planeIndex(q.x, q.y)];
+        const std::int16_t* own = ownPlane.data();
+        if (!agrees) {
+            countOwn(-1);
+            own = nullptr;
+            for (int m : members)
+                unrenderDrawingElement(w, face, elementAt(l, m), false);
         }
-        if (kept.size() == 1 && kept[0].from == 0 && kept[0].to == len - 1)
-            continue; // untouched
-        const garment::Element& e = elementAt(l, chain.first + j);
-        int kind = e.w[garment::kWordKind];
-        bool loop = kind == garment::kEllipse && chain.closed;
-        if (loop && kept.size() >= 2 && kept.front().from == 0 && kept.back().to == len - 1) {
-            kept.front().from = kept.back().from; // the remaining arc runs across the path's start
-            kept.pop_back();
+        st = findStretch(cw, chain.closed, u, limit, [&](Point q) { return coveredByOthers(w, face, own, q); }, removed);
+        if (own) {
+            countOwn(-1);
+        } else {
+            for (int m : members)
+                renderDrawingElement(w, face, elementAt(l, m), false);
         }
-        Replacement r;
-        r.index = chain.first + j;
-        for (const Span& s : kept) {
-            int pixels = s.to >= s.from ? s.to - s.from + 1 : len - s.from + s.to + 1;
-            if (pixels < kShortestPiece)
-                continue;
-            garment::Element part = e;
-            if (kind == garment::kEllipse)
-                part.w[garment::kWordKind] = garment::kEllipsePiece;
-            Point a = pc[std::size_t(s.from)], b = pc[std::size_t(s.to)];
-            part.w[garment::kWordPieceStartX] = std::int16_t(a.x);
-            part.w[garment::kWordPieceStartY] = std::int16_t(a.y);
-            part.w[garment::kWordPieceEndX] = std::int16_t(b.x);
-            part.w[garment::kWordPieceEndY] = std::int16_t(b.y);
-            r.pieces.push_back(part);
-        }
-        growth += int(r.pieces.size()) - 1;
-        changes.push_back(std::move(r));
     }
-    if (changes.empty())
+    if (!st.worthwhile || (limit && (st.back.leftBox || st.fwd.leftBox)))
         return result;
-    if (growth > 0 && garment::elementCount(l) + growth > garment::kListCapacity) {
-        result.full = true; // the element stays as it was
-        return result;
-    }
-    // Each element gives way to its pieces: its pixels out, then each piece's in; the
-    // first piece that draws anything takes its slot, the rest are put in after it.
-    const bool draw = picturesReady(w.pictures);
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-        unrenderDrawingElement(w, face, garment::elementAt(l, it->index), draw);
-        if (log)
-            log->push_back({false, it->index, {}});
-        int at = it->index;
-        for (const garment::Element& part : it->pieces) {
-            if (at != it->index && garment::elementCount(l) >= garment::kListCapacity)
-                continue; // (the capacity was checked above)
-            if (renderDrawingElement(w, face, part, draw) == 0)
-                continue;
-            if (at == it->index)
-                garment::elementAt(l, at) = part;
-            else
-                garment::insertElement(l, at, part);
-            if (log)
-                log->push_back({true, at, part});
-            ++at;
-        }
-        if (at == it->index)
-            garment::removeElement(l, it->index);
-    }
-    w.state.elementAdded = true;
-    result.changed = true;
+    replaceTrimmed(w, face, chain, cw, removed, log, result);
     return result;
 }
 
@@ -540,25 +527,30 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
     const Box area = overlapOf(box, {0, 0, garment::kFaceSize - 1, garment::kFaceSize - 1});
     if (area.x0 > area.x1 || area.y0 > area.y1)
         return result;
-    Candidates near(w, face, box, area);
-    std::vector<ListEdit> edits;
+    EraseCandidates near(w, face, box, area);
+    const std::int16_t* plane = garment::regionPlane(w.planes, face);
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+    thread_local std::vector<ListEdit> edits;
     for (int y = area.y0; y <= area.y1; ++y) {
         for (int x = area.x0; x <= area.x1; ++x) {
-            if (regionAt(w.planes, face, x, y) >= 0)
+            int v = plane[garment::planeIndex(x, y)];
+            if (v >= 0)
                 continue;
             int passes = 0;
-            int i = near.at({x, y}, passes);
-            if (i == 0)
+            int id = near.at({x, y}, passes);
+            if (id < 0)
                 continue;
-            if (garment::elementAt(w.drawing.lists[std::size_t(face)], i).w[garment::kWordGroup] == 0 &&
-                regionAt(w.planes, face, x, y) < -passes)
+            int i = near.indexOf(id);
+            const garment::Element& e = garment::elementAt(l, i);
+            bool lone = e.w[garment::kWordGroup] == 0 || e.w[garment::kWordKind] == garment::kEllipse;
+            if (e.w[garment::kWordGroup] == 0 && v < -passes)
                 continue; // a lone element under another line here: the trim would leave it (see trimLogged)
+            KnownPiece known{near.piece(id), lone && near.simple(id)};
             edits.clear();
-            EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits);
+            EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits, &known);
             result.changed |= r.changed;
             result.full |= r.full;
-            for (const ListEdit& e : edits)
-                near.apply(e);
+            near.apply(edits);
         }
     }
     return result;

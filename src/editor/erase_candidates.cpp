@@ -1,0 +1,142 @@
+// The candidates of erase overlap: each element whose drag box meets the box is traced
+// once, its pixels inside the box are chained per pixel, and the list indices follow
+// every removal and insertion a trim makes.
+#include "editor/erase_candidates.h"
+
+#include "garment/path.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace editor {
+
+namespace {
+
+bool meets(const Box& a, const Box& b)
+{
+    return std::max(a.x0, b.x0) <= std::min(a.x1, b.x1) && std::max(a.y0, b.y0) <= std::min(a.y1, b.y1);
+}
+
+} // namespace
+
+EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area)
+    : w_(w), box_(box), area_(area)
+{
+    width_ = area.x1 - area.x0 + 1;
+    head_.assign(std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1), -1);
+    pieceFrom_.push_back(0);
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+    for (int i = 1; i <= garment::elementCount(l); ++i)
+        add(i, garment::elementAt(l, i));
+}
+
+int EraseCandidates::at(raster::Point p, int& passes) const
+{
+    int best = -1, bestIndex = 0;
+    passes = 0;
+    for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
+        int id = nodes_[std::size_t(n)].entry;
+        int i = index_[std::size_t(id)];
+        if (i > bestIndex) {
+            bestIndex = i;
+            best = id;
+            passes = 1;
+        } else if (i == bestIndex && best >= 0) {
+            ++passes;
+        }
+    }
+    return best;
+}
+
+bool EraseCandidates::simple(int id)
+{
+    signed char& known = simple_[std::size_t(id)];
+    if (known >= 0)
+        return known == 1;
+    // Each check stamps the pixels it meets with a number of its own.
+    thread_local std::vector<std::uint32_t> stamps;
+    thread_local std::uint32_t stamp = 0;
+    if (stamps.empty() || ++stamp == 0) {
+        stamps.assign(std::size_t(garment::kFacePixels), 0);
+        stamp = 1;
+    }
+    known = 1;
+    for (const raster::Point& q : piece(id)) {
+        if (!garment::insideFace(q))
+            continue;
+        std::uint32_t& s = stamps[garment::planeIndex(q.x, q.y)];
+        if (s == stamp) {
+            known = 0;
+            break;
+        }
+        s = stamp;
+    }
+    return known == 1;
+}
+
+void EraseCandidates::apply(const std::vector<ListEdit>& edits)
+{
+    for (std::size_t k = 0; k < edits.size();) {
+        const ListEdit& e = edits[k];
+        if (e.insert) { // (a trim always takes an element out before putting pieces in)
+            insertAt(e.index);
+            add(e.index, e.element);
+            ++k;
+            continue;
+        }
+        // The pieces that take the removed element's place follow it at index, index + 1 ...
+        std::size_t end = k + 1;
+        while (end < edits.size() && edits[end].insert && edits[end].index == e.index + int(end - k - 1))
+            ++end;
+        replaceAt(e.index, int(end - k - 1));
+        for (std::size_t j = k + 1; j < end; ++j)
+            add(edits[j].index, edits[j].element);
+        k = end;
+    }
+}
+
+void EraseCandidates::replaceAt(int r, int count)
+{
+    const int d = count - 1;
+    int* index = index_.data();
+    // Whole blocks of lanes, so that the loop becomes vector code.
+    for (std::size_t b = 0; b < index_.size(); b += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            int v = index[b + k];
+            bool gone = v == r;
+            v = v > r ? v + d : v;
+            index[b + k] = gone ? kGone : v;
+        }
+    }
+}
+
+void EraseCandidates::insertAt(int r)
+{
+    int* index = index_.data();
+    for (std::size_t b = 0; b < index_.size(); b += kLanes)
+        for (std::size_t k = 0; k < kLanes; ++k)
+            index[b + k] += index[b + k] >= r ? 1 : 0;
+}
+
+void EraseCandidates::add(int index, const garment::Element& e)
+{
+    if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
+        return;
+    int id = int(count_++);
+    if (index_.size() < count_)
+        index_.resize(index_.size() + kLanes, kGone);
+    index_[std::size_t(id)] = index;
+    simple_.push_back(-1);
+    garment::tracePiece(e, w_.path, piece_);
+    pool_.insert(pool_.end(), piece_.begin(), piece_.end());
+    pieceFrom_.push_back(pool_.size());
+    for (const raster::Point& q : piece_) {
+        if (!contains(area_, q))
+            continue;
+        std::size_t s = slot(q);
+        nodes_.push_back({id, head_[s]});
+        head_[s] = int(nodes_.size()) - 1;
+    }
+}
+
+} // namespace editor

@@ -1,0 +1,75 @@
+// The elements an erase-overlap rectangle may trim: their traced pieces and, per pixel
+// of the rectangle, the candidates passing it, kept up to date through the list edits
+// of each trim so that the list is never traced again while the tool runs.
+#pragma once
+
+#include "editor/editing_tools.h"
+
+#include <span>
+#include <vector>
+
+namespace editor {
+
+// One change a trim made to a drawing list, in the order made: element `index` taken
+// out, or `element` put in at `index`.
+struct ListEdit {
+    bool insert = false;
+    int index = 0;
+    garment::Element element;
+};
+
+// Candidates are the elements whose drag box meets the box; pieces of a trimmed
+// candidate keep its drag box, so they are candidates again.
+class EraseCandidates {
+public:
+    // area: the box within the face.
+    EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area);
+
+    // The newest candidate whose piece passes through pixel p of the area, -1 if none,
+    // and in `passes` how many times its piece passes there.
+    int at(raster::Point p, int& passes) const;
+    // The list index of candidate id (1..count).
+    int indexOf(int id) const { return index_[std::size_t(id)]; }
+    // The candidate's piece as traced.
+    std::span<const raster::Point> piece(int id) const
+    {
+        return {pool_.data() + pieceFrom_[std::size_t(id)], pool_.data() + pieceFrom_[std::size_t(id) + 1]};
+    }
+    // Whether no face pixel appears twice in the candidate's piece (worked out once).
+    bool simple(int id);
+
+    // Follows the list edits of one trim, in order.
+    void apply(const std::vector<ListEdit>& edits);
+
+private:
+    static constexpr int kGone = -(1 << 30); // the index of a candidate taken out: below any other
+    static constexpr std::size_t kLanes = 8; // index_ is padded to whole blocks of this many
+    struct Node {
+        int entry, next;
+    };
+
+    std::size_t slot(raster::Point p) const
+    {
+        return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0);
+    }
+    void add(int index, const garment::Element& e);
+    // Candidate at list index r leaves and `count` elements take its place: later ones
+    // move up by count - 1.
+    void replaceAt(int r, int count);
+    // A plain insertion at list index r (later ones move up by one).
+    void insertAt(int r);
+
+    garment::Workspace& w_;
+    Box box_, area_;
+    int width_ = 0;
+    std::vector<int> head_; // per pixel of the area, its newest node
+    std::vector<Node> nodes_;
+    std::size_t count_ = 0;           // candidates so far
+    std::vector<int> index_;          // per candidate, its list index (kGone once taken out), padded with kGone
+    std::vector<std::size_t> pieceFrom_; // per candidate, where its piece starts in pool_; one more at the end
+    std::vector<raster::Point> pool_;    // the pieces one after another
+    std::vector<signed char> simple_;    // per candidate: 1 simple, 0 not, -1 not worked out yet
+    std::vector<raster::Point> piece_;   // scratch of add
+};
+
+} // namespace editor
