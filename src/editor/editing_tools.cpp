@@ -171,39 +171,38 @@ WalkEnd walkFrom(const ChainWalk& cw, bool closed, int u, int dir, const Box* li
     return r;
 }
 
-// The stretch a trim from walk position u removes, marked in `removed`, and whether it
-// is worth removing: only a stretch with pixels no other line covers is.
+// The stretch a trim from walk position u removes, and whether it is worth removing:
+// only a stretch with pixels no other line covers is.
 struct Stretch {
     WalkEnd back, fwd;
+    int from = 0, count = 0; // the walk positions removed: from, from + 1 ... (round a closed walk)
     bool worthwhile = false;
+    bool removes(int s, int n) const { return ((s - from) % n + n) % n < count; }
 };
 
 template <class Covered>
-Stretch findStretch(const ChainWalk& cw, bool closed, int u, const Box* limit, const Covered& covered,
-                    std::vector<char>& removed)
+Stretch findStretch(const ChainWalk& cw, bool closed, int u, const Box* limit, const Covered& covered)
 {
     Stretch st;
     const int n = int(cw.points.size());
     st.back = walkFrom(cw, closed, u, -1, limit, covered);
     st.fwd = walkFrom(cw, closed, u, 1, limit, covered);
-    removed.assign(std::size_t(n), 0);
-    auto mark = [&](int s) {
-        removed[std::size_t(s)] = 1;
-        st.worthwhile = st.worthwhile || !covered(cw.points[std::size_t(s)]);
-    };
     if (closed) {
         if (!st.back.crossing || !st.fwd.crossing || st.back.distance + st.fwd.distance >= n) {
-            for (int s = 0; s < n; ++s) // no second crossing: the whole figure goes
-                mark(s);
+            st.from = 0; // no second crossing: the whole figure goes
+            st.count = n;
         } else {
-            for (int k = -(st.back.distance - 1); k <= st.fwd.distance - 1; ++k)
-                mark(((u + k) % n + n) % n);
+            st.from = ((u - (st.back.distance - 1)) % n + n) % n;
+            st.count = st.back.distance + st.fwd.distance - 1;
         }
     } else {
-        int lo = st.back.crossing ? st.back.index + 1 : 0;
+        st.from = st.back.crossing ? st.back.index + 1 : 0;
         int hi = st.fwd.crossing ? st.fwd.index - 1 : n - 1;
-        for (int s = lo; s <= hi; ++s)
-            mark(s);
+        st.count = std::max(0, hi - st.from + 1);
+    }
+    for (int k = 0; k < st.count && !st.worthwhile; ++k) {
+        int s = st.from + k;
+        st.worthwhile = !covered(cw.points[std::size_t(s >= n ? s - n : s)]);
     }
     return st;
 }
@@ -303,8 +302,8 @@ struct KnownPiece {
 
 // What remains of each element of the chain outside the removed stretch takes its
 // place; the list and the planes follow.
-void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const ChainWalk& cw,
-                    const std::vector<char>& removed, std::vector<ListEdit>* log, EditResult& result)
+void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const ChainWalk& cw, const Stretch& st,
+                    std::vector<ListEdit>* log, EditResult& result)
 {
     garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     thread_local std::vector<Replacement> changes;
@@ -318,13 +317,29 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
         std::span<const Point> pc = cw.pieces[std::size_t(j)];
         int len = int(pc.size());
         kept.clear();
-        for (int k = 0; k < len; ++k) {
-            if (removed[std::size_t(cw.ownerOf(j, k))])
-                continue;
-            if (!kept.empty() && kept.back().to == k - 1)
-                kept.back().to = k;
-            else
-                kept.push_back({k, k});
+        if (cw.owner.empty()) { // one element: its piece is the walk
+            int end = st.from + st.count - 1;
+            if (st.count >= len) {
+            } else if (st.count <= 0) {
+                kept.push_back({0, len - 1});
+            } else if (end < len) {
+                if (st.from > 0)
+                    kept.push_back({0, st.from - 1});
+                if (end < len - 1)
+                    kept.push_back({end + 1, len - 1});
+            } else {
+                kept.push_back({end - len + 1, st.from - 1});
+            }
+        } else {
+            const int n = int(cw.points.size());
+            for (int k = 0; k < len; ++k) {
+                if (st.removes(cw.ownerOf(j, k), n))
+                    continue;
+                if (!kept.empty() && kept.back().to == k - 1)
+                    kept.back().to = k;
+                else
+                    kept.push_back({k, k});
+            }
         }
         if (kept.size() == 1 && kept[0].from == 0 && kept[0].to == len - 1)
             continue; // untouched
@@ -437,7 +452,6 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
         return result;
 
     const std::int16_t* plane = garment::regionPlane(w.planes, face);
-    thread_local std::vector<char> removed;
     Stretch st;
     // A lone piece that passes each pixel once counts once wherever it lies; while the
     // plane shows it everywhere, a pixel is covered by others where the plane counts two.
@@ -447,7 +461,7 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     if (once) {
         st = findStretch(cw, chain.closed, u, limit, [plane](Point q) {
             return garment::insideFace(q) && plane[garment::planeIndex(q.x, q.y)] < -1;
-        }, removed);
+        });
     } else {
         // Search as if the group's own pixels were out of the plane, so that only other
         // lines count as crossings: their counts are kept aside while the plane agrees
@@ -489,7 +503,7 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
             for (int m : members)
                 unrenderDrawingElement(w, face, elementAt(l, m), false);
         }
-        st = findStretch(cw, chain.closed, u, limit, [&](Point q) { return coveredByOthers(w, face, own, q); }, removed);
+        st = findStretch(cw, chain.closed, u, limit, [&](Point q) { return coveredByOthers(w, face, own, q); });
         if (own) {
             countOwn(-1);
         } else {
@@ -499,7 +513,7 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     }
     if (!st.worthwhile || (limit && (st.back.leftBox || st.fwd.leftBox)))
         return result;
-    replaceTrimmed(w, face, chain, cw, removed, log, result);
+    replaceTrimmed(w, face, chain, cw, st, log, result);
     return result;
 }
 

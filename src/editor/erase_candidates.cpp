@@ -17,14 +17,36 @@ bool meets(const Box& a, const Box& b)
     return std::max(a.x0, b.x0) <= std::min(a.x1, b.x1) && std::max(a.y0, b.y0) <= std::min(a.y1, b.y1);
 }
 
+// The tables of the thread's candidates; their memory stays for the next use.
+struct Tables {
+    std::vector<int> head;
+    std::vector<EraseCandidates::Node> nodes;
+    std::vector<int> index;
+    std::vector<std::size_t> pieceFrom;
+    std::vector<raster::Point> pool;
+    std::vector<signed char> simple;
+    std::vector<raster::Point> piece;
+};
+
+Tables& tables()
+{
+    thread_local Tables t;
+    return t;
+}
+
 } // namespace
 
 EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area)
-    : w_(w), box_(box), area_(area)
+    : w_(w), box_(box), area_(area), head_(tables().head), nodes_(tables().nodes), index_(tables().index),
+      pieceFrom_(tables().pieceFrom), pool_(tables().pool), simple_(tables().simple), piece_(tables().piece)
 {
     width_ = area.x1 - area.x0 + 1;
     head_.assign(std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1), -1);
-    pieceFrom_.push_back(0);
+    nodes_.clear();
+    index_.clear();
+    pieceFrom_.assign(1, 0);
+    pool_.clear();
+    simple_.clear();
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     for (int i = 1; i <= garment::elementCount(l); ++i)
         add(i, garment::elementAt(l, i));

@@ -19,9 +19,14 @@ struct ListEdit {
 };
 
 // Candidates are the elements whose drag box meets the box; pieces of a trimmed
-// candidate keep its drag box, so they are candidates again.
+// candidate keep its drag box, so they are candidates again. The tables live in
+// storage of the thread, kept from one use to the next: one table per thread at a time.
 class EraseCandidates {
 public:
+    struct Node { // one pass of a candidate's piece through a pixel of the area
+        int entry, next;
+    };
+
     // area: the box within the face.
     EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area);
 
@@ -44,9 +49,6 @@ public:
 private:
     static constexpr int kGone = -(1 << 30); // the index of a candidate taken out: below any other
     static constexpr std::size_t kLanes = 8; // index_ is padded to whole blocks of this many
-    struct Node {
-        int entry, next;
-    };
 
     std::size_t slot(raster::Point p) const
     {
@@ -62,14 +64,14 @@ private:
     garment::Workspace& w_;
     Box box_, area_;
     int width_ = 0;
-    std::vector<int> head_; // per pixel of the area, its newest node
-    std::vector<Node> nodes_;
-    std::size_t count_ = 0;           // candidates so far
-    std::vector<int> index_;          // per candidate, its list index (kGone once taken out), padded with kGone
-    std::vector<std::size_t> pieceFrom_; // per candidate, where its piece starts in pool_; one more at the end
-    std::vector<raster::Point> pool_;    // the pieces one after another
-    std::vector<signed char> simple_;    // per candidate: 1 simple, 0 not, -1 not worked out yet
-    std::vector<raster::Point> piece_;   // scratch of add
+    std::size_t count_ = 0; // candidates so far
+    std::vector<int>& head_; // per pixel of the area, its newest node
+    std::vector<Node>& nodes_;
+    std::vector<int>& index_;             // per candidate, its list index (kGone once taken out), padded with kGone
+    std::vector<std::size_t>& pieceFrom_; // per candidate, where its piece starts in pool_; one more at the end
+    std::vector<raster::Point>& pool_;    // the pieces one after another
+    std::vector<signed char>& simple_;    // per candidate: 1 simple, 0 not, -1 not worked out yet
+    std::vector<raster::Point>& piece_;   // scratch of add
 };
 
 } // namespace editor
