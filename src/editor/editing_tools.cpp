@@ -298,6 +298,8 @@ namespace {
 struct KnownPiece {
     std::span<const Point> pixels;
     bool simple = false; // no face pixel appears twice in it
+    int passes = 0;      // how many times it passes the trimmed pixel
+    int first = 0;       // where along it the first pass lies
 };
 
 // What remains of each element of the chain outside the removed stretch takes its
@@ -432,8 +434,11 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
         // (The planes hold what the lists render to, so the element's own coverage of
         // the pixel is the number of times its piece passes it.)
         int v = regionAt(w.planes, face, pixel.x, pixel.y), own = 0;
-        for (const Point& q : piece)
-            own += garment::samePoint(q, pixel) && garment::insideFace(q) ? 1 : 0;
+        if (known)
+            own = known->passes;
+        else
+            for (const Point& q : piece)
+                own += garment::samePoint(q, pixel) && garment::insideFace(q) ? 1 : 0;
         if (v < 0 && -v > own)
             return result;
     }
@@ -441,7 +446,7 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     thread_local ChainWalk cw;
     buildWalk(w, l, chain, i, piece, cw);
     int n = int(cw.points.size());
-    int u = -1;
+    int u = known && cw.owner.empty() && known->passes > 0 ? known->first : -1;
     for (int s = 0; s < n && u < 0; ++s)
         if (cw.elementOf(s) == i - chain.first && garment::samePoint(cw.points[std::size_t(s)], pixel))
             u = s;
@@ -550,8 +555,8 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
             int v = plane[garment::planeIndex(x, y)];
             if (v >= 0)
                 continue;
-            int passes = 0;
-            int id = near.at({x, y}, passes);
+            int passes = 0, first = 0;
+            int id = near.at({x, y}, passes, first);
             if (id < 0)
                 continue;
             int i = near.indexOf(id);
@@ -559,7 +564,7 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
             bool lone = e.w[garment::kWordGroup] == 0 || e.w[garment::kWordKind] == garment::kEllipse;
             if (e.w[garment::kWordGroup] == 0 && v < -passes)
                 continue; // a lone element under another line here: the trim would leave it (see trimLogged)
-            KnownPiece known{near.piece(id), lone && near.simple(id)};
+            KnownPiece known{near.piece(id), lone && near.simple(id), passes, first};
             edits.clear();
             EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits, &known);
             result.changed |= r.changed;

@@ -52,19 +52,22 @@ EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box
         add(i, garment::elementAt(l, i));
 }
 
-int EraseCandidates::at(raster::Point p, int& passes) const
+int EraseCandidates::at(raster::Point p, int& passes, int& first) const
 {
     int best = -1, bestIndex = 0;
     passes = 0;
+    first = 0;
     for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
-        int id = nodes_[std::size_t(n)].entry;
-        int i = index_[std::size_t(id)];
+        const Node& node = nodes_[std::size_t(n)];
+        int i = index_[std::size_t(node.entry)];
         if (i > bestIndex) {
             bestIndex = i;
-            best = id;
+            best = node.entry;
             passes = 1;
+            first = node.position;
         } else if (i == bestIndex && best >= 0) {
             ++passes;
+            first = std::min(first, node.position);
         }
     }
     return best;
@@ -75,24 +78,24 @@ bool EraseCandidates::simple(int id)
     signed char& known = simple_[std::size_t(id)];
     if (known >= 0)
         return known == 1;
-    // Each check stamps the pixels it meets with a number of its own.
-    thread_local std::vector<std::uint32_t> stamps;
-    thread_local std::uint32_t stamp = 0;
-    if (stamps.empty() || ++stamp == 0) {
-        stamps.assign(std::size_t(garment::kFacePixels), 0);
-        stamp = 1;
-    }
+    // One bit per face pixel, set while the piece is walked and cleared after.
+    thread_local std::vector<std::uint64_t> seen(std::size_t(garment::kFacePixels + 63) / 64, 0);
+    std::span<const raster::Point> pc = piece(id);
+    std::size_t walked = 0;
     known = 1;
-    for (const raster::Point& q : piece(id)) {
+    for (; walked < pc.size() && known == 1; ++walked) {
+        const raster::Point& q = pc[walked];
         if (!garment::insideFace(q))
             continue;
-        std::uint32_t& s = stamps[garment::planeIndex(q.x, q.y)];
-        if (s == stamp) {
+        std::size_t k = garment::planeIndex(q.x, q.y);
+        std::uint64_t bit = std::uint64_t(1) << (k % 64);
+        if (seen[k / 64] & bit)
             known = 0;
-            break;
-        }
-        s = stamp;
+        seen[k / 64] |= bit;
     }
+    for (std::size_t j = 0; j < walked; ++j)
+        if (garment::insideFace(pc[j]))
+            seen[garment::planeIndex(pc[j].x, pc[j].y) / 64] = 0;
     return known == 1;
 }
 
@@ -152,11 +155,11 @@ void EraseCandidates::add(int index, const garment::Element& e)
     garment::tracePiece(e, w_.path, piece_);
     pool_.insert(pool_.end(), piece_.begin(), piece_.end());
     pieceFrom_.push_back(pool_.size());
-    for (const raster::Point& q : piece_) {
-        if (!contains(area_, q))
+    for (std::size_t k = 0; k < piece_.size(); ++k) {
+        if (!contains(area_, piece_[k]))
             continue;
-        std::size_t s = slot(q);
-        nodes_.push_back({id, head_[s]});
+        std::size_t s = slot(piece_[k]);
+        nodes_.push_back({id, head_[s], int(k)});
         head_[s] = int(nodes_.size()) - 1;
     }
 }

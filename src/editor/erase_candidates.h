@@ -25,14 +25,16 @@ class EraseCandidates {
 public:
     struct Node { // one pass of a candidate's piece through a pixel of the area
         int entry, next;
+        int position; // where along the piece
     };
 
     // area: the box within the face.
     EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area);
 
     // The newest candidate whose piece passes through pixel p of the area, -1 if none,
-    // and in `passes` how many times its piece passes there.
-    int at(raster::Point p, int& passes) const;
+    // in `passes` how many times its piece passes there and in `first` the position
+    // along the piece of its first pass.
+    int at(raster::Point p, int& passes, int& first) const;
     // The list index of candidate id (1..count).
     int indexOf(int id) const { return index_[std::size_t(id)]; }
     // The candidate's piece as traced.
