@@ -19,9 +19,11 @@ bool meets(const Box& a, const Box& b)
 
 // The tables of the thread's candidates; their memory stays for the next use.
 struct Tables {
+    std::vector<int> packedFrom;
+    std::vector<EraseCandidates::Node> packed;
     std::vector<int> head;
     std::vector<EraseCandidates::Node> nodes;
-    std::vector<int> index;
+    std::vector<std::int16_t> index;
     std::vector<std::size_t> pieceFrom;
     std::vector<raster::Point> pool;
     std::vector<signed char> simple;
@@ -37,11 +39,12 @@ Tables& tables()
 } // namespace
 
 EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area)
-    : w_(w), box_(box), area_(area), head_(tables().head), nodes_(tables().nodes), index_(tables().index),
+    : w_(w), box_(box), area_(area), packedFrom_(tables().packedFrom), packed_(tables().packed), head_(tables().head), nodes_(tables().nodes), index_(tables().index),
       pieceFrom_(tables().pieceFrom), pool_(tables().pool), simple_(tables().simple), piece_(tables().piece)
 {
     width_ = area.x1 - area.x0 + 1;
-    head_.assign(std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1), -1);
+    const std::size_t pixels = std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1);
+    head_.assign(pixels, -1);
     nodes_.clear();
     index_.clear();
     pieceFrom_.assign(1, 0);
@@ -49,7 +52,25 @@ EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box
     simple_.clear();
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     for (int i = 1; i <= garment::elementCount(l); ++i)
-        add(i, garment::elementAt(l, i));
+        take(i, garment::elementAt(l, i));
+    // Pack the passes of the list's candidates: count them per pixel, then place them.
+    packedFrom_.assign(pixels + 1, 0);
+    for (std::size_t id = 0; id < count_; ++id)
+        for (const raster::Point& q : piece(int(id)))
+            if (contains(area_, q))
+                ++packedFrom_[slot(q) + 1];
+    for (std::size_t s = 0; s < pixels; ++s)
+        packedFrom_[s + 1] += packedFrom_[s];
+    packed_.resize(std::size_t(packedFrom_[pixels]));
+    for (std::size_t id = 0; id < count_; ++id) {
+        std::span<const raster::Point> pc = piece(int(id));
+        for (std::size_t k = 0; k < pc.size(); ++k)
+            if (contains(area_, pc[k]))
+                packed_[std::size_t(packedFrom_[slot(pc[k])]++)] = {int(id), -1, int(k)};
+    }
+    for (std::size_t s = pixels; s > 0; --s) // each start moved on to the next pixel's: move them back
+        packedFrom_[s] = packedFrom_[s - 1];
+    packedFrom_[0] = 0;
 }
 
 int EraseCandidates::at(raster::Point p, int& passes, int& first) const
@@ -57,8 +78,7 @@ int EraseCandidates::at(raster::Point p, int& passes, int& first) const
     int best = -1, bestIndex = 0;
     passes = 0;
     first = 0;
-    for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
-        const Node& node = nodes_[std::size_t(n)];
+    auto visit = [&](const Node& node) {
         int i = index_[std::size_t(node.entry)];
         if (i > bestIndex) {
             bestIndex = i;
@@ -69,7 +89,12 @@ int EraseCandidates::at(raster::Point p, int& passes, int& first) const
             ++passes;
             first = std::min(first, node.position);
         }
-    }
+    };
+    const std::size_t s = slot(p);
+    for (int k = packedFrom_[s]; k < packedFrom_[s + 1]; ++k)
+        visit(packed_[std::size_t(k)]);
+    for (int n = head_[s]; n >= 0; n = nodes_[std::size_t(n)].next)
+        visit(nodes_[std::size_t(n)]);
     return best;
 }
 
@@ -122,14 +147,15 @@ void EraseCandidates::apply(const std::vector<ListEdit>& edits)
 
 void EraseCandidates::replaceAt(int r, int count)
 {
-    const int d = count - 1;
-    int* index = index_.data();
+    // (List indices stay within 1..8192, so they fit 16 bits.)
+    const std::int16_t at = std::int16_t(r), d = std::int16_t(count - 1);
+    std::int16_t* index = index_.data();
     // Whole blocks of lanes, so that the loop becomes vector code.
     for (std::size_t b = 0; b < index_.size(); b += kLanes) {
         for (std::size_t k = 0; k < kLanes; ++k) {
-            int v = index[b + k];
-            bool gone = v == r;
-            v = v > r ? v + d : v;
+            std::int16_t v = index[b + k];
+            bool gone = v == at;
+            v = v > at ? std::int16_t(v + d) : v;
             index[b + k] = gone ? kGone : v;
         }
     }
@@ -137,24 +163,33 @@ void EraseCandidates::replaceAt(int r, int count)
 
 void EraseCandidates::insertAt(int r)
 {
-    int* index = index_.data();
+    const std::int16_t at = std::int16_t(r);
+    std::int16_t* index = index_.data();
     for (std::size_t b = 0; b < index_.size(); b += kLanes)
         for (std::size_t k = 0; k < kLanes; ++k)
-            index[b + k] += index[b + k] >= r ? 1 : 0;
+            index[b + k] = std::int16_t(index[b + k] + (index[b + k] >= at ? 1 : 0));
 }
 
-void EraseCandidates::add(int index, const garment::Element& e)
+bool EraseCandidates::take(int index, const garment::Element& e)
 {
     if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
-        return;
+        return false;
     int id = int(count_++);
     if (index_.size() < count_)
         index_.resize(index_.size() + kLanes, kGone);
-    index_[std::size_t(id)] = index;
+    index_[std::size_t(id)] = std::int16_t(index);
     simple_.push_back(-1);
     garment::tracePiece(e, w_.path, piece_);
     pool_.insert(pool_.end(), piece_.begin(), piece_.end());
     pieceFrom_.push_back(pool_.size());
+    return true;
+}
+
+void EraseCandidates::add(int index, const garment::Element& e)
+{
+    if (!take(index, e))
+        return;
+    const int id = int(count_) - 1;
     for (std::size_t k = 0; k < piece_.size(); ++k) {
         if (!contains(area_, piece_[k]))
             continue;

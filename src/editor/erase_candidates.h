@@ -5,6 +5,7 @@
 
 #include "editor/editing_tools.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -49,13 +50,17 @@ public:
     void apply(const std::vector<ListEdit>& edits);
 
 private:
-    static constexpr int kGone = -(1 << 30); // the index of a candidate taken out: below any other
-    static constexpr std::size_t kLanes = 8; // index_ is padded to whole blocks of this many
+    static constexpr std::int16_t kGone = -30000; // the index of a candidate taken out: below any other
+    static constexpr std::size_t kLanes = 16; // index_ is padded to whole blocks of this many
 
     std::size_t slot(raster::Point p) const
     {
         return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0);
     }
+    // Takes e in as a candidate at list index `index` when its drag box meets the box:
+    // traced into the pool, its pixels not yet chained. False when it is no candidate.
+    bool take(int index, const garment::Element& e);
+    // take, with the candidate's pixels chained to the pixels of the area.
     void add(int index, const garment::Element& e);
     // Candidate at list index r leaves and `count` elements take its place: later ones
     // move up by count - 1.
@@ -67,9 +72,13 @@ private:
     Box box_, area_;
     int width_ = 0;
     std::size_t count_ = 0; // candidates so far
-    std::vector<int>& head_; // per pixel of the area, its newest node
+    // The passes through each pixel of the area: those of the first candidates packed
+    // pixel by pixel, then a chain per pixel of those added later.
+    std::vector<int>& packedFrom_; // per pixel of the area, its first packed pass; one more at the end
+    std::vector<Node>& packed_;    // (next unused)
+    std::vector<int>& head_;       // per pixel of the area, its newest chained node
     std::vector<Node>& nodes_;
-    std::vector<int>& index_;             // per candidate, its list index (kGone once taken out), padded with kGone
+    std::vector<std::int16_t>& index_;    // per candidate, its list index (kGone once taken out), padded with kGone
     std::vector<std::size_t>& pieceFrom_; // per candidate, where its piece starts in pool_; one more at the end
     std::vector<raster::Point>& pool_;    // the pieces one after another
     std::vector<signed char>& simple_;    // per candidate: 1 simple, 0 not, -1 not worked out yet
