@@ -302,10 +302,51 @@ struct KnownPiece {
     int first = 0;       // where along it the first pass lies
 };
 
+// renderDrawingElement and unrenderDrawingElement for an element whose piece is traced
+// already (`piece`): the same plane, endpoint and picture changes.
+int renderTraced(garment::Workspace& w, int face, const garment::Element& e, std::span<const Point> piece, bool draw)
+{
+    std::int16_t* plane = garment::regionPlane(w.planes, face);
+    int pixels = 0;
+    for (const Point& p : piece) {
+        if (!garment::insideFace(p))
+            continue;
+        ++pixels;
+        std::int16_t& v = plane[garment::planeIndex(p.x, p.y)];
+        v = v >= 0 ? std::int16_t(-1) : std::int16_t(std::max(-32768, v - 1));
+        if (draw)
+            garment::updateComposedPixel(w, face, p.x, p.y);
+    }
+    return pixels;
+}
+
+void unrenderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
+{
+    std::int16_t* plane = garment::regionPlane(w.planes, face);
+    for (const Point& p : piece) {
+        if (!garment::insideFace(p))
+            continue;
+        std::int16_t& v = plane[garment::planeIndex(p.x, p.y)];
+        if (v >= 0)
+            continue;
+        v = v == -1 ? w.planes.shape[garment::planeIndex(p.x, p.y)] : std::int16_t(v + 1);
+        if (draw)
+            garment::updateComposedPixel(w, face, p.x, p.y);
+    }
+}
+
+// The endpoint counts at both ends of a drawn piece move by delta.
+void movePieceEnds(garment::Workspace& w, int face, const garment::Element& e, int delta)
+{
+    Point a = garment::pieceStartOf(e), b = garment::pieceEndOf(e);
+    garment::addEndpointAt(w.planes, face, a.x, a.y, delta);
+    garment::addEndpointAt(w.planes, face, b.x, b.y, delta);
+}
+
 // What remains of each element of the chain outside the removed stretch takes its
 // place; the list and the planes follow.
 void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const ChainWalk& cw, const Stretch& st,
-                    std::vector<ListEdit>* log, EditResult& result)
+                    TrimLog* log, EditResult& result)
 {
     garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     thread_local std::vector<Replacement> changes;
@@ -382,23 +423,33 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
     // Each element gives way to its pieces: its pixels out, then each piece's in; the
     // first piece that draws anything takes its slot, the rest are put in after it.
     const bool draw = picturesReady(w.pictures);
+    thread_local std::vector<Point> partPiece;
     for (std::size_t c = changed; c-- > 0;) {
         const Replacement& change = changes[c];
-        unrenderDrawingElement(w, face, garment::elementAt(l, change.index), draw);
+        const garment::Element& old = garment::elementAt(l, change.index);
+        std::span<const Point> oldPiece = cw.pieces[std::size_t(change.index - chain.first)];
+        unrenderTraced(w, face, oldPiece, draw);
+        if (std::any_of(oldPiece.begin(), oldPiece.end(), [](Point p) { return garment::insideFace(p); }))
+            movePieceEnds(w, face, old, 1);
         if (log)
-            log->push_back({false, change.index, {}});
+            log->edits.push_back({false, change.index, {}});
         int at = change.index;
         for (const garment::Element& part : change.pieces) {
             if (at != change.index && garment::elementCount(l) >= garment::kListCapacity)
                 continue; // (the capacity was checked above)
-            if (renderDrawingElement(w, face, part, draw) == 0)
+            garment::tracePiece(part, w.path, partPiece);
+            if (renderTraced(w, face, part, partPiece, draw) == 0)
                 continue;
+            movePieceEnds(w, face, part, -1);
             if (at == change.index)
                 garment::elementAt(l, at) = part;
             else
                 garment::insertElement(l, at, part);
-            if (log)
-                log->push_back({true, at, part});
+            if (log) {
+                std::size_t from = log->pixels.size();
+                log->pixels.insert(log->pixels.end(), partPiece.begin(), partPiece.end());
+                log->edits.push_back({true, at, part, from, log->pixels.size()});
+            }
             ++at;
         }
         if (at == change.index)
@@ -410,7 +461,7 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
 
 // trimElement, telling `log` (when given) each change it makes to the list; `known`,
 // when given, is element i's piece.
-EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, std::vector<ListEdit>* log,
+EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, TrimLog* log,
                       const KnownPiece* known = nullptr)
 {
     EditResult result;
@@ -549,7 +600,7 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
     EraseCandidates near(w, face, box, area);
     const std::int16_t* plane = garment::regionPlane(w.planes, face);
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
-    thread_local std::vector<ListEdit> edits;
+    thread_local TrimLog log;
     for (int y = area.y0; y <= area.y1; ++y) {
         for (int x = area.x0; x <= area.x1; ++x) {
             int v = plane[garment::planeIndex(x, y)];
@@ -565,11 +616,12 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
             if (e.w[garment::kWordGroup] == 0 && v < -passes)
                 continue; // a lone element under another line here: the trim would leave it (see trimLogged)
             KnownPiece known{near.piece(id), lone && near.simple(id), passes, first};
-            edits.clear();
-            EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits, &known);
+            log.edits.clear();
+            log.pixels.clear();
+            EditResult r = trimLogged(w, face, i, {x, y}, &box, &log, &known);
             result.changed |= r.changed;
             result.full |= r.full;
-            near.apply(edits);
+            near.apply(log);
         }
     }
     return result;

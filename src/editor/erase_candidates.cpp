@@ -51,8 +51,13 @@ EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box
     pool_.clear();
     simple_.clear();
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
-    for (int i = 1; i <= garment::elementCount(l); ++i)
-        take(i, garment::elementAt(l, i));
+    for (int i = 1; i <= garment::elementCount(l); ++i) {
+        const garment::Element& e = garment::elementAt(l, i);
+        if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
+            continue;
+        garment::tracePiece(e, w_.path, piece_);
+        take(i, e, piece_);
+    }
     // Pack the passes of the list's candidates: count them per pixel, then place them.
     packedFrom_.assign(pixels + 1, 0);
     for (std::size_t id = 0; id < count_; ++id)
@@ -124,13 +129,17 @@ bool EraseCandidates::simple(int id)
     return known == 1;
 }
 
-void EraseCandidates::apply(const std::vector<ListEdit>& edits)
+void EraseCandidates::apply(const TrimLog& log)
 {
+    const std::vector<ListEdit>& edits = log.edits;
+    auto pieceOf = [&](const ListEdit& e) {
+        return std::span<const raster::Point>(log.pixels.data() + e.from, log.pixels.data() + e.to);
+    };
     for (std::size_t k = 0; k < edits.size();) {
         const ListEdit& e = edits[k];
         if (e.insert) { // (a trim always takes an element out before putting pieces in)
             insertAt(e.index);
-            add(e.index, e.element);
+            add(e.index, e.element, pieceOf(e));
             ++k;
             continue;
         }
@@ -140,7 +149,7 @@ void EraseCandidates::apply(const std::vector<ListEdit>& edits)
             ++end;
         replaceAt(e.index, int(end - k - 1));
         for (std::size_t j = k + 1; j < end; ++j)
-            add(edits[j].index, edits[j].element);
+            add(edits[j].index, edits[j].element, pieceOf(edits[j]));
         k = end;
     }
 }
@@ -170,7 +179,7 @@ void EraseCandidates::insertAt(int r)
             index[b + k] = std::int16_t(index[b + k] + (index[b + k] >= at ? 1 : 0));
 }
 
-bool EraseCandidates::take(int index, const garment::Element& e)
+bool EraseCandidates::take(int index, const garment::Element& e, std::span<const raster::Point> piece)
 {
     if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
         return false;
@@ -179,21 +188,20 @@ bool EraseCandidates::take(int index, const garment::Element& e)
         index_.resize(index_.size() + kLanes, kGone);
     index_[std::size_t(id)] = std::int16_t(index);
     simple_.push_back(-1);
-    garment::tracePiece(e, w_.path, piece_);
-    pool_.insert(pool_.end(), piece_.begin(), piece_.end());
+    pool_.insert(pool_.end(), piece.begin(), piece.end());
     pieceFrom_.push_back(pool_.size());
     return true;
 }
 
-void EraseCandidates::add(int index, const garment::Element& e)
+void EraseCandidates::add(int index, const garment::Element& e, std::span<const raster::Point> piece)
 {
-    if (!take(index, e))
+    if (!take(index, e, piece))
         return;
     const int id = int(count_) - 1;
-    for (std::size_t k = 0; k < piece_.size(); ++k) {
-        if (!contains(area_, piece_[k]))
+    for (std::size_t k = 0; k < piece.size(); ++k) {
+        if (!contains(area_, piece[k]))
             continue;
-        std::size_t s = slot(piece_[k]);
+        std::size_t s = slot(piece[k]);
         nodes_.push_back({id, head_[s], int(k)});
         head_[s] = int(nodes_.size()) - 1;
     }

@@ -11,12 +11,19 @@
 
 namespace editor {
 
-// One change a trim made to a drawing list, in the order made: element `index` taken
-// out, or `element` put in at `index`.
+// One change a trim made to a drawing list: element `index` taken out, or `element`
+// put in at `index`.
 struct ListEdit {
     bool insert = false;
     int index = 0;
     garment::Element element;
+    std::size_t from = 0, to = 0; // what was put in: its piece in TrimLog::pixels
+};
+
+// The changes of one trim, in the order made, with the pieces of what it put in.
+struct TrimLog {
+    std::vector<ListEdit> edits;
+    std::vector<raster::Point> pixels;
 };
 
 // Candidates are the elements whose drag box meets the box; pieces of a trimmed
@@ -47,7 +54,7 @@ public:
     bool simple(int id);
 
     // Follows the list edits of one trim, in order.
-    void apply(const std::vector<ListEdit>& edits);
+    void apply(const TrimLog& log);
 
 private:
     static constexpr std::int16_t kGone = -30000; // the index of a candidate taken out: below any other
@@ -57,11 +64,12 @@ private:
     {
         return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0);
     }
-    // Takes e in as a candidate at list index `index` when its drag box meets the box:
-    // traced into the pool, its pixels not yet chained. False when it is no candidate.
-    bool take(int index, const garment::Element& e);
+    // Takes e, whose piece is `piece`, in as a candidate at list index `index` when its
+    // drag box meets the box: its piece into the pool, its pixels not yet chained.
+    // False when it is no candidate.
+    bool take(int index, const garment::Element& e, std::span<const raster::Point> piece);
     // take, with the candidate's pixels chained to the pixels of the area.
-    void add(int index, const garment::Element& e);
+    void add(int index, const garment::Element& e, std::span<const raster::Point> piece);
     // Candidate at list index r leaves and `count` elements take its place: later ones
     // move up by count - 1.
     void replaceAt(int r, int count);
@@ -82,7 +90,7 @@ private:
     std::vector<std::size_t>& pieceFrom_; // per candidate, where its piece starts in pool_; one more at the end
     std::vector<raster::Point>& pool_;    // the pieces one after another
     std::vector<signed char>& simple_;    // per candidate: 1 simple, 0 not, -1 not worked out yet
-    std::vector<raster::Point>& piece_;   // scratch of add
+    std::vector<raster::Point>& piece_;   // scratch of the first tracing
 };
 
 } // namespace editor
