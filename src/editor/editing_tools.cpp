@@ -231,6 +231,7 @@ Box overlapOf(const Box& a, const Box& b)
 struct Replacement {
     int index = 0;               // list index of the element replaced
     std::vector<garment::Element> pieces; // what takes its place, in order
+    std::vector<int> starts;              // where each piece starts along the replaced element's piece
 };
 
 // The element a click at p on the face reaches, newest first, with the drawn pixel it
@@ -398,6 +399,7 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
         Replacement& r = changes[changed++];
         r.index = chain.first + j;
         r.pieces.clear();
+        r.starts.clear();
         for (const Span& s : kept) {
             int pixels = s.to >= s.from ? s.to - s.from + 1 : len - s.from + s.to + 1;
             if (pixels < kShortestPiece)
@@ -411,6 +413,7 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
             part.w[garment::kWordPieceEndX] = std::int16_t(b.x);
             part.w[garment::kWordPieceEndY] = std::int16_t(b.y);
             r.pieces.push_back(part);
+            r.starts.push_back(s.from);
         }
         growth += int(r.pieces.size()) - 1;
     }
@@ -434,7 +437,8 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
         if (log)
             log->edits.push_back({false, change.index, {}});
         int at = change.index;
-        for (const garment::Element& part : change.pieces) {
+        for (std::size_t p = 0; p < change.pieces.size(); ++p) {
+            const garment::Element& part = change.pieces[p];
             if (at != change.index && garment::elementCount(l) >= garment::kListCapacity)
                 continue; // (the capacity was checked above)
             garment::tracePiece(part, w.path, partPiece);
@@ -448,7 +452,7 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
             if (log) {
                 std::size_t from = log->pixels.size();
                 log->pixels.insert(log->pixels.end(), partPiece.begin(), partPiece.end());
-                log->edits.push_back({true, at, part, from, log->pixels.size()});
+                log->edits.push_back({true, at, part, from, log->pixels.size(), change.starts[p]});
             }
             ++at;
         }
@@ -621,7 +625,7 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
             EditResult r = trimLogged(w, face, i, {x, y}, &box, &log, &known);
             result.changed |= r.changed;
             result.full |= r.full;
-            near.apply(log);
+            near.apply(log, {x, y}, id);
         }
     }
     return result;

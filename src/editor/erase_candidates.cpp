@@ -23,6 +23,8 @@ struct Tables {
     std::vector<EraseCandidates::Node> packed;
     std::vector<int> head;
     std::vector<EraseCandidates::Node> nodes;
+    std::vector<int> refs;
+    std::vector<std::size_t> refFrom;
     std::vector<std::int16_t> index;
     std::vector<std::size_t> pieceFrom;
     std::vector<raster::Point> pool;
@@ -39,13 +41,15 @@ Tables& tables()
 } // namespace
 
 EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area)
-    : w_(w), box_(box), area_(area), packedFrom_(tables().packedFrom), packed_(tables().packed), head_(tables().head), nodes_(tables().nodes), index_(tables().index),
+    : w_(w), box_(box), area_(area), packedFrom_(tables().packedFrom), packed_(tables().packed), head_(tables().head), nodes_(tables().nodes), refs_(tables().refs), refFrom_(tables().refFrom), index_(tables().index),
       pieceFrom_(tables().pieceFrom), pool_(tables().pool), simple_(tables().simple), piece_(tables().piece)
 {
     width_ = area.x1 - area.x0 + 1;
     const std::size_t pixels = std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1);
     head_.assign(pixels, -1);
     nodes_.clear();
+    refs_.clear();
+    refFrom_.assign(1, 0);
     index_.clear();
     pieceFrom_.assign(1, 0);
     pool_.clear();
@@ -69,9 +73,14 @@ EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box
     packed_.resize(std::size_t(packedFrom_[pixels]));
     for (std::size_t id = 0; id < count_; ++id) {
         std::span<const raster::Point> pc = piece(int(id));
-        for (std::size_t k = 0; k < pc.size(); ++k)
-            if (contains(area_, pc[k]))
-                packed_[std::size_t(packedFrom_[slot(pc[k])]++)] = {int(id), -1, int(k)};
+        for (std::size_t k = 0; k < pc.size(); ++k) {
+            if (!contains(area_, pc[k]))
+                continue;
+            int ref = packedFrom_[slot(pc[k])]++;
+            packed_[std::size_t(ref)] = {int(id), -1, int(k)};
+            refs_.push_back(ref);
+        }
+        refFrom_.push_back(refs_.size());
     }
     for (std::size_t s = pixels; s > 0; --s) // each start moved on to the next pixel's: move them back
         packedFrom_[s] = packedFrom_[s - 1];
@@ -83,17 +92,13 @@ int EraseCandidates::at(raster::Point p, int& passes, int& first) const
     int best = -1, bestIndex = 0;
     passes = 0;
     first = 0;
-    auto visit = [&](const Node& node) {
+    auto visit = [&](const Node& node) { // (without branches: which node wins is anyone's guess)
         int i = index_[std::size_t(node.entry)];
-        if (i > bestIndex) {
-            bestIndex = i;
-            best = node.entry;
-            passes = 1;
-            first = node.position;
-        } else if (i == bestIndex && best >= 0) {
-            ++passes;
-            first = std::min(first, node.position);
-        }
+        bool newer = i > bestIndex, same = i == bestIndex;
+        passes = newer ? 1 : passes + (same ? 1 : 0);
+        first = newer ? node.position : (same ? std::min(first, node.position) : first);
+        best = newer ? node.entry : best;
+        bestIndex = newer ? i : bestIndex;
     };
     const std::size_t s = slot(p);
     for (int k = packedFrom_[s]; k < packedFrom_[s + 1]; ++k)
@@ -129,8 +134,9 @@ bool EraseCandidates::simple(int id)
     return known == 1;
 }
 
-void EraseCandidates::apply(const TrimLog& log)
+void EraseCandidates::apply(const TrimLog& log, raster::Point done, int trimmed)
 {
+    const std::size_t doneSlot = slot(done);
     const std::vector<ListEdit>& edits = log.edits;
     auto pieceOf = [&](const ListEdit& e) {
         return std::span<const raster::Point>(log.pixels.data() + e.from, log.pixels.data() + e.to);
@@ -139,7 +145,7 @@ void EraseCandidates::apply(const TrimLog& log)
         const ListEdit& e = edits[k];
         if (e.insert) { // (a trim always takes an element out before putting pieces in)
             insertAt(e.index);
-            add(e.index, e.element, pieceOf(e));
+            add(e.index, e.element, pieceOf(e), doneSlot);
             ++k;
             continue;
         }
@@ -147,9 +153,14 @@ void EraseCandidates::apply(const TrimLog& log)
         std::size_t end = k + 1;
         while (end < edits.size() && edits[end].insert && edits[end].index == e.index + int(end - k - 1))
             ++end;
+        const bool whole = trimmed >= 0 && indexOf(trimmed) == e.index;
         replaceAt(e.index, int(end - k - 1));
-        for (std::size_t j = k + 1; j < end; ++j)
-            add(edits[j].index, edits[j].element, pieceOf(edits[j]));
+        for (std::size_t j = k + 1; j < end; ++j) {
+            if (whole && edits[j].partOf >= 0)
+                addPart(trimmed, edits[j].partOf, edits[j].index, edits[j].element, pieceOf(edits[j]), doneSlot);
+            else
+                add(edits[j].index, edits[j].element, pieceOf(edits[j]), doneSlot);
+        }
         k = end;
     }
 }
@@ -193,7 +204,7 @@ bool EraseCandidates::take(int index, const garment::Element& e, std::span<const
     return true;
 }
 
-void EraseCandidates::add(int index, const garment::Element& e, std::span<const raster::Point> piece)
+void EraseCandidates::add(int index, const garment::Element& e, std::span<const raster::Point> piece, std::size_t done)
 {
     if (!take(index, e, piece))
         return;
@@ -202,9 +213,49 @@ void EraseCandidates::add(int index, const garment::Element& e, std::span<const 
         if (!contains(area_, piece[k]))
             continue;
         std::size_t s = slot(piece[k]);
+        if (s <= done)
+            continue;
         nodes_.push_back({id, head_[s], int(k)});
         head_[s] = int(nodes_.size()) - 1;
+        refs_.push_back(-head_[s] - 1);
     }
+    refFrom_.push_back(refs_.size());
+}
+
+void EraseCandidates::addPart(int whole, int from, int index, const garment::Element& e,
+                              std::span<const raster::Point> piece, std::size_t done)
+{
+    // A piece that runs along the whole's piece passes where the whole passed; any
+    // other is chained afresh.
+    std::span<const raster::Point> all = this->piece(whole);
+    const std::size_t n = all.size();
+    bool along = piece.size() <= n && std::size_t(from) < n;
+    for (std::size_t k = 0, j = std::size_t(from); k < piece.size() && along; ++k, j = j + 1 == n ? 0 : j + 1)
+        along = garment::samePoint(piece[k], all[j]);
+    if (!along) {
+        add(index, e, piece, done);
+        return;
+    }
+    if (!take(index, e, piece))
+        return;
+    all = this->piece(whole); // (the pool may have moved)
+    const int id = int(count_) - 1;
+    if (simple_[std::size_t(whole)] == 1)
+        simple_.back() = 1; // (a run of a piece without repeated pixels has none)
+    for (std::size_t r = refFrom_[std::size_t(whole)]; r < refFrom_[std::size_t(whole) + 1]; ++r) {
+        Node& pass = node(refs_[r]);
+        if (pass.entry != whole || slot(all[std::size_t(pass.position)]) <= done)
+            continue;
+        int along = pass.position - from;
+        along += along < 0 ? int(n) : 0;
+        if (std::size_t(along) >= piece.size())
+            continue;
+        pass.entry = id;
+        pass.position = along;
+        const int ref = refs_[r];
+        refs_.push_back(ref);
+    }
+    refFrom_.push_back(refs_.size());
 }
 
 } // namespace editor

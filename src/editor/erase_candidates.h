@@ -18,6 +18,7 @@ struct ListEdit {
     int index = 0;
     garment::Element element;
     std::size_t from = 0, to = 0; // what was put in: its piece in TrimLog::pixels
+    int partOf = -1;              // what was put in: where its piece starts along the removed element's
 };
 
 // The changes of one trim, in the order made, with the pieces of what it put in.
@@ -53,8 +54,10 @@ public:
     // Whether no face pixel appears twice in the candidate's piece (worked out once).
     bool simple(int id);
 
-    // Follows the list edits of one trim, in order.
-    void apply(const TrimLog& log);
+    // Follows the list edits of one trim of candidate `trimmed`, in order. The area is
+    // asked about row by row, left to right: pixels up to `done` are not asked about
+    // again, so the pieces put in are chained only to the pixels after it.
+    void apply(const TrimLog& log, raster::Point done, int trimmed);
 
 private:
     static constexpr std::int16_t kGone = -30000; // the index of a candidate taken out: below any other
@@ -68,8 +71,13 @@ private:
     // drag box meets the box: its piece into the pool, its pixels not yet chained.
     // False when it is no candidate.
     bool take(int index, const garment::Element& e, std::span<const raster::Point> piece);
-    // take, with the candidate's pixels chained to the pixels of the area.
-    void add(int index, const garment::Element& e, std::span<const raster::Point> piece);
+    // take, with the candidate's pixels chained to the pixels of the area after slot `done`.
+    void add(int index, const garment::Element& e, std::span<const raster::Point> piece, std::size_t done);
+    // add for a piece of candidate `whole` that runs along its piece from `from` (round
+    // its end): the passes of `whole` after `done` that the piece covers become its own.
+    void addPart(int whole, int from, int index, const garment::Element& e, std::span<const raster::Point> piece,
+                 std::size_t done);
+    Node& node(int ref) { return ref >= 0 ? packed_[std::size_t(ref)] : nodes_[std::size_t(-ref - 1)]; }
     // Candidate at list index r leaves and `count` elements take its place: later ones
     // move up by count - 1.
     void replaceAt(int r, int count);
@@ -86,6 +94,8 @@ private:
     std::vector<Node>& packed_;    // (next unused)
     std::vector<int>& head_;       // per pixel of the area, its newest chained node
     std::vector<Node>& nodes_;
+    std::vector<int>& refs_;             // the passes of each candidate: r >= 0 packed_[r], else nodes_[-r - 1]
+    std::vector<std::size_t>& refFrom_;  // per candidate, where its passes start in refs_; one more at the end
     std::vector<std::int16_t>& index_;    // per candidate, its list index (kGone once taken out), padded with kGone
     std::vector<std::size_t>& pieceFrom_; // per candidate, where its piece starts in pool_; one more at the end
     std::vector<raster::Point>& pool_;    // the pieces one after another
