@@ -23,12 +23,11 @@ struct Tables {
     std::vector<EraseCandidates::Node> packed;
     std::vector<int> head;
     std::vector<EraseCandidates::Node> nodes;
-    std::vector<int> refs;
-    std::vector<std::size_t> refFrom;
     std::vector<std::int16_t> index;
     std::vector<std::size_t> pieceFrom;
     std::vector<raster::Point> pool;
     std::vector<signed char> simple;
+    std::vector<int> line, start, nextInLine, firstInLine;
     std::vector<raster::Point> piece;
 };
 
@@ -41,19 +40,23 @@ Tables& tables()
 } // namespace
 
 EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area)
-    : w_(w), box_(box), area_(area), packedFrom_(tables().packedFrom), packed_(tables().packed), head_(tables().head), nodes_(tables().nodes), refs_(tables().refs), refFrom_(tables().refFrom), index_(tables().index),
-      pieceFrom_(tables().pieceFrom), pool_(tables().pool), simple_(tables().simple), piece_(tables().piece)
+    : w_(w), box_(box), area_(area), packedFrom_(tables().packedFrom), packed_(tables().packed),
+      head_(tables().head), nodes_(tables().nodes), index_(tables().index), pieceFrom_(tables().pieceFrom),
+      pool_(tables().pool), simple_(tables().simple), line_(tables().line), start_(tables().start),
+      nextInLine_(tables().nextInLine), firstInLine_(tables().firstInLine), piece_(tables().piece)
 {
     width_ = area.x1 - area.x0 + 1;
     const std::size_t pixels = std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1);
     head_.assign(pixels, -1);
     nodes_.clear();
-    refs_.clear();
-    refFrom_.assign(1, 0);
     index_.clear();
     pieceFrom_.assign(1, 0);
     pool_.clear();
     simple_.clear();
+    line_.clear();
+    start_.clear();
+    nextInLine_.clear();
+    firstInLine_.clear();
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     for (int i = 1; i <= garment::elementCount(l); ++i) {
         const garment::Element& e = garment::elementAt(l, i);
@@ -73,14 +76,9 @@ EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box
     packed_.resize(std::size_t(packedFrom_[pixels]));
     for (std::size_t id = 0; id < count_; ++id) {
         std::span<const raster::Point> pc = piece(int(id));
-        for (std::size_t k = 0; k < pc.size(); ++k) {
-            if (!contains(area_, pc[k]))
-                continue;
-            int ref = packedFrom_[slot(pc[k])]++;
-            packed_[std::size_t(ref)] = {int(id), -1, int(k)};
-            refs_.push_back(ref);
-        }
-        refFrom_.push_back(refs_.size());
+        for (std::size_t k = 0; k < pc.size(); ++k)
+            if (contains(area_, pc[k]))
+                packed_[std::size_t(packedFrom_[slot(pc[k])]++)] = {int(id), -1, int(k)};
     }
     for (std::size_t s = pixels; s > 0; --s) // each start moved on to the next pixel's: move them back
         packedFrom_[s] = packedFrom_[s - 1];
@@ -92,13 +90,22 @@ int EraseCandidates::at(raster::Point p, int& passes, int& first) const
     int best = -1, bestIndex = 0;
     passes = 0;
     first = 0;
-    auto visit = [&](const Node& node) { // (without branches: which node wins is anyone's guess)
-        int i = index_[std::size_t(node.entry)];
-        bool newer = i > bestIndex, same = i == bestIndex;
-        passes = newer ? 1 : passes + (same ? 1 : 0);
-        first = newer ? node.position : (same ? std::min(first, node.position) : first);
-        best = newer ? node.entry : best;
-        bestIndex = newer ? i : bestIndex;
+    auto visit = [&](const Node& node) {
+        // The pass is the candidate's whose range of the line holds its position.
+        const int n = length(node.line);
+        for (int c = firstInLine_[std::size_t(node.line)]; c >= 0; c = nextInLine_[std::size_t(c)]) {
+            int along = node.position - start_[std::size_t(c)];
+            along += along < 0 ? n : 0;
+            if (along >= length(c))
+                continue;
+            int i = index_[std::size_t(c)];
+            bool newer = i > bestIndex, same = i == bestIndex; // (without branches: the winner is anyone's guess)
+            passes = newer ? 1 : passes + (same ? 1 : 0);
+            first = newer ? along : (same ? std::min(first, along) : first);
+            best = newer ? c : best;
+            bestIndex = newer ? i : bestIndex;
+            return;
+        }
     };
     const std::size_t s = slot(p);
     for (int k = packedFrom_[s]; k < packedFrom_[s + 1]; ++k)
@@ -156,11 +163,12 @@ void EraseCandidates::apply(const TrimLog& log, raster::Point done, int trimmed)
         const bool whole = trimmed >= 0 && indexOf(trimmed) == e.index;
         replaceAt(e.index, int(end - k - 1));
         for (std::size_t j = k + 1; j < end; ++j) {
-            if (whole && edits[j].partOf >= 0)
-                addPart(trimmed, edits[j].partOf, edits[j].index, edits[j].element, pieceOf(edits[j]), doneSlot);
-            else
-                add(edits[j].index, edits[j].element, pieceOf(edits[j]), doneSlot);
+            const ListEdit& part = edits[j];
+            if (!whole || part.partOf < 0 || !addPart(trimmed, part.partOf, part.index, part.element, pieceOf(part), doneSlot))
+                add(part.index, part.element, pieceOf(part), doneSlot);
         }
+        if (whole)
+            leaveLine(trimmed);
         k = end;
     }
 }
@@ -201,6 +209,10 @@ bool EraseCandidates::take(int index, const garment::Element& e, std::span<const
     simple_.push_back(-1);
     pool_.insert(pool_.end(), piece.begin(), piece.end());
     pieceFrom_.push_back(pool_.size());
+    line_.push_back(id);
+    start_.push_back(0);
+    nextInLine_.push_back(-1);
+    firstInLine_.push_back(id);
     return true;
 }
 
@@ -217,45 +229,44 @@ void EraseCandidates::add(int index, const garment::Element& e, std::span<const 
             continue;
         nodes_.push_back({id, head_[s], int(k)});
         head_[s] = int(nodes_.size()) - 1;
-        refs_.push_back(-head_[s] - 1);
     }
-    refFrom_.push_back(refs_.size());
 }
 
-void EraseCandidates::addPart(int whole, int from, int index, const garment::Element& e,
+bool EraseCandidates::addPart(int whole, int from, int index, const garment::Element& e,
                               std::span<const raster::Point> piece, std::size_t done)
 {
-    // A piece that runs along the whole's piece passes where the whole passed; any
-    // other is chained afresh.
-    std::span<const raster::Point> all = this->piece(whole);
-    const std::size_t n = all.size();
-    bool along = piece.size() <= n && std::size_t(from) < n;
-    for (std::size_t k = 0, j = std::size_t(from); k < piece.size() && along; ++k, j = j + 1 == n ? 0 : j + 1)
+    (void)done; // (the line's passes are chained already)
+    const int root = line_[std::size_t(whole)];
+    const int n = length(root), wholeLength = length(whole);
+    // Within the whole's range (round the root's end only when the whole is all of it).
+    if (from < 0 || from >= wholeLength || (from + int(piece.size()) > wholeLength && wholeLength != n))
+        return false;
+    int begin = start_[std::size_t(whole)] + from;
+    begin -= begin >= n ? n : 0;
+    std::span<const raster::Point> all = this->piece(root);
+    bool along = int(piece.size()) <= n;
+    for (std::size_t k = 0, j = std::size_t(begin); k < piece.size() && along; ++k, j = j + 1 == std::size_t(n) ? 0 : j + 1)
         along = garment::samePoint(piece[k], all[j]);
-    if (!along) {
-        add(index, e, piece, done);
-        return;
-    }
-    if (!take(index, e, piece))
-        return;
-    all = this->piece(whole); // (the pool may have moved)
+    if (!along || !take(index, e, piece))
+        return false;
     const int id = int(count_) - 1;
     if (simple_[std::size_t(whole)] == 1)
         simple_.back() = 1; // (a run of a piece without repeated pixels has none)
-    for (std::size_t r = refFrom_[std::size_t(whole)]; r < refFrom_[std::size_t(whole) + 1]; ++r) {
-        Node& pass = node(refs_[r]);
-        if (pass.entry != whole || slot(all[std::size_t(pass.position)]) <= done)
-            continue;
-        int along = pass.position - from;
-        along += along < 0 ? int(n) : 0;
-        if (std::size_t(along) >= piece.size())
-            continue;
-        pass.entry = id;
-        pass.position = along;
-        const int ref = refs_[r];
-        refs_.push_back(ref);
-    }
-    refFrom_.push_back(refs_.size());
+    line_.back() = root;
+    start_.back() = begin;
+    firstInLine_.back() = -1;
+    nextInLine_.back() = firstInLine_[std::size_t(root)];
+    firstInLine_[std::size_t(root)] = id;
+    return true;
+}
+
+void EraseCandidates::leaveLine(int id)
+{
+    int* link = &firstInLine_[std::size_t(line_[std::size_t(id)])];
+    while (*link >= 0 && *link != id)
+        link = &nextInLine_[std::size_t(*link)];
+    if (*link == id)
+        *link = nextInLine_[std::size_t(id)];
 }
 
 } // namespace editor

@@ -28,13 +28,20 @@ struct TrimLog {
 };
 
 // Candidates are the elements whose drag box meets the box; pieces of a trimmed
-// candidate keep its drag box, so they are candidates again. The tables live in
-// storage of the thread, kept from one use to the next: one table per thread at a time.
+// candidate keep its drag box, so they are candidates again.
+//
+// A candidate traced from the list is the root of a line: the pieces trimmed from it
+// that run along its piece belong to the same line, as ranges of the root's piece that
+// never overlap. The passes through the pixels name the line and the position along
+// the root's piece, so a trim moves no pass: the line's ranges say whose pass it is.
+//
+// The tables live in storage of the thread, kept from one use to the next: one table
+// per thread at a time.
 class EraseCandidates {
 public:
-    struct Node { // one pass of a candidate's piece through a pixel of the area
-        int entry, next;
-        int position; // where along the piece
+    struct Node { // one pass of a line through a pixel of the area
+        int line, next;
+        int position; // where along the root's piece
     };
 
     // area: the box within the face.
@@ -56,28 +63,30 @@ public:
 
     // Follows the list edits of one trim of candidate `trimmed`, in order. The area is
     // asked about row by row, left to right: pixels up to `done` are not asked about
-    // again, so the pieces put in are chained only to the pixels after it.
+    // again, so new lines are chained only to the pixels after it.
     void apply(const TrimLog& log, raster::Point done, int trimmed);
 
 private:
     static constexpr std::int16_t kGone = -30000; // the index of a candidate taken out: below any other
-    static constexpr std::size_t kLanes = 16; // index_ is padded to whole blocks of this many
+    static constexpr std::size_t kLanes = 16;     // index_ is padded to whole blocks of this many
 
     std::size_t slot(raster::Point p) const
     {
         return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0);
     }
+    int length(int id) const { return int(pieceFrom_[std::size_t(id) + 1] - pieceFrom_[std::size_t(id)]); }
     // Takes e, whose piece is `piece`, in as a candidate at list index `index` when its
-    // drag box meets the box: its piece into the pool, its pixels not yet chained.
-    // False when it is no candidate.
+    // drag box meets the box, the root of a line of its own whose passes are not yet
+    // chained. False when it is no candidate.
     bool take(int index, const garment::Element& e, std::span<const raster::Point> piece);
-    // take, with the candidate's pixels chained to the pixels of the area after slot `done`.
+    // take, with the line's passes chained to the pixels of the area after slot `done`.
     void add(int index, const garment::Element& e, std::span<const raster::Point> piece, std::size_t done);
-    // add for a piece of candidate `whole` that runs along its piece from `from` (round
-    // its end): the passes of `whole` after `done` that the piece covers become its own.
-    void addPart(int whole, int from, int index, const garment::Element& e, std::span<const raster::Point> piece,
+    // add for a piece of candidate `whole` that starts `from` along its piece: when it
+    // runs along it (round its end), it joins whole's line. True when it did.
+    bool addPart(int whole, int from, int index, const garment::Element& e, std::span<const raster::Point> piece,
                  std::size_t done);
-    Node& node(int ref) { return ref >= 0 ? packed_[std::size_t(ref)] : nodes_[std::size_t(-ref - 1)]; }
+    // Takes candidate id out of its line's ranges.
+    void leaveLine(int id);
     // Candidate at list index r leaves and `count` elements take its place: later ones
     // move up by count - 1.
     void replaceAt(int r, int count);
@@ -88,18 +97,20 @@ private:
     Box box_, area_;
     int width_ = 0;
     std::size_t count_ = 0; // candidates so far
-    // The passes through each pixel of the area: those of the first candidates packed
-    // pixel by pixel, then a chain per pixel of those added later.
+    // The passes through each pixel of the area: those of the list's candidates packed
+    // pixel by pixel, then a chain per pixel for the lines begun later.
     std::vector<int>& packedFrom_; // per pixel of the area, its first packed pass; one more at the end
     std::vector<Node>& packed_;    // (next unused)
     std::vector<int>& head_;       // per pixel of the area, its newest chained node
     std::vector<Node>& nodes_;
-    std::vector<int>& refs_;             // the passes of each candidate: r >= 0 packed_[r], else nodes_[-r - 1]
-    std::vector<std::size_t>& refFrom_;  // per candidate, where its passes start in refs_; one more at the end
     std::vector<std::int16_t>& index_;    // per candidate, its list index (kGone once taken out), padded with kGone
     std::vector<std::size_t>& pieceFrom_; // per candidate, where its piece starts in pool_; one more at the end
     std::vector<raster::Point>& pool_;    // the pieces one after another
     std::vector<signed char>& simple_;    // per candidate: 1 simple, 0 not, -1 not worked out yet
+    std::vector<int>& line_;              // per candidate, its line (the id of the line's root)
+    std::vector<int>& start_;             // per candidate, where its piece starts along the root's
+    std::vector<int>& nextInLine_;        // per candidate, the next range of its line, -1 at the end
+    std::vector<int>& firstInLine_;       // per root, the first range of its line, -1 when none is left
     std::vector<raster::Point>& piece_;   // scratch of the first tracing
 };
 
