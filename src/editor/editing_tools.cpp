@@ -301,6 +301,8 @@ struct KnownPiece {
     bool simple = false; // no face pixel appears twice in it
     int passes = 0;      // how many times it passes the trimmed pixel
     int first = 0;       // where along it the first pass lies
+    bool shown = false;  // the plane showed every pixel of it when last looked at, and none was undrawn since
+                         // (set by the trim when it looked)
 };
 
 // renderDrawingElement and unrenderDrawingElement for an element whose piece is traced
@@ -321,19 +323,23 @@ int renderTraced(garment::Workspace& w, int face, const garment::Element& e, std
     return pixels;
 }
 
-void unrenderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
+// Returns whether a pixel was left undrawn.
+bool unrenderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
 {
     std::int16_t* plane = garment::regionPlane(w.planes, face);
+    bool uncovered = false;
     for (const Point& p : piece) {
         if (!garment::insideFace(p))
             continue;
         std::int16_t& v = plane[garment::planeIndex(p.x, p.y)];
         if (v >= 0)
             continue;
+        uncovered = uncovered || v == -1;
         v = v == -1 ? w.planes.shape[garment::planeIndex(p.x, p.y)] : std::int16_t(v + 1);
         if (draw)
             garment::updateComposedPixel(w, face, p.x, p.y);
     }
+    return uncovered;
 }
 
 // The endpoint counts at both ends of a drawn piece move by delta.
@@ -431,7 +437,8 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
         const Replacement& change = changes[c];
         const garment::Element& old = garment::elementAt(l, change.index);
         std::span<const Point> oldPiece = cw.pieces[std::size_t(change.index - chain.first)];
-        unrenderTraced(w, face, oldPiece, draw);
+        if (unrenderTraced(w, face, oldPiece, draw) && log)
+            log->uncovered = true;
         if (std::any_of(oldPiece.begin(), oldPiece.end(), [](Point p) { return garment::insideFace(p); }))
             movePieceEnds(w, face, old, 1);
         if (log)
@@ -466,7 +473,7 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
 // trimElement, telling `log` (when given) each change it makes to the list; `known`,
 // when given, is element i's piece.
 EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, TrimLog* log,
-                      const KnownPiece* known = nullptr)
+                      KnownPiece* known = nullptr)
 {
     EditResult result;
     face &= 1;
@@ -516,8 +523,10 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     // A lone piece that passes each pixel once counts once wherever it lies; while the
     // plane shows it everywhere, a pixel is covered by others where the plane counts two.
     bool once = lone && known && known->simple;
-    for (std::size_t s = 0; s < piece.size() && once; ++s)
+    for (std::size_t s = 0; s < piece.size() && once && !known->shown; ++s)
         once = !garment::insideFace(piece[s]) || plane[garment::planeIndex(piece[s].x, piece[s].y)] <= -1;
+    if (known)
+        known->shown = once;
     if (once) {
         st = findStretch(cw, chain.closed, u, limit, [plane](Point q) {
             return garment::insideFace(q) && plane[garment::planeIndex(q.x, q.y)] < -1;
@@ -605,6 +614,11 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
     const std::int16_t* plane = garment::regionPlane(w.planes, face);
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     thread_local TrimLog log;
+    // Per candidate, the count of undrawing trims when the plane was last seen to show
+    // all of its piece: the plane shows it still while no trim has undrawn a pixel.
+    thread_local std::vector<std::uint32_t> shownAt;
+    shownAt.clear();
+    std::uint32_t undrawing = 1;
     for (int y = area.y0; y <= area.y1; ++y) {
         for (int x = area.x0; x <= area.x1; ++x) {
             int v = plane[garment::planeIndex(x, y)];
@@ -619,10 +633,15 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
             bool lone = e.w[garment::kWordGroup] == 0 || e.w[garment::kWordKind] == garment::kEllipse;
             if (e.w[garment::kWordGroup] == 0 && v < -passes)
                 continue; // a lone element under another line here: the trim would leave it (see trimLogged)
-            KnownPiece known{near.piece(id), lone && near.simple(id), passes, first};
+            if (shownAt.size() <= std::size_t(id))
+                shownAt.resize(std::size_t(id) + 1, 0);
+            KnownPiece known{near.piece(id), lone && near.simple(id), passes, first, shownAt[std::size_t(id)] == undrawing};
             log.edits.clear();
             log.pixels.clear();
+            log.uncovered = false;
             EditResult r = trimLogged(w, face, i, {x, y}, &box, &log, &known);
+            shownAt[std::size_t(id)] = known.shown ? undrawing : 0;
+            undrawing += log.uncovered ? 1 : 0;
             result.changed |= r.changed;
             result.full |= r.full;
             near.apply(log, {x, y}, id);

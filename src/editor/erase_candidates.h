@@ -25,6 +25,7 @@ struct ListEdit {
 struct TrimLog {
     std::vector<ListEdit> edits;
     std::vector<raster::Point> pixels;
+    bool uncovered = false; // some drawn pixel was left undrawn on the way
 };
 
 // Candidates are the elements whose drag box meets the box; pieces of a trimmed
