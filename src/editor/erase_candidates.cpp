@@ -173,7 +173,9 @@ void EraseCandidates::apply(const TrimLog& log, raster::Point done, int trimmed)
     }
 }
 
-void EraseCandidates::replaceAt(int r, int count)
+// (Both index passes run once per trim over every candidate: where the processor has
+// wider vectors, they use them.)
+__attribute__((target_clones("avx2", "default"))) void EraseCandidates::replaceAt(int r, int count)
 {
     // (List indices stay within 1..8192, so they fit 16 bits.)
     const std::int16_t at = std::int16_t(r), d = std::int16_t(count - 1);
@@ -189,7 +191,7 @@ void EraseCandidates::replaceAt(int r, int count)
     }
 }
 
-void EraseCandidates::insertAt(int r)
+__attribute__((target_clones("avx2", "default"))) void EraseCandidates::insertAt(int r)
 {
     const std::int16_t at = std::int16_t(r);
     std::int16_t* index = index_.data();
