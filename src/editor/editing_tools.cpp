@@ -303,6 +303,8 @@ struct KnownPiece {
     int first = 0;       // where along it the first pass lies
     bool shown = false;  // the plane showed every pixel of it when last looked at, and none was undrawn since
                          // (set by the trim when it looked)
+    EraseCandidates* near = nullptr; // the candidates it is one of, as `id`: they keep the paths of its pieces
+    int id = -1;
 };
 
 // renderDrawingElement and unrenderDrawingElement for an element whose piece is traced
@@ -350,10 +352,28 @@ void movePieceEnds(garment::Workspace& w, int face, const garment::Element& e, i
     garment::addEndpointAt(w.planes, face, b.x, b.y, delta);
 }
 
+// tracePiece for a piece trimmed from a known candidate: its path comes from the
+// candidates, traced once for all the pieces of that line.
+void tracePart(const garment::Element& part, const KnownPiece* known, garment::Workspace& w, std::vector<Point>& piece)
+{
+    if (!known || !known->near) {
+        garment::tracePiece(part, w.path, piece);
+        return;
+    }
+    const std::vector<Point>& path = known->near->pathOf(known->id, part);
+    piece.clear();
+    garment::PieceSpan span;
+    if (!garment::findPiece(part, path, span))
+        return;
+    const int n = int(path.size()), len = garment::pieceLength(span, n);
+    for (int k = 0; k < len; ++k)
+        piece.push_back(path[std::size_t(garment::pieceIndex(span, k, n))]);
+}
+
 // What remains of each element of the chain outside the removed stretch takes its
 // place; the list and the planes follow.
 void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const ChainWalk& cw, const Stretch& st,
-                    TrimLog* log, EditResult& result)
+                    TrimLog* log, EditResult& result, int clicked, const KnownPiece* known)
 {
     garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     thread_local std::vector<Replacement> changes;
@@ -448,7 +468,7 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
             const garment::Element& part = change.pieces[p];
             if (at != change.index && garment::elementCount(l) >= garment::kListCapacity)
                 continue; // (the capacity was checked above)
-            garment::tracePiece(part, w.path, partPiece);
+            tracePart(part, change.index == clicked ? known : nullptr, w, partPiece);
             if (renderTraced(w, face, part, partPiece, draw) == 0)
                 continue;
             movePieceEnds(w, face, part, -1);
@@ -582,7 +602,7 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
     }
     if (!st.worthwhile || (limit && (st.back.leftBox || st.fwd.leftBox)))
         return result;
-    replaceTrimmed(w, face, chain, cw, st, log, result);
+    replaceTrimmed(w, face, chain, cw, st, log, result, i, known);
     return result;
 }
 
@@ -635,7 +655,8 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
                 continue; // a lone element under another line here: the trim would leave it (see trimLogged)
             if (shownAt.size() <= std::size_t(id))
                 shownAt.resize(std::size_t(id) + 1, 0);
-            KnownPiece known{near.piece(id), lone && near.simple(id), passes, first, shownAt[std::size_t(id)] == undrawing};
+            KnownPiece known{near.piece(id), lone && near.simple(id), passes, first, shownAt[std::size_t(id)] == undrawing,
+                             &near, id};
             log.edits.clear();
             log.pixels.clear();
             log.uncovered = false;

@@ -29,6 +29,8 @@ struct Tables {
     std::vector<signed char> simple;
     std::vector<int> line, start, nextInLine, firstInLine;
     std::vector<raster::Point> piece;
+    std::vector<EraseCandidates::Path> paths;
+    std::vector<int> firstPath;
 };
 
 Tables& tables()
@@ -43,7 +45,8 @@ EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box
     : w_(w), box_(box), area_(area), packedFrom_(tables().packedFrom), packed_(tables().packed),
       head_(tables().head), nodes_(tables().nodes), index_(tables().index), pieceFrom_(tables().pieceFrom),
       pool_(tables().pool), simple_(tables().simple), line_(tables().line), start_(tables().start),
-      nextInLine_(tables().nextInLine), firstInLine_(tables().firstInLine), piece_(tables().piece)
+      nextInLine_(tables().nextInLine), firstInLine_(tables().firstInLine), piece_(tables().piece),
+      paths_(tables().paths), firstPath_(tables().firstPath)
 {
     width_ = area.x1 - area.x0 + 1;
     const std::size_t pixels = std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1);
@@ -57,6 +60,8 @@ EraseCandidates::EraseCandidates(garment::Workspace& w, int face, const Box& box
     start_.clear();
     nextInLine_.clear();
     firstInLine_.clear();
+    paths_.clear(); // (keeps nothing; the pixel vectors are made again as needed)
+    firstPath_.clear();
     const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
     for (int i = 1; i <= garment::elementCount(l); ++i) {
         const garment::Element& e = garment::elementAt(l, i);
@@ -141,6 +146,22 @@ bool EraseCandidates::simple(int id)
     return known == 1;
 }
 
+const std::vector<raster::Point>& EraseCandidates::pathOf(int id, const garment::Element& e)
+{
+    auto sameKey = [&](const garment::Element& k) {
+        return k.w[garment::kWordKind] == e.w[garment::kWordKind] && garment::samePoint(garment::startOf(k), garment::startOf(e)) &&
+               garment::samePoint(garment::endOf(k), garment::endOf(e));
+    };
+    int& first = firstPath_[std::size_t(line_[std::size_t(id)])];
+    for (int p = first; p >= 0; p = paths_[std::size_t(p)].next)
+        if (sameKey(paths_[std::size_t(p)].key))
+            return paths_[std::size_t(p)].pixels;
+    paths_.push_back({e, {}, first});
+    first = int(paths_.size()) - 1;
+    garment::tracePath(e.w[garment::kWordKind], garment::startOf(e), garment::endOf(e), paths_.back().pixels);
+    return paths_.back().pixels;
+}
+
 void EraseCandidates::apply(const TrimLog& log, raster::Point done, int trimmed)
 {
     const std::size_t doneSlot = slot(done);
@@ -215,6 +236,7 @@ bool EraseCandidates::take(int index, const garment::Element& e, std::span<const
     start_.push_back(0);
     nextInLine_.push_back(-1);
     firstInLine_.push_back(id);
+    firstPath_.push_back(-1);
     return true;
 }
 

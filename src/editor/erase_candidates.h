@@ -44,6 +44,11 @@ public:
         int line, next;
         int position; // where along the root's piece
     };
+    struct Path { // a path traced for a line
+        garment::Element key; // (its kind and drag only)
+        std::vector<raster::Point> pixels;
+        int next; // the line's next path, -1 at the end
+    };
 
     // area: the box within the face.
     EraseCandidates(garment::Workspace& w, int face, const Box& box, const Box& area);
@@ -61,6 +66,9 @@ public:
     }
     // Whether no face pixel appears twice in the candidate's piece (worked out once).
     bool simple(int id);
+    // The path of e, a piece trimmed from candidate id (its kind and drag as the path's
+    // key), traced once for the candidate's line.
+    const std::vector<raster::Point>& pathOf(int id, const garment::Element& e);
 
     // Follows the list edits of one trim of candidate `trimmed`, in order. The area is
     // asked about row by row, left to right: pixels up to `done` are not asked about
@@ -113,6 +121,8 @@ private:
     std::vector<int>& nextInLine_;        // per candidate, the next range of its line, -1 at the end
     std::vector<int>& firstInLine_;       // per root, the first range of its line, -1 when none is left
     std::vector<raster::Point>& piece_;   // scratch of the first tracing
+    std::vector<Path>& paths_;
+    std::vector<int>& firstPath_; // per root, its line's first path, -1 when none
 };
 
 } // namespace editor
