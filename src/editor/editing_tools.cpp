@@ -307,9 +307,10 @@ struct KnownPiece {
     int id = -1;
 };
 
-// renderDrawingElement and unrenderDrawingElement for an element whose piece is traced
-// already (`piece`): the same plane, endpoint and picture changes.
-int renderTraced(garment::Workspace& w, int face, const garment::Element& e, std::span<const Point> piece, bool draw)
+// The plane and picture changes of renderDrawingElement and unrenderDrawingElement, for
+// a piece traced already (the endpoint counts follow with movePieceEnds). Rendering
+// returns the number of face pixels it covered.
+int renderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
 {
     std::int16_t* plane = garment::regionPlane(w.planes, face);
     int pixels = 0;
@@ -469,7 +470,7 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
             if (at != change.index && garment::elementCount(l) >= garment::kListCapacity)
                 continue; // (the capacity was checked above)
             tracePart(part, change.index == clicked ? known : nullptr, w, partPiece);
-            if (renderTraced(w, face, part, partPiece, draw) == 0)
+            if (renderTraced(w, face, partPiece, draw) == 0)
                 continue;
             movePieceEnds(w, face, part, -1);
             if (at == change.index)
