@@ -1,6 +1,7 @@
-// Erase overlap over crowded drawings: the tool keeps its candidates up to date as it
-// trims, and must leave exactly what trimming pixel by pixel with the candidates
-// gathered afresh after every change leaves (lists, planes, picture and result).
+// Erase overlap over crowded drawings: the tool keeps its candidates and their traced
+// pieces up to date as it trims, and must leave exactly what trimming pixel by pixel
+// with the candidates gathered afresh after every change leaves (lists, planes,
+// picture and result), with planes that are what the lists render to.
 #include "editor_fixture.h"
 #include "editor/editing_tools.h"
 #include "garment/path.h"
@@ -118,6 +119,36 @@ void expectSameWork(const Workspace& a, const Workspace& b)
     EXPECT_TRUE(a.pictures.composed.bytes == b.pictures.composed.bytes);
 }
 
+// The planes hold what the lists render to afresh, and the picture what they show.
+void expectPlanesFollowLists(const Workspace& w)
+{
+    auto fresh = std::make_unique<Workspace>(w);
+    garment::renderPlanes(*fresh, 0);
+    EXPECT_TRUE(fresh->planes.region == w.planes.region);
+    EXPECT_TRUE(fresh->planes.endpoint == w.planes.endpoint);
+    if (!garment::picturesReady(fresh->pictures))
+        return;
+    garment::composeFaces(*fresh, fresh->pictures.drawingStage, fresh->pictures.composed, 3);
+    int differ = 0; // (colours only: composing leaves the fourth byte to the stage picture)
+    for (int y = 0; y < garment::kPictureHeight; ++y)
+        for (int x = 0; x < garment::kPictureWidth; ++x)
+            differ += (garment::pictureAt(fresh->pictures.composed, x, y) ^ garment::pictureAt(w.pictures.composed, x, y)) & 0xffffff ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "pixels of the picture that do not show the planes";
+}
+
+// Erase overlap on `fast` and the plain form on a copy of it: the same result and work.
+// Returns the plain form's result.
+editor::EditResult compareWithPlain(Workspace& fast, const editor::Box& box)
+{
+    auto plain = std::make_unique<Workspace>(fast);
+    editor::EditResult rf = editor::eraseOverlap(fast, box);
+    editor::EditResult rp = referenceEraseOverlap(*plain, box);
+    EXPECT_EQ(rf.changed, rp.changed);
+    EXPECT_EQ(rf.full, rp.full);
+    expectSameWork(fast, *plain);
+    return rp;
+}
+
 TEST(EraseOverlapCrowded, LeavesWhatTrimmingAfreshAfterEveryChangeLeaves)
 {
     struct Case {
@@ -132,31 +163,58 @@ TEST(EraseOverlapCrowded, LeavesWhatTrimmingAfreshAfterEveryChangeLeaves)
         {3, 300, 40, false, editor::boxOf({0, 0}, {687, 687})},      // the whole face: splits galore
         {4, 250, 200, false, editor::boxOf({-40, 600}, {120, 760})}, // hanging over the corner
         {5, 120, 300, true, editor::boxOf({300, 0}, {340, 687})},    // a column
+        {6, 900, 8, true, editor::boxOf({0, 0}, {687, 687})},        // small figures, some passing pixels twice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         auto fast = crowdedDrawing(c.seed, c.count, c.reach, c.pictures);
-        auto plain = std::make_unique<Workspace>(*fast);
-        editor::EditResult rf = editor::eraseOverlap(*fast, c.box);
-        editor::EditResult rp = referenceEraseOverlap(*plain, c.box);
-        EXPECT_TRUE(rp.changed) << "the fixture must give the tool work";
-        EXPECT_EQ(rf.changed, rp.changed);
-        EXPECT_EQ(rf.full, rp.full);
-        expectSameWork(*fast, *plain);
+        EXPECT_TRUE(compareWithPlain(*fast, c.box).changed) << "the fixture must give the tool work";
+        expectPlanesFollowLists(*fast);
+    }
+}
+
+// Flat ellipses pass some pixels twice (their two halves meet), so that their own
+// coverage must be counted pixel by pixel; lines and grouped chains cross them. Then
+// the same drawing with planes that no longer show some of its pixels, as after a
+// fault elsewhere: the elements that the planes miss are searched with their own
+// pixels taken out.
+TEST(EraseOverlapCrowded, FiguresPassingPixelsTwiceAndPlanesOutOfStep)
+{
+    for (bool outOfStep : {false, true}) {
+        SCOPED_TRACE(outOfStep ? "planes out of step" : "planes in step");
+        auto fast = editortest::makeWorkspace();
+        garment::allocatePictures(fast->pictures);
+        std::mt19937 random(11);
+        for (int k = 0; k < 160; ++k) {
+            Point a{60 + int(random() % 560), 60 + int(random() % 560)};
+            editor::commitStroke(*fast, editortest::stroke(2, a, {a.x + 6 + int(random() % 40), a.y + 2}));
+        }
+        for (int k = 0; k < 120; ++k) {
+            Point a{40 + int(random() % 600), 40 + int(random() % 600)};
+            Point b{std::clamp(a.x + int(random() % 121) - 60, 0, 687), std::clamp(a.y + int(random() % 121) - 60, 0, 687)};
+            editor::commitStroke(*fast, editortest::stroke(k % 3 == 0 ? 1 : int(random() % 6 + 1), a, b, k % 4 == 0 ? 1 + k / 4 : 0));
+        }
+        if (outOfStep) {
+            const garment::ElementList& l = fast->drawing.lists[0];
+            std::vector<Point> piece;
+            for (int i = 1; i <= garment::elementCount(l); i += 5) {
+                garment::tracePiece(garment::elementAt(l, i), fast->path, piece);
+                for (std::size_t k = 0; k < piece.size(); k += 9)
+                    garment::setRegionAt(fast->planes, 0, piece[k].x, piece[k].y, garment::templateAt(fast->planes, piece[k].x, piece[k].y));
+            }
+        }
+        EXPECT_TRUE(compareWithPlain(*fast, editor::boxOf({50, 50}, {640, 640})).changed)
+            << "the fixture must give the tool work";
+        if (!outOfStep)
+            expectPlanesFollowLists(*fast);
     }
 }
 
 TEST(EraseOverlapCrowded, AFullListRefusesSplitsTheSameWay)
 {
     auto fast = crowdedDrawing(7, garment::kListCapacity - 2, 120, false, garment::kListCapacity - 300);
-    auto plain = std::make_unique<Workspace>(*fast);
-    const editor::Box box = editor::boxOf({150, 200}, {500, 550});
-    editor::EditResult rf = editor::eraseOverlap(*fast, box);
-    editor::EditResult rp = referenceEraseOverlap(*plain, box);
-    EXPECT_TRUE(rp.full) << "the fixture must fill the list";
-    EXPECT_EQ(rf.changed, rp.changed);
-    EXPECT_EQ(rf.full, rp.full);
-    expectSameWork(*fast, *plain);
+    EXPECT_TRUE(compareWithPlain(*fast, editor::boxOf({150, 200}, {500, 550})).full) << "the fixture must fill the list";
+    expectPlanesFollowLists(*fast);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // by the pieces that remain outside the removed stretch.
 #include "editor/editing_tools.h"
 
+#include "editor/erase_candidates.h"
+
 #include "garment/path.h"
 #include "garment/render.h"
 #include "program/screen_protocol.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <span>
 #include <unordered_map>
 
 namespace editor {
@@ -26,12 +29,17 @@ struct Chain {
     bool closed = false;
 };
 
-// The pixels of a chain in walking order: shared joints appear once.
+// The pixels of a chain in walking order: shared joints appear once. A chain of one
+// element walks its piece as it is.
 struct ChainWalk {
-    std::vector<std::vector<Point>> pieces; // per chain element, its piece
-    std::vector<std::vector<int>> owner;    // per element and piece pixel, its index in points
-    std::vector<Point> points;
-    std::vector<int> element; // chain element of each point
+    std::vector<std::span<const Point>> pieces; // per chain element, its piece
+    std::vector<std::vector<Point>> traced;     // per chain element, its piece when traced here
+    std::vector<std::vector<int>> owner;        // per element and piece pixel, its index in points (none for one element)
+    std::vector<Point> joined;                  // the points of a longer chain
+    std::span<const Point> points;
+    std::vector<int> element; // chain element of each point (none for one element)
+    int ownerOf(int j, int k) const { return owner.empty() ? k : owner[std::size_t(j)][std::size_t(k)]; }
+    int elementOf(int s) const { return element.empty() ? 0 : element[std::size_t(s)]; }
 };
 
 struct WalkEnd {
@@ -41,7 +49,7 @@ struct WalkEnd {
     bool leftBox = false;  // a pixel walked over before stopping lies outside the limit
 };
 
-bool isClosedEllipse(const std::vector<Point>& piece)
+bool isClosedEllipse(std::span<const Point> piece)
 {
     if (piece.size() < 4)
         return false;
@@ -49,7 +57,7 @@ bool isClosedEllipse(const std::vector<Point>& piece)
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
 }
 
-Chain chainOf(const garment::ElementList& l, int i, const std::vector<Point>& piece)
+Chain chainOf(const garment::ElementList& l, int i, std::span<const Point> piece)
 {
     Chain c{i, i, false};
     const garment::Element& e = elementAt(l, i);
@@ -78,36 +86,47 @@ Chain chainOf(const garment::ElementList& l, int i, const std::vector<Point>& pi
 
 // `known` is the piece of element `knownIndex`, traced already.
 void buildWalk(garment::Workspace& w, const garment::ElementList& l, const Chain& c, int knownIndex,
-               const std::vector<Point>& known, ChainWalk& cw)
+               std::span<const Point> known, ChainWalk& cw)
 {
     int count = c.last - c.first + 1;
     cw.pieces.assign(std::size_t(count), {});
-    cw.owner.assign(std::size_t(count), {});
-    cw.points.clear();
+    cw.owner.clear();
     cw.element.clear();
+    if (count == 1) {
+        cw.pieces[0] = known;
+        cw.points = known;
+        return;
+    }
+    if (cw.traced.size() < std::size_t(count))
+        cw.traced.resize(std::size_t(count));
+    cw.owner.resize(std::size_t(count));
+    cw.joined.clear();
     for (int j = 0; j < count; ++j) {
-        std::vector<Point>& piece = cw.pieces[std::size_t(j)];
-        if (c.first + j == knownIndex)
-            piece = known;
-        else
-            garment::tracePiece(garment::elementAt(l, c.first + j), w.path, piece);
+        if (c.first + j == knownIndex) {
+            cw.pieces[std::size_t(j)] = known;
+        } else {
+            garment::tracePiece(garment::elementAt(l, c.first + j), w.path, cw.traced[std::size_t(j)]);
+            cw.pieces[std::size_t(j)] = cw.traced[std::size_t(j)];
+        }
+        std::span<const Point> piece = cw.pieces[std::size_t(j)];
         std::vector<int>& owner = cw.owner[std::size_t(j)];
         owner.assign(piece.size(), 0);
         for (std::size_t i = 0; i < piece.size(); ++i) {
-            if (i == 0 && j > 0 && !cw.points.empty() && garment::samePoint(piece[0], cw.points.back())) {
-                owner[0] = int(cw.points.size()) - 1; // the joint belongs to the element before
+            if (i == 0 && j > 0 && !cw.joined.empty() && garment::samePoint(piece[0], cw.joined.back())) {
+                owner[0] = int(cw.joined.size()) - 1; // the joint belongs to the element before
                 continue;
             }
-            owner[i] = int(cw.points.size());
-            cw.points.push_back(piece[i]);
+            owner[i] = int(cw.joined.size());
+            cw.joined.push_back(piece[i]);
             cw.element.push_back(j);
         }
     }
-    if (c.closed && count > 1 && cw.points.size() > 1 && garment::samePoint(cw.points.back(), cw.points.front())) {
-        cw.points.pop_back();
+    if (c.closed && cw.joined.size() > 1 && garment::samePoint(cw.joined.back(), cw.joined.front())) {
+        cw.joined.pop_back();
         cw.element.pop_back();
         cw.owner.back().back() = 0;
     }
+    cw.points = cw.joined;
 }
 
 // Whether another line than the group's own covers pixel p: `own` counts the group's
@@ -118,8 +137,9 @@ bool coveredByOthers(const garment::Workspace& w, int face, const std::int16_t* 
     return v < 0 && (!own || -v > own[garment::planeIndex(p.x, p.y)]);
 }
 
-WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own, const ChainWalk& cw, bool closed,
-                 int u, int dir, const Box* limit)
+// covered(p): whether a line other than the trimmed one covers p.
+template <class Covered>
+WalkEnd walkFrom(const ChainWalk& cw, bool closed, int u, int dir, const Box* limit, const Covered& covered)
 {
     WalkEnd r;
     int n = int(cw.points.size());
@@ -127,12 +147,12 @@ WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own,
     bool onCrossing = false;
     for (int d = 0;; ++d) {
         Point p = cw.points[std::size_t(idx)];
-        bool covered = coveredByOthers(w, face, own, p);
-        if (!covered && onCrossing)
+        bool isCovered = covered(p);
+        if (!isCovered && onCrossing)
             break; // back on uncovered pixels past the crossing
         if (limit && !contains(*limit, p))
             r.leftBox = true;
-        if (covered) {
+        if (isCovered) {
             onCrossing = true;
             r.crossing = true;
             r.index = idx;
@@ -149,6 +169,42 @@ WalkEnd walkFrom(const garment::Workspace& w, int face, const std::int16_t* own,
         idx = next;
     }
     return r;
+}
+
+// The stretch a trim from walk position u removes, and whether it is worth removing:
+// only a stretch with pixels no other line covers is.
+struct Stretch {
+    WalkEnd back, fwd;
+    int from = 0, count = 0; // the walk positions removed: from, from + 1 ... (round a closed walk)
+    bool worthwhile = false;
+    bool removes(int s, int n) const { return ((s - from) % n + n) % n < count; }
+};
+
+template <class Covered>
+Stretch findStretch(const ChainWalk& cw, bool closed, int u, const Box* limit, const Covered& covered)
+{
+    Stretch st;
+    const int n = int(cw.points.size());
+    st.back = walkFrom(cw, closed, u, -1, limit, covered);
+    st.fwd = walkFrom(cw, closed, u, 1, limit, covered);
+    if (closed) {
+        if (!st.back.crossing || !st.fwd.crossing || st.back.distance + st.fwd.distance >= n) {
+            st.from = 0; // no second crossing: the whole figure goes
+            st.count = n;
+        } else {
+            st.from = ((u - (st.back.distance - 1)) % n + n) % n;
+            st.count = st.back.distance + st.fwd.distance - 1;
+        }
+    } else {
+        st.from = st.back.crossing ? st.back.index + 1 : 0;
+        int hi = st.fwd.crossing ? st.fwd.index - 1 : n - 1;
+        st.count = std::max(0, hi - st.from + 1);
+    }
+    for (int k = 0; k < st.count && !st.worthwhile; ++k) {
+        int s = st.from + k;
+        st.worthwhile = !covered(cw.points[std::size_t(s >= n ? s - n : s)]);
+    }
+    return st;
 }
 
 // Group members of face's list whose pixels leave the plane during a trim's search.
@@ -172,101 +228,10 @@ Box overlapOf(const Box& a, const Box& b)
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-bool meets(const Box& a, const Box& b)
-{
-    Box o = overlapOf(a, b);
-    return o.x0 <= o.x1 && o.y0 <= o.y1;
-}
-
-// One change a trim made to a drawing list, in the order made: element `index` taken
-// out, or `element` put in at `index`.
-struct ListEdit {
-    bool insert = false;
-    int index = 0;
-    garment::Element element;
-};
-
-// The elements whose drag box meets a box, with the pixels of their pieces inside it
-// as per-pixel chains, kept up to date through the list edits of each trim, so that the
-// newest element through a pixel is found without tracing the list again.
-class Candidates {
-public:
-    Candidates(garment::Workspace& w, int face, const Box& box, const Box& area) : w_(w), box_(box), area_(area)
-    {
-        width_ = area.x1 - area.x0 + 1;
-        head_.assign(std::size_t(width_) * std::size_t(area.y1 - area.y0 + 1), -1);
-        const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
-        for (int i = 1; i <= garment::elementCount(l); ++i)
-            add(i, garment::elementAt(l, i));
-    }
-
-    // The newest candidate whose piece passes through the pixel (inside the area), 0 if
-    // none, and in `passes` how many times its piece passes there.
-    int at(Point p, int& passes) const
-    {
-        int best = 0;
-        passes = 0;
-        for (int n = head_[slot(p)]; n >= 0; n = nodes_[std::size_t(n)].next) {
-            int i = index_[std::size_t(nodes_[std::size_t(n)].entry)];
-            if (i > best)
-                passes = 0;
-            if (i >= best) {
-                best = i;
-                ++passes;
-            }
-        }
-        return best;
-    }
-
-    void apply(const ListEdit& edit)
-    {
-        const int r = edit.index;
-        if (edit.insert) {
-            for (int& i : index_)
-                i += i >= r ? 1 : 0;
-            add(r, edit.element);
-        } else {
-            for (int& i : index_)
-                i = i == r ? kGone : i - (i > r ? 1 : 0);
-        }
-    }
-
-private:
-    static constexpr int kGone = INT_MIN / 2; // the index of a candidate taken out: below any other
-    struct Node {
-        int entry, next;
-    };
-
-    std::size_t slot(Point p) const { return std::size_t(p.y - area_.y0) * std::size_t(width_) + std::size_t(p.x - area_.x0); }
-
-    void add(int index, const garment::Element& e)
-    {
-        if (!meets(boxOf(garment::startOf(e), garment::endOf(e)), box_))
-            return;
-        int id = int(index_.size());
-        index_.push_back(index);
-        garment::tracePiece(e, w_.path, piece_);
-        for (const Point& q : piece_) {
-            if (!contains(area_, q))
-                continue;
-            std::size_t s = slot(q);
-            nodes_.push_back({id, head_[s]});
-            head_[s] = int(nodes_.size()) - 1;
-        }
-    }
-
-    garment::Workspace& w_;
-    Box box_, area_;
-    int width_ = 0;
-    std::vector<int> head_; // per pixel of the area, its newest node
-    std::vector<Node> nodes_;
-    std::vector<int> index_; // per candidate, its list index (kGone once taken out)
-    std::vector<Point> piece_;
-};
-
 struct Replacement {
     int index = 0;               // list index of the element replaced
     std::vector<garment::Element> pieces; // what takes its place, in order
+    std::vector<int> starts;              // where each piece starts along the replaced element's piece
 };
 
 // The element a click at p on the face reaches, newest first, with the drawn pixel it
@@ -330,128 +295,122 @@ void deleteDrawingElement(garment::Workspace& w, int face, int i)
 
 namespace {
 
-// trimElement, telling `log` (when given) each change it makes to the list.
-EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, std::vector<ListEdit>* log)
+// A piece traced already (by the erase-overlap candidates).
+struct KnownPiece {
+    std::span<const Point> pixels;
+    bool simple = false; // no face pixel appears twice in it
+    int passes = 0;      // how many times it passes the trimmed pixel
+    int first = 0;       // where along it the first pass lies
+    bool shown = false;  // the plane showed every pixel of it when last looked at, and none was undrawn since
+                         // (set by the trim when it looked)
+    EraseCandidates* near = nullptr; // the candidates it is one of, as `id`: they keep the paths of its pieces
+    int id = -1;
+};
+
+// The plane and picture changes of renderDrawingElement and unrenderDrawingElement, for
+// a piece traced already (the endpoint counts follow with movePieceEnds). Rendering
+// returns the number of face pixels it covered.
+int renderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
 {
-    EditResult result;
-    face &= 1;
-    garment::ElementList& l = w.drawing.lists[std::size_t(face)];
-    if (i < 1 || i > garment::elementCount(l))
-        return result;
-    thread_local std::vector<Point> piece;
-    garment::tracePiece(garment::elementAt(l, i), w.path, piece);
-    const garment::Element& clicked = elementAt(l, i);
-    if (clicked.w[garment::kWordGroup] == 0 || clicked.w[garment::kWordKind] == garment::kEllipse) {
-        // A lone element clicked where another line covers it: both walks stop on that
-        // line at once and would remove only covered pixels, so it stays as it is.
-        // (The planes hold what the lists render to, so the element's own coverage of
-        // the pixel is the number of times its piece passes it.)
-        int v = regionAt(w.planes, face, pixel.x, pixel.y), own = 0;
-        for (const Point& q : piece)
-            own += garment::samePoint(q, pixel) && garment::insideFace(q) ? 1 : 0;
-        if (v < 0 && -v > own)
-            return result;
-    }
-    Chain chain = chainOf(l, i, piece);
-    thread_local ChainWalk cw;
-    buildWalk(w, l, chain, i, piece, cw);
-    int n = int(cw.points.size());
-    int u = -1;
-    for (int s = 0; s < n && u < 0; ++s)
-        if (cw.element[std::size_t(s)] == i - chain.first && garment::samePoint(cw.points[std::size_t(s)], pixel))
-            u = s;
-    for (int s = 0; s < n && u < 0; ++s)
-        if (garment::samePoint(cw.points[std::size_t(s)], pixel))
-            u = s;
-    if (u < 0)
-        return result;
-
-    // Search as if the group's own pixels were out of the plane, so that only other
-    // lines count as crossings: their counts are kept aside while the plane agrees
-    // with them, else they are taken out and put back.
-    std::vector<int> members;
-    groupMembers(l, i, members);
-    thread_local std::vector<std::vector<Point>> others; // members outside the chain
-    std::size_t traced = 0;
-    for (int m : members) {
-        if (m >= chain.first && m <= chain.last)
+    std::int16_t* plane = garment::regionPlane(w.planes, face);
+    int pixels = 0;
+    for (const Point& p : piece) {
+        if (!garment::insideFace(p))
             continue;
-        if (others.size() <= traced)
-            others.resize(traced + 1);
-        garment::tracePiece(elementAt(l, m), w.path, others[traced++]);
+        ++pixels;
+        std::int16_t& v = plane[garment::planeIndex(p.x, p.y)];
+        v = v >= 0 ? std::int16_t(-1) : std::int16_t(std::max(-32768, v - 1));
+        if (draw)
+            garment::updateComposedPixel(w, face, p.x, p.y);
     }
-    std::vector<const std::vector<Point>*> memberPieces;
-    traced = 0;
-    for (int m : members)
-        memberPieces.push_back(m >= chain.first && m <= chain.last ? &cw.pieces[std::size_t(m - chain.first)]
-                                                                     : &others[traced++]);
-    thread_local std::vector<std::int16_t> ownPlane(std::size_t(garment::kFacePixels), 0);
-    auto countOwn = [&](int delta) {
-        for (const std::vector<Point>* mp : memberPieces)
-            for (const Point& q : *mp)
-                if (garment::insideFace(q))
-                    ownPlane[garment::planeIndex(q.x, q.y)] = std::int16_t(ownPlane[garment::planeIndex(q.x, q.y)] + delta);
-    };
-    countOwn(1);
-    bool agrees = true;
-    for (const std::vector<Point>* mp : memberPieces)
-        for (const Point& q : *mp)
-            if (garment::insideFace(q))
-                agrees = agrees && -regionAt(w.planes, face, q.x, q.y) >= ownPlane[garment::planeIndex(q.x, q.y)];
-    const std::int16_t* own = ownPlane.data();
-    if (!agrees) {
-        countOwn(-1);
-        own = nullptr;
-        for (int m : members)
-            unrenderDrawingElement(w, face, elementAt(l, m), false);
-    }
-    WalkEnd back = walkFrom(w, face, own, cw, chain.closed, u, -1, limit);
-    WalkEnd fwd = walkFrom(w, face, own, cw, chain.closed, u, 1, limit);
-    std::vector<char> removed(std::size_t(n), 0);
-    if (chain.closed) {
-        if (!back.crossing || !fwd.crossing || back.distance + fwd.distance >= n) {
-            std::fill(removed.begin(), removed.end(), 1); // no second crossing: the whole figure goes
-        } else {
-            for (int k = -(back.distance - 1); k <= fwd.distance - 1; ++k)
-                removed[std::size_t(((u + k) % n + n) % n)] = 1;
-        }
-    } else {
-        int lo = back.crossing ? back.index + 1 : 0;
-        int hi = fwd.crossing ? fwd.index - 1 : n - 1;
-        for (int s = lo; s <= hi; ++s)
-            removed[std::size_t(s)] = 1;
-    }
-    // Only a stretch with pixels no other line covers is worth removing.
-    bool worthwhile = false;
-    for (int s = 0; s < n && !worthwhile; ++s)
-        worthwhile = removed[std::size_t(s)] && !coveredByOthers(w, face, own, cw.points[std::size_t(s)]);
-    if (own) {
-        countOwn(-1);
-    } else {
-        for (int m : members)
-            renderDrawingElement(w, face, elementAt(l, m), false);
-    }
-    if (!worthwhile || (limit && (back.leftBox || fwd.leftBox)))
-        return result;
+    return pixels;
+}
 
-    // What remains of each element of the chain.
-    std::vector<Replacement> changes;
+// Returns whether a pixel was left undrawn.
+bool unrenderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
+{
+    std::int16_t* plane = garment::regionPlane(w.planes, face);
+    bool uncovered = false;
+    for (const Point& p : piece) {
+        if (!garment::insideFace(p))
+            continue;
+        std::int16_t& v = plane[garment::planeIndex(p.x, p.y)];
+        if (v >= 0)
+            continue;
+        uncovered = uncovered || v == -1;
+        v = v == -1 ? w.planes.shape[garment::planeIndex(p.x, p.y)] : std::int16_t(v + 1);
+        if (draw)
+            garment::updateComposedPixel(w, face, p.x, p.y);
+    }
+    return uncovered;
+}
+
+// The endpoint counts at both ends of a drawn piece move by delta.
+void movePieceEnds(garment::Workspace& w, int face, const garment::Element& e, int delta)
+{
+    Point a = garment::pieceStartOf(e), b = garment::pieceEndOf(e);
+    garment::addEndpointAt(w.planes, face, a.x, a.y, delta);
+    garment::addEndpointAt(w.planes, face, b.x, b.y, delta);
+}
+
+// tracePiece for a piece trimmed from a known candidate: its path comes from the
+// candidates, traced once for all the pieces of that line.
+void tracePart(const garment::Element& part, const KnownPiece* known, garment::Workspace& w, std::vector<Point>& piece)
+{
+    if (!known || !known->near) {
+        garment::tracePiece(part, w.path, piece);
+        return;
+    }
+    const std::vector<Point>& path = known->near->pathOf(known->id, part);
+    piece.clear();
+    garment::PieceSpan span;
+    if (!garment::findPiece(part, path, span))
+        return;
+    const int n = int(path.size()), len = garment::pieceLength(span, n);
+    for (int k = 0; k < len; ++k)
+        piece.push_back(path[std::size_t(garment::pieceIndex(span, k, n))]);
+}
+
+// What remains of each element of the chain outside the removed stretch takes its
+// place; the list and the planes follow.
+void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const ChainWalk& cw, const Stretch& st,
+                    TrimLog* log, EditResult& result, int clicked, const KnownPiece* known)
+{
+    garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+    thread_local std::vector<Replacement> changes;
+    std::size_t changed = 0;
+    struct Span {
+        int from, to;
+    };
+    thread_local std::vector<Span> kept;
     int growth = 0;
     for (int j = 0; j <= chain.last - chain.first; ++j) {
-        const std::vector<Point>& pc = cw.pieces[std::size_t(j)];
-        const std::vector<int>& owner = cw.owner[std::size_t(j)];
+        std::span<const Point> pc = cw.pieces[std::size_t(j)];
         int len = int(pc.size());
-        struct Span {
-            int from, to;
-        };
-        std::vector<Span> kept;
-        for (int k = 0; k < len; ++k) {
-            if (removed[std::size_t(owner[std::size_t(k)])])
-                continue;
-            if (!kept.empty() && kept.back().to == k - 1)
-                kept.back().to = k;
-            else
-                kept.push_back({k, k});
+        kept.clear();
+        if (cw.owner.empty()) { // one element: its piece is the walk
+            int end = st.from + st.count - 1;
+            if (st.count >= len) {
+            } else if (st.count <= 0) {
+                kept.push_back({0, len - 1});
+            } else if (end < len) {
+                if (st.from > 0)
+                    kept.push_back({0, st.from - 1});
+                if (end < len - 1)
+                    kept.push_back({end + 1, len - 1});
+            } else {
+                kept.push_back({end - len + 1, st.from - 1});
+            }
+        } else {
+            const int n = int(cw.points.size());
+            for (int k = 0; k < len; ++k) {
+                if (st.removes(cw.ownerOf(j, k), n))
+                    continue;
+                if (!kept.empty() && kept.back().to == k - 1)
+                    kept.back().to = k;
+                else
+                    kept.push_back({k, k});
+            }
         }
         if (kept.size() == 1 && kept[0].from == 0 && kept[0].to == len - 1)
             continue; // untouched
@@ -462,8 +421,12 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
             kept.front().from = kept.back().from; // the remaining arc runs across the path's start
             kept.pop_back();
         }
-        Replacement r;
+        if (changes.size() <= changed)
+            changes.resize(changed + 1);
+        Replacement& r = changes[changed++];
         r.index = chain.first + j;
+        r.pieces.clear();
+        r.starts.clear();
         for (const Span& s : kept) {
             int pixels = s.to >= s.from ? s.to - s.from + 1 : len - s.from + s.to + 1;
             if (pixels < kShortestPiece)
@@ -477,42 +440,170 @@ EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const
             part.w[garment::kWordPieceEndX] = std::int16_t(b.x);
             part.w[garment::kWordPieceEndY] = std::int16_t(b.y);
             r.pieces.push_back(part);
+            r.starts.push_back(s.from);
         }
         growth += int(r.pieces.size()) - 1;
-        changes.push_back(std::move(r));
     }
-    if (changes.empty())
-        return result;
+    if (changed == 0)
+        return;
     if (growth > 0 && garment::elementCount(l) + growth > garment::kListCapacity) {
         result.full = true; // the element stays as it was
-        return result;
+        return;
     }
     // Each element gives way to its pieces: its pixels out, then each piece's in; the
     // first piece that draws anything takes its slot, the rest are put in after it.
     const bool draw = picturesReady(w.pictures);
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-        unrenderDrawingElement(w, face, garment::elementAt(l, it->index), draw);
+    thread_local std::vector<Point> partPiece;
+    for (std::size_t c = changed; c-- > 0;) {
+        const Replacement& change = changes[c];
+        const garment::Element& old = garment::elementAt(l, change.index);
+        std::span<const Point> oldPiece = cw.pieces[std::size_t(change.index - chain.first)];
+        if (unrenderTraced(w, face, oldPiece, draw) && log)
+            log->uncovered = true;
+        if (std::any_of(oldPiece.begin(), oldPiece.end(), [](Point p) { return garment::insideFace(p); }))
+            movePieceEnds(w, face, old, 1);
         if (log)
-            log->push_back({false, it->index, {}});
-        int at = it->index;
-        for (const garment::Element& part : it->pieces) {
-            if (at != it->index && garment::elementCount(l) >= garment::kListCapacity)
+            log->edits.push_back({false, change.index, {}});
+        int at = change.index;
+        for (std::size_t p = 0; p < change.pieces.size(); ++p) {
+            const garment::Element& part = change.pieces[p];
+            if (at != change.index && garment::elementCount(l) >= garment::kListCapacity)
                 continue; // (the capacity was checked above)
-            if (renderDrawingElement(w, face, part, draw) == 0)
+            tracePart(part, change.index == clicked ? known : nullptr, w, partPiece);
+            if (renderTraced(w, face, partPiece, draw) == 0)
                 continue;
-            if (at == it->index)
+            movePieceEnds(w, face, part, -1);
+            if (at == change.index)
                 garment::elementAt(l, at) = part;
             else
                 garment::insertElement(l, at, part);
-            if (log)
-                log->push_back({true, at, part});
+            if (log) {
+                std::size_t from = log->pixels.size();
+                log->pixels.insert(log->pixels.end(), partPiece.begin(), partPiece.end());
+                log->edits.push_back({true, at, part, from, log->pixels.size(), change.starts[p]});
+            }
             ++at;
         }
-        if (at == it->index)
-            garment::removeElement(l, it->index);
+        if (at == change.index)
+            garment::removeElement(l, change.index);
     }
     w.state.elementAdded = true;
     result.changed = true;
+}
+
+// trimElement, telling `log` (when given) each change it makes to the list; `known`,
+// when given, is element i's piece.
+EditResult trimLogged(garment::Workspace& w, int face, int i, Point pixel, const Box* limit, TrimLog* log,
+                      KnownPiece* known = nullptr)
+{
+    EditResult result;
+    face &= 1;
+    garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+    if (i < 1 || i > garment::elementCount(l))
+        return result;
+    thread_local std::vector<Point> traced;
+    std::span<const Point> piece;
+    if (known) {
+        piece = known->pixels;
+    } else {
+        garment::tracePiece(garment::elementAt(l, i), w.path, traced);
+        piece = traced;
+    }
+    const garment::Element& clicked = elementAt(l, i);
+    const bool lone = clicked.w[garment::kWordGroup] == 0 || clicked.w[garment::kWordKind] == garment::kEllipse;
+    if (lone) {
+        // A lone element clicked where another line covers it: both walks stop on that
+        // line at once and would remove only covered pixels, so it stays as it is.
+        // (The planes hold what the lists render to, so the element's own coverage of
+        // the pixel is the number of times its piece passes it.)
+        int v = regionAt(w.planes, face, pixel.x, pixel.y), own = 0;
+        if (known)
+            own = known->passes;
+        else
+            for (const Point& q : piece)
+                own += garment::samePoint(q, pixel) && garment::insideFace(q) ? 1 : 0;
+        if (v < 0 && -v > own)
+            return result;
+    }
+    Chain chain = chainOf(l, i, piece);
+    thread_local ChainWalk cw;
+    buildWalk(w, l, chain, i, piece, cw);
+    int n = int(cw.points.size());
+    int u = known && cw.owner.empty() && known->passes > 0 ? known->first : -1;
+    for (int s = 0; s < n && u < 0; ++s)
+        if (cw.elementOf(s) == i - chain.first && garment::samePoint(cw.points[std::size_t(s)], pixel))
+            u = s;
+    for (int s = 0; s < n && u < 0; ++s)
+        if (garment::samePoint(cw.points[std::size_t(s)], pixel))
+            u = s;
+    if (u < 0)
+        return result;
+
+    const std::int16_t* plane = garment::regionPlane(w.planes, face);
+    Stretch st;
+    // A lone piece that passes each pixel once counts once wherever it lies; while the
+    // plane shows it everywhere, a pixel is covered by others where the plane counts two.
+    bool once = lone && known && known->simple;
+    for (std::size_t s = 0; s < piece.size() && once && !known->shown; ++s)
+        once = !garment::insideFace(piece[s]) || plane[garment::planeIndex(piece[s].x, piece[s].y)] <= -1;
+    if (known)
+        known->shown = once;
+    if (once) {
+        st = findStretch(cw, chain.closed, u, limit, [plane](Point q) {
+            return garment::insideFace(q) && plane[garment::planeIndex(q.x, q.y)] < -1;
+        });
+    } else {
+        // Search as if the group's own pixels were out of the plane, so that only other
+        // lines count as crossings: their counts are kept aside while the plane agrees
+        // with them, else they are taken out and put back.
+        thread_local std::vector<int> members;
+        groupMembers(l, i, members);
+        thread_local std::vector<std::vector<Point>> others; // members outside the chain
+        std::size_t outside = 0;
+        for (int m : members) {
+            if (m >= chain.first && m <= chain.last)
+                continue;
+            if (others.size() <= outside)
+                others.resize(outside + 1);
+            garment::tracePiece(elementAt(l, m), w.path, others[outside++]);
+        }
+        thread_local std::vector<std::span<const Point>> memberPieces;
+        memberPieces.clear();
+        outside = 0;
+        for (int m : members)
+            memberPieces.push_back(m >= chain.first && m <= chain.last ? cw.pieces[std::size_t(m - chain.first)]
+                                                                         : std::span<const Point>(others[outside++]));
+        thread_local std::vector<std::int16_t> ownPlane(std::size_t(garment::kFacePixels), 0);
+        auto countOwn = [&](int delta) {
+            for (std::span<const Point> mp : memberPieces)
+                for (const Point& q : mp)
+                    if (garment::insideFace(q))
+                        ownPlane[garment::planeIndex(q.x, q.y)] = std::int16_t(ownPlane[garment::planeIndex(q.x, q.y)] + delta);
+        };
+        countOwn(1);
+        bool agrees = true;
+        for (std::span<const Point> mp : memberPieces)
+            for (const Point& q : mp)
+                if (garment::insideFace(q))
+                    agrees = agrees && -regionAt(w.planes, face, q.x, q.y) >= ownPlane[garment::planeIndex(q.x, q.y)];
+        const std::int16_t* own = ownPlane.data();
+        if (!agrees) {
+            countOwn(-1);
+            own = nullptr;
+            for (int m : members)
+                unrenderDrawingElement(w, face, elementAt(l, m), false);
+        }
+        st = findStretch(cw, chain.closed, u, limit, [&](Point q) { return coveredByOthers(w, face, own, q); });
+        if (own) {
+            countOwn(-1);
+        } else {
+            for (int m : members)
+                renderDrawingElement(w, face, elementAt(l, m), false);
+        }
+    }
+    if (!st.worthwhile || (limit && (st.back.leftBox || st.fwd.leftBox)))
+        return result;
+    replaceTrimmed(w, face, chain, cw, st, log, result, i, known);
     return result;
 }
 
@@ -540,25 +631,42 @@ EditResult eraseOverlap(garment::Workspace& w, const Box& box)
     const Box area = overlapOf(box, {0, 0, garment::kFaceSize - 1, garment::kFaceSize - 1});
     if (area.x0 > area.x1 || area.y0 > area.y1)
         return result;
-    Candidates near(w, face, box, area);
-    std::vector<ListEdit> edits;
+    EraseCandidates near(w, face, box, area);
+    const std::int16_t* plane = garment::regionPlane(w.planes, face);
+    const garment::ElementList& l = w.drawing.lists[std::size_t(face)];
+    thread_local TrimLog log;
+    // Per candidate, the count of undrawing trims when the plane was last seen to show
+    // all of its piece: the plane shows it still while no trim has undrawn a pixel.
+    thread_local std::vector<std::uint32_t> shownAt;
+    shownAt.clear();
+    std::uint32_t undrawing = 1;
     for (int y = area.y0; y <= area.y1; ++y) {
         for (int x = area.x0; x <= area.x1; ++x) {
-            if (regionAt(w.planes, face, x, y) >= 0)
+            int v = plane[garment::planeIndex(x, y)];
+            if (v >= 0)
                 continue;
-            int passes = 0;
-            int i = near.at({x, y}, passes);
-            if (i == 0)
+            int passes = 0, first = 0;
+            int id = near.at({x, y}, passes, first);
+            if (id < 0)
                 continue;
-            if (garment::elementAt(w.drawing.lists[std::size_t(face)], i).w[garment::kWordGroup] == 0 &&
-                regionAt(w.planes, face, x, y) < -passes)
+            int i = near.indexOf(id);
+            const garment::Element& e = garment::elementAt(l, i);
+            bool lone = e.w[garment::kWordGroup] == 0 || e.w[garment::kWordKind] == garment::kEllipse;
+            if (e.w[garment::kWordGroup] == 0 && v < -passes)
                 continue; // a lone element under another line here: the trim would leave it (see trimLogged)
-            edits.clear();
-            EditResult r = trimLogged(w, face, i, {x, y}, &box, &edits);
+            if (shownAt.size() <= std::size_t(id))
+                shownAt.resize(std::size_t(id) + 1, 0);
+            KnownPiece known{near.piece(id), lone && near.simple(id), passes, first, shownAt[std::size_t(id)] == undrawing,
+                             &near, id};
+            log.edits.clear();
+            log.pixels.clear();
+            log.uncovered = false;
+            EditResult r = trimLogged(w, face, i, {x, y}, &box, &log, &known);
+            shownAt[std::size_t(id)] = known.shown ? undrawing : 0;
+            undrawing += log.uncovered ? 1 : 0;
             result.changed |= r.changed;
             result.full |= r.full;
-            for (const ListEdit& e : edits)
-                near.apply(e);
+            near.apply(log, {x, y}, id);
         }
     }
     return result;
