@@ -307,52 +307,6 @@ struct KnownPiece {
     int id = -1;
 };
 
-// The plane and picture changes of renderDrawingElement and unrenderDrawingElement, for
-// a piece traced already (the endpoint counts follow with movePieceEnds). Rendering
-// returns the number of face pixels it covered.
-int renderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
-{
-    std::int16_t* plane = garment::regionPlane(w.planes, face);
-    int pixels = 0;
-    for (const Point& p : piece) {
-        if (!garment::insideFace(p))
-            continue;
-        ++pixels;
-        std::int16_t& v = plane[garment::planeIndex(p.x, p.y)];
-        v = v >= 0 ? std::int16_t(-1) : std::int16_t(std::max(-32768, v - 1));
-        if (draw)
-            garment::updateComposedPixel(w, face, p.x, p.y);
-    }
-    return pixels;
-}
-
-// Returns whether a pixel was left undrawn.
-bool unrenderTraced(garment::Workspace& w, int face, std::span<const Point> piece, bool draw)
-{
-    std::int16_t* plane = garment::regionPlane(w.planes, face);
-    bool uncovered = false;
-    for (const Point& p : piece) {
-        if (!garment::insideFace(p))
-            continue;
-        std::int16_t& v = plane[garment::planeIndex(p.x, p.y)];
-        if (v >= 0)
-            continue;
-        uncovered = uncovered || v == -1;
-        v = v == -1 ? w.planes.shape[garment::planeIndex(p.x, p.y)] : std::int16_t(v + 1);
-        if (draw)
-            garment::updateComposedPixel(w, face, p.x, p.y);
-    }
-    return uncovered;
-}
-
-// The endpoint counts at both ends of a drawn piece move by delta.
-void movePieceEnds(garment::Workspace& w, int face, const garment::Element& e, int delta)
-{
-    Point a = garment::pieceStartOf(e), b = garment::pieceEndOf(e);
-    garment::addEndpointAt(w.planes, face, a.x, a.y, delta);
-    garment::addEndpointAt(w.planes, face, b.x, b.y, delta);
-}
-
 // tracePiece for a piece trimmed from a known candidate: its path comes from the
 // candidates, traced once for all the pieces of that line.
 void tracePart(const garment::Element& part, const KnownPiece* known, garment::Workspace& w, std::vector<Point>& piece)
@@ -458,10 +412,10 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
         const Replacement& change = changes[c];
         const garment::Element& old = garment::elementAt(l, change.index);
         std::span<const Point> oldPiece = cw.pieces[std::size_t(change.index - chain.first)];
-        if (unrenderTraced(w, face, oldPiece, draw) && log)
+        if (garment::unrenderTracedPiece(w, face, oldPiece, draw) && log)
             log->uncovered = true;
         if (std::any_of(oldPiece.begin(), oldPiece.end(), [](Point p) { return garment::insideFace(p); }))
-            movePieceEnds(w, face, old, 1);
+            garment::movePieceEnds(w, face, old, 1);
         if (log)
             log->edits.push_back({false, change.index, {}});
         int at = change.index;
@@ -470,9 +424,9 @@ void replaceTrimmed(garment::Workspace& w, int face, const Chain& chain, const C
             if (at != change.index && garment::elementCount(l) >= garment::kListCapacity)
                 continue; // (the capacity was checked above)
             tracePart(part, change.index == clicked ? known : nullptr, w, partPiece);
-            if (renderTraced(w, face, partPiece, draw) == 0)
+            if (garment::renderTracedPiece(w, face, partPiece, draw) == 0)
                 continue;
-            movePieceEnds(w, face, part, -1);
+            garment::movePieceEnds(w, face, part, -1);
             if (at == change.index)
                 garment::elementAt(l, at) = part;
             else

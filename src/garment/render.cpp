@@ -85,15 +85,59 @@ template <class Visit> int forEachPiecePixel(std::vector<raster::Point>& scratch
     return pixels;
 }
 
-// The endpoint counts at both ends of e's piece move by delta.
-void addPieceEnds(Workspace& w, int face, const Element& e, int delta)
+// One pass of a piece over pixel p of a face, drawn or taken out again: coverage
+// counts down from -1 over the template value, and back up to it. Taking out returns
+// whether p was left undrawn.
+void coverPixel(Workspace& w, int face, std::int16_t* plane, raster::Point p, bool draw)
+{
+    std::int16_t& v = plane[planeIndex(p.x, p.y)];
+    v = covered(v);
+    if (draw)
+        updateComposedPixel(w, face, p.x, p.y);
+}
+bool uncoverPixel(Workspace& w, int face, std::int16_t* plane, raster::Point p, bool draw)
+{
+    std::int16_t& v = plane[planeIndex(p.x, p.y)];
+    if (v >= 0)
+        return false;
+    const bool undrawn = v == -1;
+    v = undrawn ? w.planes.shape[planeIndex(p.x, p.y)] : std::int16_t(v + 1);
+    if (draw)
+        updateComposedPixel(w, face, p.x, p.y);
+    return undrawn;
+}
+
+} // namespace
+
+void movePieceEnds(Workspace& w, int face, const Element& e, int delta)
 {
     raster::Point a = pieceStartOf(e), b = pieceEndOf(e);
     addEndpointAt(w.planes, face, a.x, a.y, delta);
     addEndpointAt(w.planes, face, b.x, b.y, delta);
 }
 
-} // namespace
+int renderTracedPiece(Workspace& w, int face, std::span<const raster::Point> piece, bool draw)
+{
+    std::int16_t* plane = regionPlane(w.planes, face);
+    int pixels = 0;
+    for (raster::Point p : piece) {
+        if (!insideFace(p))
+            continue;
+        ++pixels;
+        coverPixel(w, face, plane, p, draw);
+    }
+    return pixels;
+}
+
+bool unrenderTracedPiece(Workspace& w, int face, std::span<const raster::Point> piece, bool draw)
+{
+    std::int16_t* plane = regionPlane(w.planes, face);
+    bool undrawn = false;
+    for (raster::Point p : piece)
+        if (insideFace(p))
+            undrawn = uncoverPixel(w, face, plane, p, draw) || undrawn;
+    return undrawn;
+}
 
 raster::Colour materialColourAt(const material::TextureStore* textures, const material::MaterialTable& m, int slot,
                                 int x, int y, raster::Colour base)
@@ -106,32 +150,19 @@ raster::Colour materialColourAt(const material::TextureStore* textures, const ma
 int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
     std::int16_t* plane = regionPlane(w.planes, face);
-    int pixels = draw ? forEachPiecePixel(w.path, e, [&](raster::Point p) {
-        std::int16_t& v = plane[planeIndex(p.x, p.y)];
-        v = covered(v);
-        updateComposedPixel(w, face, p.x, p.y);
-    }) : forEachPiecePixel(w.path, e, [&](raster::Point p) {
-        std::int16_t& v = plane[planeIndex(p.x, p.y)];
-        v = covered(v);
-    });
+    int pixels = draw ? forEachPiecePixel(w.path, e, [&](raster::Point p) { coverPixel(w, face, plane, p, true); })
+                      : forEachPiecePixel(w.path, e, [&](raster::Point p) { coverPixel(w, face, plane, p, false); });
     if (pixels > 0)
-        addPieceEnds(w, face, e, -1);
+        movePieceEnds(w, face, e, -1);
     return pixels;
 }
 
 void unrenderDrawingElement(Workspace& w, int face, const Element& e, bool draw)
 {
     std::int16_t* plane = regionPlane(w.planes, face);
-    int pixels = forEachPiecePixel(w.path, e, [&](raster::Point p) {
-        std::int16_t& v = plane[planeIndex(p.x, p.y)];
-        if (v >= 0)
-            return;
-        v = v == -1 ? w.planes.shape[planeIndex(p.x, p.y)] : std::int16_t(v + 1);
-        if (draw)
-            updateComposedPixel(w, face, p.x, p.y);
-    });
+    int pixels = forEachPiecePixel(w.path, e, [&](raster::Point p) { uncoverPixel(w, face, plane, p, draw); });
     if (pixels > 0)
-        addPieceEnds(w, face, e, 1);
+        movePieceEnds(w, face, e, 1);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "garment/garment.h"
 #include "material/region_fill.h"
 
+#include <span>
+
 namespace garment {
 
 constexpr raster::Colour kLineColour = raster::rgb(0, 0, 0);
@@ -24,6 +26,14 @@ int renderDrawingElement(Workspace& w, int face, const Element& e, bool draw);
 // Takes a rendered element's pixels out again: coverage goes back up by one, the
 // template value returns where it reaches 0, and its ends leave the endpoint plane.
 void unrenderDrawingElement(Workspace& w, int face, const Element& e, bool draw);
+// The same two for an element whose piece is traced already (in path order): the
+// plane and picture changes only, the endpoint counts being left to movePieceEnds.
+// Rendering returns the number of face pixels covered; unrendering whether a pixel
+// was left undrawn (its coverage went back to none).
+int renderTracedPiece(Workspace& w, int face, std::span<const raster::Point> piece, bool draw);
+bool unrenderTracedPiece(Workspace& w, int face, std::span<const raster::Point> piece, bool draw);
+// The endpoint counts at both ends of element e's piece move by delta.
+void movePieceEnds(Workspace& w, int face, const Element& e, int delta);
 // The region fill of fill element e.
 material::FillResult renderFillElement(Workspace& w, int face, const Element& e, bool draw);
 
