@@ -194,32 +194,53 @@ void EraseCandidates::apply(const TrimLog& log, raster::Point done, int trimmed)
     }
 }
 
-// (Both index passes run once per trim over every candidate: where the processor has
-// wider vectors, they use them.)
-__attribute__((target_clones("avx2", "default"))) void EraseCandidates::replaceAt(int r, int count)
+namespace {
+
+// Both index passes run once per trim over every candidate: on x86-64 they are compiled
+// twice, for the baseline vector instructions and for wider ones chosen at run time.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)
+#define QX_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define QX_WIDE_VECTORS
+#endif
+
+constexpr std::size_t kIndexLanes = 16; // the candidates' index padding (checked below)
+
+// Index `at` is gone and the ones after it move by d; `count` is a whole number of
+// blocks of lanes, so that the loop becomes vector code.
+QX_WIDE_VECTORS void replaceIndices(std::int16_t* index, std::size_t count, std::int16_t at, std::int16_t d,
+                                    std::int16_t gone)
 {
-    // (List indices stay within 1..8192, so they fit 16 bits.)
-    const std::int16_t at = std::int16_t(r), d = std::int16_t(count - 1);
-    std::int16_t* index = index_.data();
-    // Whole blocks of lanes, so that the loop becomes vector code.
-    for (std::size_t b = 0; b < index_.size(); b += kLanes) {
-        for (std::size_t k = 0; k < kLanes; ++k) {
+    for (std::size_t b = 0; b < count; b += kIndexLanes) {
+        for (std::size_t k = 0; k < kIndexLanes; ++k) {
             std::int16_t v = index[b + k];
-            bool gone = v == at;
+            bool taken = v == at;
             v = v > at ? std::int16_t(v + d) : v;
-            index[b + k] = gone ? kGone : v;
+            index[b + k] = taken ? gone : v;
         }
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void EraseCandidates::insertAt(int r)
+// An index put in at `at`: the ones from it on move up by one.
+QX_WIDE_VECTORS void insertIndex(std::int16_t* index, std::size_t count, std::int16_t at)
 {
-    const std::int16_t at = std::int16_t(r);
-    std::int16_t* index = index_.data();
-    for (std::size_t b = 0; b < index_.size(); b += kLanes)
-        for (std::size_t k = 0; k < kLanes; ++k)
+    for (std::size_t b = 0; b < count; b += kIndexLanes)
+        for (std::size_t k = 0; k < kIndexLanes; ++k)
             index[b + k] = std::int16_t(index[b + k] + (index[b + k] >= at ? 1 : 0));
 }
+
+#undef QX_WIDE_VECTORS
+
+} // namespace
+
+void EraseCandidates::replaceAt(int r, int count)
+{
+    static_assert(kLanes == kIndexLanes);
+    // (List indices stay within 1..8192, so they fit 16 bits.)
+    replaceIndices(index_.data(), index_.size(), std::int16_t(r), std::int16_t(count - 1), kGone);
+}
+
+void EraseCandidates::insertAt(int r) { insertIndex(index_.data(), index_.size(), std::int16_t(r)); }
 
 bool EraseCandidates::take(int index, const garment::Element& e, std::span<const raster::Point> piece)
 {
