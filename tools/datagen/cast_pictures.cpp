@@ -80,13 +80,13 @@ raster::Colour toColour(Rgb c) { return raster::rgb(toByte(c.r), toByte(c.g), to
 
 bool composeCastViews(const Context& c, std::vector<CastView>& out, std::string& error)
 {
-    std::vector<cast::CharacterParams> characters;
-    BodyProportions shared;
-    tryon::BuildRequest request;
-    if (!cast::readCharacters(c.source / "cast" / "characters.txt", characters, error) ||
-        !readBodyProportions(c.source / "templates" / "body_proportions.txt", shared, error) ||
-        !wardrobe::readMakeupDefaults(c.source / "cast" / "makeup_defaults.txt", request.castMakeup, error))
+    cast::CastSources sources;
+    if (!cast::readCastSources(c.source, sources, error))
         return false;
+    const std::vector<cast::CharacterParams>& characters = sources.characters;
+    const BodyProportions& shared = sources.shared;
+    tryon::BuildRequest request;
+    request.castMakeup = sources.makeup;
     request.dataDir = c.out;
     request.figure.pose = 0;
     request.figure.background = tryon::kNoBackground;

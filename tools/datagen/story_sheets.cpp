@@ -264,15 +264,14 @@ bool writeStorySheets(Context& c)
 {
     auto start = std::chrono::steady_clock::now();
     std::string error;
-    std::vector<cast::CharacterParams> characters;
-    BodyProportions shared;
-    wardrobe::CastMakeup makeup;
-    if (!cast::readCharacters(c.source / "cast" / "characters.txt", characters, error) ||
-        !readBodyProportions(c.source / "templates" / "body_proportions.txt", shared, error) ||
-        !wardrobe::readMakeupDefaults(c.source / "cast" / "makeup_defaults.txt", makeup, error)) {
+    cast::CastSources sources;
+    if (!cast::readCastSources(c.source, sources, error)) {
         std::fprintf(stderr, "story sheets: %s\n", error.c_str());
         return false;
     }
+    const std::vector<cast::CharacterParams>& characters = sources.characters;
+    const BodyProportions& shared = sources.shared;
+    const wardrobe::CastMakeup& makeup = sources.makeup;
     // Her dressed data sets live in a scratch folder beside the output while the sheets
     // are built.
     const std::filesystem::path sets = c.out / "story-sets.tmp";

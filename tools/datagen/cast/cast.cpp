@@ -358,17 +358,15 @@ bool writeCast(Context& c)
 {
     auto start = std::chrono::steady_clock::now();
     std::string error;
-    std::vector<cast::CharacterParams> characters;
-    BodyProportions shared;
-    wardrobe::CastMakeup makeup;
+    cast::CastSources sources;
     std::array<cast::TemplateInfo, 7> templates;
-    if (!cast::readCharacters(c.source / "cast" / "characters.txt", characters, error) ||
-        !readBodyProportions(c.source / "templates" / "body_proportions.txt", shared, error) ||
-        !wardrobe::readMakeupDefaults(c.source / "cast" / "makeup_defaults.txt", makeup, error) ||
-        !cast::loadTemplates(c.out, templates, error)) {
+    if (!cast::readCastSources(c.source, sources, error) || !cast::loadTemplates(c.out, templates, error)) {
         std::fprintf(stderr, "cast: %s\n", error.c_str());
         return false;
     }
+    const std::vector<cast::CharacterParams>& characters = sources.characters;
+    const BodyProportions& shared = sources.shared;
+    const wardrobe::CastMakeup& makeup = sources.makeup;
     cast::GarmentShapes shapes = cast::makeGarmentShapes(shared, std::move(templates));
     std::vector<DataSet> sets(characters.size() * 2);
     std::vector<std::thread> workers;

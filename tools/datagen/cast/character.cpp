@@ -190,6 +190,13 @@ bool readCharacters(const std::filesystem::path& file, std::vector<CharacterPara
     return true;
 }
 
+bool readCastSources(const std::filesystem::path& source, CastSources& out, std::string& error)
+{
+    return readCharacters(source / "cast" / "characters.txt", out.characters, error) &&
+           readBodyProportions(source / "templates" / "body_proportions.txt", out.shared, error) &&
+           wardrobe::readMakeupDefaults(source / "cast" / "makeup_defaults.txt", out.makeup, error);
+}
+
 double param(const CharacterParams& c, const std::string& key, double fallback, std::size_t index)
 {
     auto it = c.values.find(key);

@@ -5,6 +5,7 @@
 
 #include "datagen/body_proportions.h"
 #include "datagen/cast/warp.h"
+#include "wardrobe/makeup.h"
 
 #include <filesystem>
 #include <map>
@@ -24,6 +25,15 @@ struct CharacterParams {
 };
 
 bool readCharacters(const std::filesystem::path& file, std::vector<CharacterParams>& out, std::string& error);
+
+// What every build of the cast starts from: the characters, the body proportions they
+// share and their default makeup, read from the data sources folder `source`.
+struct CastSources {
+    std::vector<CharacterParams> characters;
+    BodyProportions shared;
+    wardrobe::CastMakeup makeup;
+};
+bool readCastSources(const std::filesystem::path& source, CastSources& out, std::string& error);
 double param(const CharacterParams& c, const std::string& key, double fallback, std::size_t index = 0);
 bool hasParam(const CharacterParams& c, const std::string& key);
 // A colour given as "key red green blue", or the fallback.
