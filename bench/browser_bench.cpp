@@ -1,6 +1,7 @@
 // The file browser on a folder of 1000 garment files with their previews: the start
 // up to the first page on screen (listing, faces, the first slice of previews), and
 // the ticks until every preview of the page is in, with the longest tick's work.
+#include "headless_program.h"
 #include "app/screen_registry.h"
 #include "app/shell.h"
 #include "browser/browser.h"
@@ -48,23 +49,13 @@ const fs::path& folderOfFiles()
     return folder;
 }
 
-struct Session {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    platform::HeadlessHost host;
-    Program& p = *program;
-
+struct Session : benchsetup::HeadlessProgram {
     Session()
     {
-        raster::createSurfaces(p.surfaces);
         raster::createFonts(p.fonts);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.folders.data = QX_DATA_DIR;
         p.folders.user = folderOfFiles();
         p.folders.userData = p.folders.user / "data";
         p.folders.pictures = p.folders.user / "bmp";
-        base::loadStringTable(p.strings, p.folders.data / "strings.txt");
-        p.shell.running = true;
         app::registerScreens(p.screens);
     }
     ~Session() { raster::destroyFonts(p.fonts); }

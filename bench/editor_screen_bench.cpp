@@ -1,6 +1,7 @@
 // The editor screen's edits as the player makes them, on a front face that already
 // holds 4000 elements: from the mouse release of a line and of a decoration line to
 // the repainted frame, and the undo of such an edit to its repainted frame.
+#include "headless_program.h"
 #include "app/screen_registry.h"
 #include "app/shell.h"
 #include "editor/drawing_tools.h"
@@ -20,19 +21,9 @@ namespace {
 constexpr int kTop = 48;
 constexpr int kElements = 4000;
 
-struct Session {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    platform::HeadlessHost host;
-    Program& p = *program;
-
+struct Session : benchsetup::HeadlessProgram {
     Session()
     {
-        raster::createSurfaces(p.surfaces);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.folders.data = QX_DATA_DIR;
-        base::loadStringTable(p.strings, p.folders.data / "strings.txt");
-        p.shell.running = true;
         app::registerScreens(p.screens);
         program::postCommand(p, 4, 1);
         app::runCommandLoop(p);

@@ -5,6 +5,7 @@
 // 30 ms or its work if longer: one character front and back should stay under 500, a
 // five-character party under 2000), the slowest tick (under 30, the frame's length) and
 // the layer lines executed.
+#include "headless_program.h"
 #include "app/shell.h"
 #include "material/texture_store.h"
 #include "platform/headless_host.h"
@@ -21,21 +22,11 @@
 
 namespace {
 
-struct Setup {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    platform::HeadlessHost host;
-
+struct Setup : benchsetup::HeadlessProgram {
     Setup()
     {
-        Program& p = *program;
-        p.folders.data = QX_DATA_DIR;
         p.folders.user = p.folders.pictures = std::filesystem::temp_directory_path();
-        raster::createSurfaces(p.surfaces);
-        base::loadStringTable(p.strings, p.folders.data / "strings.txt");
         material::loadTextureStore(p.folders.data / "dt01.dat", p.materials.textures);
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.shell.running = true;
         tryon_screen::registerTryOnScreen(p.screens);
         for (int n = 1; n <= garment::kBaseGarmentCount; ++n)
             fitdesign::storeDesign(p.garments, p.folders.data, p.strings, &p.materials.textures, n,

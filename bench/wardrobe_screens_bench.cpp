@@ -2,6 +2,7 @@
 // twelve designed garments stored: a click on an accessory to the repainted frame with
 // the refreshed preview, and one step of a slider drag in the makeup screen to the
 // repainted frame with the face drawn again. The frame's length (16 ms) is the goal.
+#include "headless_program.h"
 #include "app/screen_registry.h"
 #include "app/shell.h"
 #include "material/texture_store.h"
@@ -22,21 +23,11 @@ namespace {
 constexpr int kHeadTab = 8, kFirstAccessory = 15;         // accessory screen buttons
 constexpr int kHairRegion = 2, kHueSlider = 10;           // makeup screen buttons
 
-struct Session {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    platform::HeadlessHost host;
-    Program& p = *program;
-
+struct Session : benchsetup::HeadlessProgram {
     Session()
     {
-        p.host = &host;
-        host.open("", {1024, 768});
-        p.shell.running = true;
-        p.folders.data = QX_DATA_DIR;
         p.folders.user = p.folders.pictures = std::filesystem::temp_directory_path();
-        raster::createSurfaces(p.surfaces);
         ui::applyTheme(p, 0); // builds the parts picture with the accessory strip
-        base::loadStringTable(p.strings, p.folders.data / "strings.txt");
         material::loadTextureStore(p.folders.data / "dt01.dat", p.materials.textures);
         app::registerScreens(p.screens);
         for (int n = 1; n <= garment::kBaseGarmentCount; ++n)
